@@ -1,0 +1,41 @@
+// The file system as the program uses it: input files opened for reading
+// (created empty when missing), the record file created or emptied, and
+// standard input as a byte stream.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "input/source.h"
+#include "records/record_writer.h"
+
+namespace kirvel::app {
+
+// Which file a name leads to, whatever path, symbolic or hard link led there.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct InputFile {
+  std::unique_ptr<input::ByteStream> stream;  // null when it could not be opened
+  FileIdentity identity;
+  bool created = false;  // it did not exist and was created empty
+  int error = 0;
+};
+InputFile open_input(const std::string& name);
+
+struct RecordFile {
+  std::unique_ptr<records::ByteSink> sink;  // null when not opened
+  bool is_an_input = false;                 // left untouched: it is one of the inputs
+  int error = 0;
+};
+// Opens the record file and empties it, unless it is one of `inputs`.
+RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> inputs);
+
+std::unique_ptr<input::ByteStream> standard_input();
+
+}  // namespace kirvel::app

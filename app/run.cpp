@@ -1,0 +1,156 @@
+#include "app/run.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/console.h"
+#include "app/diagnostics.h"
+#include "app/files.h"
+#include "app/texts.h"
+#include "input/sections.h"
+#include "input/source.h"
+#include "records/record_writer.h"
+#include "records/section_records.h"
+
+namespace kirvel::app {
+namespace {
+
+class Dialogue {
+ public:
+  Dialogue() : console_(standard_input()) {}
+
+  ConsoleStream& out() { return out_; }
+  ConsoleStream& err() { return err_; }
+  input::TextSource& console() { return console_; }
+
+  // Shows the prompt, and everything before it, unless console input has
+  // already ended: then it appears only at exit, as there is nothing to wait for.
+  void ask(std::string_view prompt) {
+    out_.text(prompt);
+    if (!console_.at_end() && !console_.failed()) out_.flush();
+  }
+
+  std::optional<std::string> ask_name(std::string_view prompt) {
+    ask(prompt);
+    std::string name;
+    if (!console_.read_word(name)) return std::nullopt;
+    return name;
+  }
+
+ private:
+  ConsoleStream out_{STDOUT_FILENO};
+  ConsoleStream err_{STDERR_FILENO};
+  input::TextSource console_;
+};
+
+struct Input {
+  Role role;
+  std::optional<std::string> name;
+  std::optional<input::TextSource> source;
+  bool opened = false;
+  bool reported = false;  // its data ran out and that was said
+};
+
+Input open_input(Role role, std::optional<std::string> name, Diagnostics& diagnostics,
+                 std::vector<FileIdentity>& identities) {
+  Input in{role, std::move(name), std::nullopt};
+  if (!in.name) {
+    diagnostics.name_missing(role);
+    in.source.emplace(nullptr);
+    return in;
+  }
+  InputFile file = app::open_input(*in.name);
+  if (file.created) diagnostics.input_created(role, *in.name);
+  in.opened = file.stream != nullptr;
+  if (in.opened) identities.push_back(file.identity);
+  else diagnostics.cannot_open(role, *in.name, file.error);
+  in.source.emplace(std::move(file.stream));
+  return in;
+}
+
+std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
+                                                const std::vector<FileIdentity>& identities) {
+  if (!name) {
+    diagnostics.name_missing(Role::records);
+    return nullptr;
+  }
+  RecordFile file = open_record_file(*name, identities);
+  if (file.is_an_input) diagnostics.record_file_is_input(*name);
+  else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
+  return std::move(file.sink);
+}
+
+// A source that goes silent before the run has read all it needs is said
+// once; the cross-sections after it repeat the last values read.
+void check(Input& in, const std::optional<input::Expected>& expected, std::int32_t section, std::int32_t sections,
+           Diagnostics& diagnostics) {
+  // A file that could not be opened has been reported already.
+  if (!expected || in.reported || !in.opened) return;
+  in.reported = true;
+  diagnostics.data_stopped(in.role, *in.name, in.source->stop(), section, sections, *expected);
+}
+
+}  // namespace
+
+int run() {
+  Dialogue dialogue;
+  Diagnostics diagnostics(dialogue.out(), dialogue.err());
+
+  dialogue.out().text(texts::banner);
+  dialogue.out().text(texts::company_label);
+  dialogue.out().text(texts::company);
+  dialogue.out().text("\n\n");
+  dialogue.out().text(texts::author_label);
+  dialogue.out().text(texts::author);
+  dialogue.out().text("\n\n");
+  dialogue.out().text(texts::contact_label);
+  dialogue.out().text(texts::contact);
+  dialogue.out().text("\n\n\n");
+
+  auto coordinates_name = dialogue.ask_name(texts::prompt_coordinates);
+  auto normals_name = dialogue.ask_name(texts::prompt_normals);
+  auto records_name = dialogue.ask_name(texts::prompt_records);
+
+  std::vector<FileIdentity> identities;
+  Input coordinates = open_input(Role::coordinates, std::move(coordinates_name), diagnostics, identities);
+  Input normals = open_input(Role::normals, std::move(normals_name), diagnostics, identities);
+  std::unique_ptr<records::ByteSink> sink = open_records(records_name, diagnostics, identities);
+  const bool writing = sink != nullptr;
+  records::RecordWriter writer(std::move(sink));
+
+  dialogue.ask(texts::prompt_sections);
+  std::int32_t sections = 0;
+  if (!dialogue.console().read_integer(sections)) {
+    const input::Stop& stop = dialogue.console().stop();
+    if (stop.end_of_data) diagnostics.section_count_missing();
+    else diagnostics.section_count_not_integer(stop.found);
+  }
+
+  writer.header_records(sections);
+  input::CrossSection section;
+  input::NormalPositions positions;
+  std::int32_t first_overflow_section = 0;
+  for (std::int32_t k = 1; k <= sections; ++k) {
+    check(coordinates, input::CrossSectionReader::read(*coordinates.source, section), k, sections, diagnostics);
+    check(normals, input::read_normal_positions(*normals.source, positions), k, sections, diagnostics);
+    records::write_section(writer, section, positions);
+    if (first_overflow_section == 0 && writer.overflow().fields > 0) first_overflow_section = k;
+  }
+  writer.end_record();
+
+  coordinates.source.reset();
+  normals.source.reset();
+  writer.close();
+  if (writing && writer.error() != 0) diagnostics.record_file_incomplete(*records_name, writer.error());
+  if (writing && writer.overflow().fields > 0) {
+    diagnostics.fields_overflowed(*records_name, writer.overflow(), first_overflow_section);
+  }
+  dialogue.out().flush();
+  return diagnostics.any() ? 1 : 0;
+}
+
+}  // namespace kirvel::app

@@ -1,0 +1,62 @@
+// The two input files: the coordinate data file (per cross-section a
+// station, a point count and that many x y pairs) and the normal-position
+// file (four values per cross-section, the second the left position and the
+// fourth the right). Only the order of the values matters, never the lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "input/source.h"
+
+namespace kirvel::input {
+
+struct Point {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// One instance serves the whole run: a value that fails to be read keeps what
+// the previous cross-section left in it, and values never read are 0.
+class CrossSection {
+ public:
+  double station = 0.0;
+  std::int32_t point_count = 0;
+
+  // Pair i as last read; a pair never read is (0, 0).
+  Point point(std::int64_t i) const {
+    return i >= 0 && static_cast<std::size_t>(i) < points_.size() ? points_[static_cast<std::size_t>(i)] : Point{};
+  }
+
+ private:
+  friend class CrossSectionReader;
+  // Grows only as pairs are actually read, so storage is bounded by the data
+  // and reused from one cross-section to the next.
+  std::vector<Point> points_;
+};
+
+struct NormalPositions {
+  double first = 0.0;  // read and not used
+  double left = 0.0;
+  double third = 0.0;  // read and not used
+  double right = 0.0;
+};
+
+// The value a read was expecting when its source went silent.
+struct Expected {
+  enum class Value { station, point_count, x, y, first, left, third, right };
+  Value value;
+  std::int32_t point = 0;  // 1-based pair number for x and y
+};
+
+class CrossSectionReader {
+ public:
+  // Reads station, point count and the pairs. Returns the first value that
+  // failed, if any did in this call.
+  static std::optional<Expected> read(TextSource& source, CrossSection& section);
+};
+
+std::optional<Expected> read_normal_positions(TextSource& source, NormalPositions& positions);
+
+}  // namespace kirvel::input

@@ -1,0 +1,334 @@
+#include "input/source.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace kirvel::input {
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kFoundBytes = 16;  // how much offending text a diagnostic shows
+constexpr std::size_t kIntegerChars = 15;
+constexpr char kEndOfFile = 0x1A;
+
+bool is_blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+int digit_value(int c, int base) {
+  int d = -1;
+  if (is_digit(c)) d = c - '0';
+  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  return d < base ? d : -1;
+}
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) {
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  }
+  return sum;
+}
+
+// The significant digits of a real as they are collected, in constant memory:
+// value = 0.d1 d2 ... dn [sticky] x 10^exponent. 800 digits decide the correct
+// rounding of any decimal to a double (the exact midpoints between doubles
+// have at most 768 significant digits); further digits only matter as to
+// whether any of them is non-zero.
+class DecimalDigits {
+ public:
+  void mantissa_digit(char d, bool after_point) {
+    if (count_ == 0 && d == '0') {  // leading zero
+      if (after_point) exponent_ = saturating_add(exponent_, -1);
+      return;
+    }
+    if (!after_point) exponent_ = saturating_add(exponent_, 1);
+    if (count_ < kMaxDigits) digits_[count_++] = d;
+    else if (d != '0') sticky_ = true;
+  }
+  void exponent_digit(char d) {
+    // Beyond this every value is infinite or zero anyway.
+    constexpr std::int64_t kLimit = 1'000'000'000'000LL;
+    if (exponent_text_ < kLimit) exponent_text_ = exponent_text_ * 10 + (d - '0');
+  }
+  void set_exponent_negative() { exponent_negative_ = true; }
+  void drop_exponent() { exponent_text_ = 0; }
+
+  // The nearest double, with the program's rules for the extremes: a
+  // magnitude beyond the double range is infinite, one below the smallest
+  // normal double is +0.0, and a zero keeps its sign.
+  double value(bool negative) const {
+    const double sign = negative ? -1.0 : 1.0;
+    if (count_ == 0) return std::copysign(0.0, sign);
+    const std::int64_t exponent =
+        saturating_add(exponent_, exponent_negative_ ? -exponent_text_ : exponent_text_);
+    constexpr std::int64_t kAboveMax = DBL_MAX_10_EXP + 2;   // 0.1e310 > DBL_MAX
+    constexpr std::int64_t kBelowMin = DBL_MIN_10_EXP - 2;   // 0.99e-310 < DBL_MIN
+    if (exponent > kAboveMax) return sign * std::numeric_limits<double>::infinity();
+    if (exponent < kBelowMin) return 0.0;
+
+    std::array<char, kMaxDigits + 32> text{};
+    char* p = text.data();
+    *p++ = '0';
+    *p++ = '.';
+    for (std::size_t i = 0; i < count_; ++i) *p++ = digits_[i];
+    if (sticky_) *p++ = '1';
+    *p++ = 'e';
+    p = std::to_chars(p, text.data() + text.size(), exponent).ptr;
+
+    double magnitude = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), p, magnitude);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+      return exponent > 0 ? sign * std::numeric_limits<double>::infinity() : 0.0;
+    }
+    if (magnitude < DBL_MIN) return 0.0;
+    return sign * magnitude;
+  }
+
+ private:
+  static constexpr std::size_t kMaxDigits = 800;
+  std::array<char, kMaxDigits> digits_{};
+  std::size_t count_ = 0;
+  bool sticky_ = false;
+  std::int64_t exponent_ = 0;
+  std::int64_t exponent_text_ = 0;
+  bool exponent_negative_ = false;
+};
+
+}  // namespace
+
+TextSource::TextSource(std::unique_ptr<ByteStream> bytes) : bytes_(std::move(bytes)) {
+  if (!bytes_) {
+    failed_ = true;
+    bytes_done_ = true;
+    return;
+  }
+  raw_.resize(kChunkBytes);
+  text_.reserve(kChunkBytes + 1);
+}
+
+int TextSource::peek() {
+  if (!given_back_.empty()) return static_cast<unsigned char>(given_back_.back());
+  if (next_ == text_.size() && !refill()) return kEnd;
+  return static_cast<unsigned char>(text_[next_]);
+}
+
+void TextSource::advance() {
+  if (!given_back_.empty()) {
+    given_back_.pop_back();
+    return;
+  }
+  line_open_ = text_[next_] != '\n';
+  if (!line_open_) ++lines_done_;
+  ++next_;
+}
+
+void TextSource::give_back(std::string_view collected) {
+  for (auto it = collected.rbegin(); it != collected.rend(); ++it) given_back_.push_back(*it);
+}
+
+// Text mode: CR LF becomes LF (also when the pair straddles two chunks), a
+// lone CR stays, and 0x1A ends the data for good.
+bool TextSource::refill() {
+  text_.clear();
+  next_ = 0;
+  while (text_.empty() && !bytes_done_) {
+    const ByteStream::Chunk chunk = bytes_->read(raw_);
+    if (chunk.error != 0) read_error_ = chunk.error;
+    if (chunk.error != 0 || chunk.size == 0) {
+      bytes_done_ = true;
+      break;
+    }
+    for (std::size_t i = 0; i < chunk.size && !bytes_done_; ++i) {
+      const char c = raw_[i];
+      if (pending_cr_) {
+        pending_cr_ = false;
+        if (c == '\n') {
+          text_.push_back('\n');
+          continue;
+        }
+        text_.push_back('\r');
+      }
+      if (c == kEndOfFile) bytes_done_ = true;
+      else if (c == '\r') pending_cr_ = true;
+      else text_.push_back(c);
+    }
+  }
+  if (bytes_done_ && pending_cr_) {
+    pending_cr_ = false;
+    text_.push_back('\r');
+  }
+  return !text_.empty();
+}
+
+// The first bytes of what the failed read found, for the diagnostics.
+void TextSource::fail_on(std::string_view collected) {
+  failed_ = true;
+  if (stop_.happened) return;
+  stop_.happened = true;
+  stop_.end_of_data = at_end_;
+  stop_.error = read_error_;
+  stop_.found.assign(collected.substr(0, kFoundBytes));
+  for (auto it = given_back_.rbegin(); it != given_back_.rend() && stop_.found.size() < kFoundBytes; ++it) {
+    stop_.found.push_back(*it);
+  }
+  for (std::size_t i = next_; i < text_.size() && stop_.found.size() < kFoundBytes && !is_blank(text_[i]); ++i) {
+    stop_.found.push_back(text_[i]);
+  }
+  stop_.line = lines_done_ + ((at_end_ && !line_open_) ? 0 : 1);
+  if (stop_.line == 0) stop_.line = 1;
+}
+
+bool TextSource::begin_read() {
+  if (at_end_ || failed_) {
+    fail_on({});
+    return false;
+  }
+  for (int c = peek();; c = peek()) {
+    if (c == kEnd) {
+      at_end_ = true;
+      fail_on({});
+      return false;
+    }
+    if (!is_blank(c)) return true;
+    advance();
+  }
+}
+
+bool TextSource::read_word(std::string& target) {
+  if (!begin_read()) return false;
+  target.clear();
+  int c = peek();
+  for (; c != kEnd && !is_blank(c); c = peek()) {
+    target.push_back(static_cast<char>(c));
+    advance();
+  }
+  if (c == kEnd) at_end_ = true;
+  return true;
+}
+
+bool TextSource::read_integer(std::int32_t& target) {
+  if (!begin_read()) return false;
+  std::array<char, kIntegerChars> collected{};
+  std::size_t count = 0;
+  bool negative = false;
+  bool any_digit = false;
+  bool base_open = false;  // a leading 0 was read; the next character picks the base
+  int base = 10;
+  std::int64_t value = 0;  // 15 characters hold at most 13 hex digits: no overflow
+
+  while (count < kIntegerChars) {
+    const int c = peek();
+    if (c == kEnd) {
+      at_end_ = true;
+      break;
+    }
+    if (count == 0 && (c == '+' || c == '-')) {
+      negative = c == '-';
+    } else if (base_open) {
+      base_open = false;
+      if (c == 'x' || c == 'X') {
+        base = 16;
+        any_digit = false;  // "0x" is no digit yet
+      } else {
+        base = 8;
+        const int d = digit_value(c, base);
+        if (d < 0) break;
+        value = value * base + d;
+      }
+    } else {
+      const int d = digit_value(c, base);
+      if (d < 0) break;
+      if (!any_digit && d == 0 && base == 10) base_open = true;
+      any_digit = true;
+      value = value * base + d;
+    }
+    collected[count++] = static_cast<char>(c);
+    advance();
+  }
+
+  if (!any_digit) {
+    give_back({collected.data(), count});
+    target = 0;
+    fail_on({});
+    return false;
+  }
+  if (negative) value = -value;
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  target = static_cast<std::int32_t>(value < kMin ? kMin : value > kMax ? kMax : value);
+  return true;
+}
+
+bool TextSource::read_real(double& target) {
+  if (!begin_read()) return false;
+  DecimalDigits digits;
+  std::array<char, kFoundBytes> prefix{};  // the first characters collected, for a diagnostic
+  std::size_t count = 0;
+  char last = 0;
+  bool negative = false;
+  bool point = false;
+  bool exponent = false;
+  bool mantissa_digit = false;
+  bool exponent_digit = false;
+
+  for (;;) {
+    const int c = peek();
+    if (c == kEnd) {
+      at_end_ = true;
+      break;
+    }
+    const bool after_exponent_letter = exponent && (last == 'e' || last == 'E');
+    if ((c == '+' || c == '-') && (count == 0 || after_exponent_letter)) {
+      if (count == 0) negative = c == '-';
+      else if (c == '-') digits.set_exponent_negative();
+    } else if (c == '.' && !point && !exponent) {
+      point = true;
+    } else if ((c == 'e' || c == 'E') && !exponent) {
+      exponent = true;
+    } else if (is_digit(c)) {
+      if (exponent) {
+        exponent_digit = true;
+        digits.exponent_digit(static_cast<char>(c));
+      } else {
+        mantissa_digit = true;
+        digits.mantissa_digit(static_cast<char>(c), point);
+      }
+    } else {
+      break;
+    }
+    last = static_cast<char>(c);
+    if (count < prefix.size()) prefix[count] = last;
+    ++count;
+    advance();
+  }
+
+  if (exponent && !exponent_digit) {
+    // An exponent letter without digits: the last character goes back, and
+    // what remains is read without an exponent.
+    give_back({&last, 1});
+    --count;
+    digits.drop_exponent();
+  }
+  if (count == 0) {
+    fail_on({});
+    return false;
+  }
+  if (!mantissa_digit) {
+    target = 0.0;
+    fail_on({prefix.data(), std::min(count, prefix.size())});
+    return false;
+  }
+  target = digits.value(negative);
+  return true;
+}
+
+}  // namespace kirvel::input

@@ -1,0 +1,79 @@
+// A text source read value by value: the console or an input file.
+//
+// Bytes arrive in text mode (CR LF becomes LF, a lone CR stays, 0x1A ends the
+// data). Words, integers and reals are taken with the rules below; a read that
+// produces no value marks the source failed, and a failed or ended source
+// stays silent for good: every later read leaves its target unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kirvel::input {
+
+// Where the bytes come from. A file, a pipe, a memory buffer in tests.
+class ByteStream {
+ public:
+  struct Chunk {
+    std::size_t size = 0;  // 0 with error 0: end of the bytes
+    int error = 0;         // errno-style code of a failed read
+  };
+  virtual ~ByteStream() = default;
+  virtual Chunk read(std::span<char> buffer) = 0;
+};
+
+// Why a source first went silent, for the diagnostics.
+struct Stop {
+  bool happened = false;
+  bool end_of_data = false;  // ran out of bytes (or a read error, see error)
+  int error = 0;             // errno-style code when the bytes could not be read
+  std::size_t line = 0;      // 1-based line where reading stopped
+  std::string found;         // the first bytes of the text that was no value
+};
+
+class TextSource {
+ public:
+  // A source without bytes (a file that could not be opened) starts failed.
+  explicit TextSource(std::unique_ptr<ByteStream> bytes);
+
+  // Each read stores a value in its target or leaves it as the rules say.
+  // They return whether a value was stored and the source is still good.
+  bool read_word(std::string& target);
+  bool read_integer(std::int32_t& target);
+  bool read_real(double& target);
+
+  bool at_end() const { return at_end_; }
+  bool failed() const { return failed_; }
+  const Stop& stop() const { return stop_; }
+
+ private:
+  static constexpr int kEnd = -1;
+
+  int peek();
+  void advance();
+  void give_back(std::string_view collected);
+  bool refill();
+  bool begin_read();
+  void fail_on(std::string_view collected);
+
+  std::unique_ptr<ByteStream> bytes_;
+  std::vector<char> raw_;      // bytes as read, before text-mode translation
+  std::vector<char> text_;     // translated bytes
+  std::size_t next_ = 0;       // position in text_
+  std::string given_back_;     // characters returned unread, last one first out
+  bool pending_cr_ = false;    // a CR at the end of a chunk, its LF not yet seen
+  bool bytes_done_ = false;    // end of the bytes, a 0x1A, or a read error
+  int read_error_ = 0;
+  std::size_t lines_done_ = 0; // line feeds consumed
+  bool line_open_ = false;     // bytes consumed since the last line feed
+  bool at_end_ = false;
+  bool failed_ = false;
+  Stop stop_;
+};
+
+}  // namespace kirvel::input

@@ -1,0 +1,26 @@
+// Numeric fields of the record file: right-aligned, blank-filled, never cut.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kirvel::records {
+
+// Appends `value` in fixed-point notation with exactly `decimals` decimals,
+// padded on the left with blanks to `width` characters. A longer text is
+// appended whole. The value is first reduced to 17 significant digits and
+// that decimal is then rounded half away from zero, so 12.135 gives 12.14.
+// A negative value keeps its sign even when every digit is 0 ("-0.00");
+// negative zero has none. Infinities and NaN are written "inf", "-inf", "nan".
+// Requires 0 <= decimals <= 40.
+void append_decimal(std::string& out, double value, int width, int decimals);
+
+// Appends `value` in decimal digits, a minus sign when negative, padded on the
+// left with blanks to `width` characters.
+void append_integer(std::string& out, std::int32_t value, int width);
+
+// The number of groups of three cross-sections: sections / 3 truncated toward
+// zero, plus 1 when the remainder is not 0.
+std::int32_t page_count(std::int32_t sections);
+
+}  // namespace kirvel::records

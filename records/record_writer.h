@@ -1,0 +1,62 @@
+// The record file: lines of a two-letter identifier and right-aligned numeric
+// fields in the 80-column card layout, CR LF line ends, "ED" last with no
+// line end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kirvel::records {
+
+// Where the record bytes go. Both calls return 0 or an errno-style code.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual int write(std::string_view bytes) = 0;
+  virtual int close() = 0;
+};
+
+class RecordWriter {
+ public:
+  // The first field that did not fit its width, and how many did not.
+  struct Overflow {
+    std::uint64_t fields = 0;
+    std::string record;  // identifier of the first such line
+    std::string text;    // the first such field as written
+  };
+
+  // Without a sink (the file could not be opened) every write is skipped.
+  explicit RecordWriter(std::unique_ptr<ByteSink> sink);
+  ~RecordWriter();
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  void text(std::string_view bytes);
+  void decimal(double value, int width, int decimals);
+  void integer(std::int32_t value, int width);
+  // A line feed, stored as CR LF, and the finished line handed to the file.
+  void end_line();
+
+  void header_records(std::int32_t sections);
+  void end_record();
+  // Hands over what is left and closes the file.
+  void close();
+
+  // 0 while every write, flush and close succeeded; else the first error.
+  // From the first error on, the rest of the output is skipped.
+  int error() const { return error_; }
+  const Overflow& overflow() const { return overflow_; }
+
+ private:
+  void hand_over();
+  void note_field(std::size_t start, int width);
+
+  std::unique_ptr<ByteSink> sink_;
+  std::string line_;
+  int error_ = 0;
+  Overflow overflow_;
+};
+
+}  // namespace kirvel::records
