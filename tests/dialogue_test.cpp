@@ -1,0 +1,192 @@
+// The dialogue and the three files, end to end: the program is run with
+// piped console input in a temporary folder and its whole output compared.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/program.h"
+
+namespace kirvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Dialogue : public ProgramTest {};
+
+TEST_F(Dialogue, NoSectionsWritesHeadersAndEndRecordOnly) {
+  write("c.txt", "");
+  write("n.txt", "");
+  const Outcome run = this->run("c.txt n.txt out.txt\n0\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  expect_dialogue(run.out);
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+}
+
+TEST_F(Dialogue, PageCountFollowsTheSectionCountAlsoWhenNegative) {
+  write("c.txt", "");
+  write("n.txt", "");
+  struct Case {
+    const char* answer;
+    const char* pages;
+  };
+  for (const Case& c : {Case{"-1", "1"}, Case{"-3", "-1"}, Case{"-7", "-1"}, Case{"-6", "-2"}}) {
+    const Outcome run = this->run(std::string("c.txt n.txt out.txt\n") + c.answer + "\n");
+    EXPECT_EQ(run.status, 0) << c.answer;
+    EXPECT_EQ(run.err, "") << c.answer;
+    EXPECT_EQ(read("out.txt"), headers(c.pages) + "ED") << c.answer;
+  }
+}
+
+TEST_F(Dialogue, AnswersMaySpanLinesOrShareOne) {
+  write("c.txt", "");
+  write("n.txt", "");
+  for (const char* console : {"c.txt n.txt out.txt 0", "c.txt\nn.txt\nout.txt\n0\n", "\r\n c.txt\r\n\tn.txt out.txt\r\n0\r\n"}) {
+    const Outcome run = this->run(console);
+    EXPECT_EQ(run.status, 0) << console;
+    EXPECT_EQ(run.err, "") << console;
+    expect_dialogue(run.out);
+    EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  }
+}
+
+TEST_F(Dialogue, SectionCountThatIsNoIntegerCountsAsZeroAndIsReported) {
+  write("c.txt", "");
+  write("n.txt", "");
+  const Outcome run = this->run("c.txt n.txt out.txt\nabc\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  EXPECT_EQ(run.err, cp949("kirvel: 총 단면의 갯수 'abc'이(가) 정수가 아니므로 0으로 처리했습니다\r\n"));
+}
+
+TEST_F(Dialogue, ConsoleEndingBeforeTheSectionCountIsReported) {
+  write("c.txt", "");
+  write("n.txt", "");
+  const Outcome run = this->run("c.txt n.txt out.txt");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  EXPECT_EQ(run.err, cp949("kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n"));
+}
+
+TEST_F(Dialogue, ConsoleEndingBeforeTheNamesOpensNothingForThem) {
+  const Outcome run = this->run("c.txt\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  // The one name given is opened (and, missing, created); nothing else is.
+  EXPECT_TRUE(exists("c.txt"));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(path(""))) ++files;
+  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"
+                           "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n"
+                           "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n"
+                           "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n"));
+}
+
+TEST_F(Dialogue, MissingInputIsCreatedEmptyAndReported) {
+  write("c.txt", "");
+  const Outcome run = this->run("c.txt typo.txt out.txt 0\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_TRUE(exists("typo.txt"));
+  EXPECT_EQ(read("typo.txt"), "");
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"));
+}
+
+TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
+  fs::create_directory(path("dir"));
+  write("n.txt", "");
+  const Outcome run = this->run("dir n.txt out.txt 0\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'dir'을(를) 열 수 없습니다: Is a directory\r\n"));
+}
+
+TEST_F(Dialogue, RecordFileThatIsAnInputIsLeftUntouched) {
+  const std::string data = "0.5 3 0 10 5 9 10 10\n";
+  write("c.txt", data);
+  write("n.txt", "0 2.5 0 7.5\n");
+  fs::create_directory(path("sub"));
+  fs::create_symlink("../c.txt", path("sub/link.txt"));
+  fs::create_hard_link(path("n.txt"), path("hard.txt"));
+  for (const char* name : {"c.txt", "./c.txt", "sub/../n.txt", "sub/link.txt", "hard.txt"}) {
+    const Outcome run = this->run(std::string("c.txt n.txt ") + name + " 1\n");
+    EXPECT_EQ(run.status, 1) << name;
+    expect_dialogue(run.out);
+    EXPECT_EQ(read("c.txt"), data) << name;
+    EXPECT_EQ(read("n.txt"), "0 2.5 0 7.5\n") << name;
+    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + name + cp949("'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"))
+        << name;
+  }
+}
+
+TEST_F(Dialogue, ReadOnlyInputGivenAsRecordFileIsLeftUntouched) {
+  write("c.txt", "1 0\n");
+  write("n.txt", "");
+  fs::permissions(path("c.txt"), fs::perms::owner_read);
+  const Outcome run = this->run("c.txt n.txt c.txt 0\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("c.txt"), "1 0\n");
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"));
+}
+
+TEST_F(Dialogue, FullDiskIsReportedAsAnIncompleteRecordFile) {
+  write("c.txt", "");
+  write("n.txt", "");
+  const Outcome run = this->run("c.txt n.txt /dev/full 0\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(run.err,
+            cp949("kirvel: 출력화일 '/dev/full'에 쓰지 못했습니다. 출력화일이 불완전합니다: No space left on device\r\n"));
+}
+
+TEST_F(Dialogue, RecordFileThatCannotBeCreatedIsReported) {
+  write("c.txt", "");
+  write("n.txt", "");
+  const Outcome run = this->run("c.txt n.txt no/such/dir/out.txt 0\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'no/such/dir/out.txt'을(를) 만들 수 없습니다: No such file or directory\r\n"));
+}
+
+TEST_F(Dialogue, LongNamesAreUsedWhole) {
+  write("c.txt", "");
+  write("n.txt", "");
+  // 100 bytes: longer than any fixed 80-byte buffer, short enough for the file system.
+  const std::string long_name = std::string(96, 'r') + ".txt";
+  Outcome run = this->run("c.txt n.txt " + long_name + " 0\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read(long_name), headers("0") + "ED");
+  EXPECT_FALSE(exists(long_name.substr(0, 79)));
+
+  // Too long for the file system: it fails as any open does.
+  const std::string too_long = std::string(300, 'r');
+  run = this->run("c.txt n.txt " + too_long + " 0\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long + cp949("'을(를) 만들 수 없습니다: File name too long\r\n"));
+}
+
+TEST_F(Dialogue, CodePage949NamesPassThrough) {
+  const std::string name = cp949("단면.txt");
+  write(name, "");
+  write("n.txt", "");
+  const Outcome run = this->run(name + " n.txt " + cp949("결과.txt") + " 0\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read(cp949("결과.txt")), headers("0") + "ED");
+}
+
+TEST_F(Dialogue, ExistingRecordFileIsReplaced) {
+  write("c.txt", "");
+  write("n.txt", "");
+  write("out.txt", std::string(10000, 'x'));
+  const Outcome run = this->run("c.txt n.txt out.txt 0\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+}
+
+}  // namespace
+}  // namespace kirvel::testing

@@ -1,0 +1,123 @@
+#include "tests/program.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kirvel::testing {
+namespace fs = std::filesystem;
+
+std::string cp949(std::string_view utf8) {
+  iconv_t cd = iconv_open("CP949", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP949 converter");
+  std::string out(utf8.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t in_left = utf8.size();
+  char* to = out.data();
+  std::size_t out_left = out.size();
+  const std::size_t done = iconv(cd, &in, &in_left, &to, &out_left);
+  iconv_close(cd);
+  if (done == static_cast<std::size_t>(-1)) throw std::runtime_error("text is not convertible");
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+void ProgramTest::SetUp() {
+  std::string pattern = (fs::temp_directory_path() / "kirvel-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+}
+
+void ProgramTest::TearDown() {
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+void ProgramTest::write(const std::string& name, std::string_view bytes) const {
+  std::ofstream file(path(name), std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(file.good()) << name;
+}
+
+std::string ProgramTest::read(const std::string& name) const {
+  std::ifstream file(path(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+bool ProgramTest::exists(const std::string& name) const { return fs::exists(fs::symlink_status(path(name))); }
+
+Outcome ProgramTest::run(std::string_view console) const {
+  // Files rather than pipes, so that no amount of output can block the child.
+  const fs::path in = folder_ / ".stdin", out = folder_ / ".stdout", err = folder_ / ".stderr";
+  write(".stdin", console);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder_.c_str()) != 0) _exit(126);
+    const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                        open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+    for (int i = 0; i < 3; ++i) {
+      if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
+      close(fds[i]);
+    }
+    execl(KIRVEL_EXE, "kirvel", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Outcome outcome;
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  outcome.out = read(".stdout");
+  outcome.err = read(".stderr");
+  for (const auto& file : {in, out, err}) fs::remove(file);
+  return outcome;
+}
+
+std::string ProgramTest::headers(std::string_view page_count) {
+  std::string sn = "SN     1       3";
+  sn.append(8 - page_count.size(), ' ').append(page_count);
+  return "TN  XX\xC3\xB5          DEZEZA     RUZ\r\n"
+         "INSERT DAZUZ NO C:\\VESKA\\DAZUZ\r\n"
+         "HS    25     790      25\r\n"
+         "VS    25     560      25\r\n" +
+         sn +
+         "\r\n"
+         "VH   100     300\r\n";
+}
+
+void ProgramTest::expect_dialogue(const std::string& out) {
+  // The banner: eight rows of '*' letters with a '1' drawn on the right.
+  std::size_t at = 0;
+  for (int row = 1; row <= 8; ++row) {
+    const std::size_t end = out.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "row " << row;
+    const std::string line = out.substr(at, end - at);
+    EXPECT_EQ(line.size(), row < 8 ? 59u : 62u) << "row " << row << ": " << line;
+    EXPECT_EQ(line.find_first_not_of("* 1"), std::string::npos) << line;
+    const auto last_star = line.find_last_of('*');
+    const auto first_one = line.find_first_of('1');
+    ASSERT_NE(last_star, std::string::npos) << line;
+    ASSERT_NE(first_one, std::string::npos) << line;
+    EXPECT_LT(last_star, first_one) << line;
+    at = end + 2;
+  }
+  // Two empty lines, the credits and the prompts, as code page 949 bytes.
+  const std::string rest =
+      "\r\n\r\n"
+      "\x28\xC1\xD6\x29\xC5\xB0\xB8\xA3\xBA\xA7\r\n\r\n"
+      "\xC0\xDB\xBC\xBA\xC0\xDA\x20\x3A\x20\xC5\xB0\xB8\xA3\xBA\xA7\x20\xB0\xB3\xB9\xDF\xC6\xC0\r\n\r\n"
+      "\xBF\xAC\xB6\xF4\xC3\xB3\x20\x3A\x20" "02-0000-0000\r\n\r\n\r\n"
+      "\r\n\xC1\xC2\xC7\xA5\x20\xB5\xA5\xC0\xCC\xC5\xCD\x20\xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\x5B\x2A\x2E\x2A\x5D\x20\x3A\x20"
+      "\r\n\xC1\xC2\xBF\xEC\xC3\xF8\x20\xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1\x20\xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\x5B\x2A\x2E\x2A\x5D\x20\x3A\x20"
+      "\r\n\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\x5B\x2A\x2E\x2A\x5D\x20\x3A\x20"
+      "\r\n\xC3\xD1\x20\xB4\xDC\xB8\xE9\xC0\xC7\x20\xB0\xB9\xBC\xF6\xB8\xA6\x20\xC0\xD4\xB7\xC2\xC7\xCF\xBD\xC3\xBF\xC0\x2E\x20\x3A\x20";
+  EXPECT_EQ(out.substr(at), rest);
+}
+
+}  // namespace kirvel::testing
