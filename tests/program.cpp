@@ -67,12 +67,16 @@ Outcome ProgramTest::run(std::string_view console) const {
       if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
       close(fds[i]);
     }
-    execl(KIRVEL_EXE, "kirvel", static_cast<char*>(nullptr));
+    const std::string peak = (folder_ / ".peak").string();
+    execl(PEAK_MEMORY_EXE, "peak_memory", peak.c_str(), KIRVEL_EXE, static_cast<char*>(nullptr));
     _exit(127);
   }
   Outcome outcome;
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  if (outcome.status == 125 || outcome.status == 126 || outcome.status == 127) outcome.status = -1;
+  std::ifstream(folder_ / ".peak") >> outcome.peak_kib;
+  fs::remove(folder_ / ".peak");
   outcome.out = read(".stdout");
   outcome.err = read(".stderr");
   for (const auto& file : {in, out, err}) fs::remove(file);

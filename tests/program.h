@@ -11,9 +11,10 @@
 namespace kirvel::testing {
 
 struct Outcome {
-  int status = -1;  // exit status, or -1 when it did not exit normally
+  int status = -1;  // exit status, or -1 when it did not run or exit normally
   std::string out;  // standard output bytes
   std::string err;  // standard error bytes
+  long peak_kib = 0;  // the program's peak resident set size
 };
 
 // Converts UTF-8 test text to the program's code page 949.

@@ -1,0 +1,237 @@
+// The whole conversion, end to end: coordinate and normal-position files in,
+// the complete record file out, compared byte for byte.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/program.h"
+
+namespace kirvel::testing {
+namespace {
+
+class Conversion : public ProgramTest {
+ protected:
+  // Runs a conversion of `sections` cross-sections from the two files' text.
+  Outcome convert(const std::string& coordinates, const std::string& normals, int sections) {
+    write("c.txt", coordinates);
+    write("n.txt", normals);
+    return run("c.txt n.txt out.txt\n" + std::to_string(sections) + "\n");
+  }
+
+  // The record file: headers, the given lines each ending in CR LF, then ED.
+  static std::string records(const std::vector<std::string>& lines, std::string_view pages) {
+    std::string file = headers(pages);
+    for (const std::string& line : lines) file += line + "\r\n";
+    return file + "ED";
+  }
+};
+
+TEST_F(Conversion, TypicalRun) {
+  const Outcome run = convert("0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11", "0 2.5 0 7.5 0 1 0 8", 2);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  expect_dialogue(run.out);
+  EXPECT_EQ(read("out.txt"), records({"X1     0     500    2.50    7.50       3       0",
+                                      "GR  0.00   10.00    5.00    9.00   10.00   10.00",
+                                      "X1     0     525    1.00    8.00       2       0",
+                                      "GR  0.00   11.00    8.00   11.00"},
+                                     "1"));
+}
+
+TEST_F(Conversion, HalvesAndNearHalvesRoundAsWritten) {
+  const Outcome run = convert("1.25 7 0 12.5 1.25 12.125 3 11.875 4.5 10 6 9.995 7.5 10.005 12.345 12\n",
+                              "0 3.5 0 42.25\n", 1);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read("out.txt"),
+            records({"X1     1     250    3.50   42.25       7       0",
+                     "GR  0.00   12.50    1.25   12.13    3.00   11.88    4.50   10.00    6.00    9.99",
+                     "GR  7.50   10.01   12.35   12.00"},
+                    "1"));
+}
+
+TEST_F(Conversion, PointRecordsHoldFivePairsALine) {
+  const Outcome run = convert("1 0\n2 5 1 1 2 2 3 3 4 4 5 5\n3 6 1 1 2 2 3 3 4 4 5 5 6 6\n",
+                              "0 1 0 2 0 1 0 2 0 1 0 2", 3);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read("out.txt"),
+            records({"X1     1       0    1.00    2.00       0       0",
+                     "X1     2       0    1.00    2.00       5       0",
+                     "GR  1.00    1.00    2.00    2.00    3.00    3.00    4.00    4.00    5.00    5.00",
+                     "X1     3       0    1.00    2.00       6       0",
+                     "GR  1.00    1.00    2.00    2.00    3.00    3.00    4.00    4.00    5.00    5.00",
+                     "GR  6.00    6.00"},
+                    "1"));
+}
+
+TEST_F(Conversion, NegativePointCountWritesNoPairs) {
+  const Outcome run = convert("1 -3 2 -5 3 -7", "0 0 0 0 0 0 0 0 0 0 0 0", 3);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read("out.txt"), records({"X1     1       0    0.00    0.00      -3       0", "GR",
+                                      "X1     2       0    0.00    0.00      -5       0",
+                                      "X1     3       0    0.00    0.00      -7       0", "GR"},
+                                     "1"));
+}
+
+TEST_F(Conversion, StationSplitsIntoWholeAndThousandths) {
+  const Outcome run = convert("12.3456 0 1.0005 0 3.1415 0 0.0005 0 -0.25 0", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 5);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read("out.txt"), records({"X1    12     346    0.00    0.00       0       0",
+                                      "X1     1       0    0.00    0.00       0       0",
+                                      "X1     3     142    0.00    0.00       0       0",
+                                      "X1     0       1    0.00    0.00       0       0",
+                                      "X1     0    -250    0.00    0.00       0       0"},
+                                     "2"));
+}
+
+TEST_F(Conversion, LinesDoNotMatterOnlyTheOrderOfValues) {
+  const std::string expected = records({"X1     0     500    2.50    7.50       3       0",
+                                        "GR  0.00   10.00    5.00    9.00   10.00   10.00",
+                                        "X1     0     525    1.00    8.00       2       0",
+                                        "GR  0.00   11.00    8.00   11.00"},
+                                       "1");
+  struct Case {
+    const char* coordinates;
+    const char* normals;
+  };
+  for (const Case& c : {Case{"0.5\n3\n0\n10\n5\n9\n10\n10\n0.525\n2\n0\n11\n8\n11\n", "0\n2.5\n0\n7.5\n0\n1\n0\n8\n"},
+                        Case{"0.5 3\r\n0 10\r\n5 9\r\n10 10\r\n\r\n0.525 2\r\n0 11\r\n8 11\r\n", "0 2.5 0 7.5\r\n0 1 0 8\r\n"},
+                        Case{"\t0.5\v3 0\f10 5 9 10 10\n\n\n 0.525 2 0 11 8 11\x1A trailing", "0 2.5 0 7.5 0 1 0 8\x1A"}}) {
+    const Outcome run = convert(c.coordinates, c.normals, 2);
+    EXPECT_EQ(run.status, 0) << c.coordinates;
+    EXPECT_EQ(run.err, "") << c.coordinates;
+    EXPECT_EQ(read("out.txt"), expected) << c.coordinates;
+  }
+}
+
+TEST_F(Conversion, LeadingZeroPointCountIsOctalAndShiftsTheValues) {
+  // 08 reads as 0 points; the 8 becomes the next station.
+  const Outcome run = convert("5 08 0", "0 1 0 2 0 1 0 2", 2);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read("out.txt"), records({"X1     5       0    1.00    2.00       0       0",
+                                      "X1     8       0    1.00    2.00       0       0"},
+                                     "1"));
+}
+
+TEST_F(Conversion, ShortCoordinateFileRepeatsTheLastValuesAndSaysSo) {
+  const Outcome run = convert("0.5 3 0 10 5 9 10 10\n0.525 2 0 11\n", "0 2.5 0 7.5 0 1 0 8 0 3 0 9", 3);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), records({"X1     0     500    2.50    7.50       3       0",
+                                      "GR  0.00   10.00    5.00    9.00   10.00   10.00",
+                                      "X1     0     525    1.00    8.00       2       0",
+                                      "GR  0.00   11.00    5.00    9.00",
+                                      "X1     0     525    3.00    9.00       2       0",
+                                      "GR  0.00   11.00    5.00    9.00"},
+                                     "1"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2/3의 2번째 점의 x을(를) 읽어야 하는데 "
+                           "자료가 끝났습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+}
+
+TEST_F(Conversion, ShortNormalFileRepeatsTheLastValuesAndSaysSo) {
+  const Outcome run = convert("1 0 2 0 3 0", "0 2.5 0 7.5\n0 1", 3);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), records({"X1     1       0    2.50    7.50       0       0",
+                                      "X1     2       0    1.00    7.50       0       0",
+                                      "X1     3       0    1.00    7.50       0       0"},
+                                     "1"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt' 2번째 줄: 단면 2/3의 셋째 값을(를) 읽어야 하는데 "
+                           "자료가 끝났습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+}
+
+TEST_F(Conversion, TextThatIsNoNumberIsShownInTheDiagnostic) {
+  const Outcome run = convert("1 2 3 4\n5,5 6\n", "0 0 0 0", 1);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), records({"X1     1       0    0.00    0.00       2       0", "GR  3.00    4.00    5.00    0.00"}, "1"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 1/1의 2번째 점의 y을(를) 읽어야 하는데 "
+                           "',5'이(가) 있습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+}
+
+TEST_F(Conversion, EndOfFileByteEndsTheData) {
+  const Outcome run = convert("1 1 2 3\x1A 4 1 5 6", "0 1 0 2 0 3 0 4", 2);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), records({"X1     1       0    1.00    2.00       1       0", "GR  2.00    3.00",
+                                      "X1     1       0    3.00    4.00       1       0", "GR  2.00    3.00"},
+                                     "1"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2/2의 측점을(를) 읽어야 하는데 "
+                           "자료가 끝났습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+}
+
+TEST_F(Conversion, MissingNormalFileGivesZeroPositions) {
+  write("c.txt", "1 0");
+  const Outcome run = this->run("c.txt n.txt out.txt 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), records({"X1     1       0    0.00    0.00       0       0"}, "1"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"
+                           "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1/1의 첫째 값을(를) 읽어야 하는데 "
+                           "자료가 끝났습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+}
+
+TEST_F(Conversion, ManyPointsAreAllWritten) {
+  for (const int n : {301, 1000}) {
+    // Quarter values are exact in binary, so two decimals show them exactly.
+    std::string coordinates = "7 ";
+    coordinates += std::to_string(n);
+    char line[128];
+    std::snprintf(line, sizeof line, "X1     7       0    0.00    0.00%8d       0", n);
+    std::vector<std::string> lines{line};
+    for (int i = 0; i < n; ++i) {
+      const double x = i * 0.25, y = 100 - i * 0.25;
+      char pair[32];
+      std::snprintf(pair, sizeof pair, " %.2f %.2f", x, y);
+      coordinates += pair;
+      std::snprintf(pair, sizeof pair, i % 5 == 0 ? "GR%6.2f%8.2f" : "%8.2f%8.2f", x, y);
+      if (i % 5 == 0) lines.emplace_back();
+      lines.back() += pair;
+    }
+    const Outcome run = convert(coordinates, "0 0 0 0", 1);
+    EXPECT_EQ(run.status, 0) << n;
+    EXPECT_EQ(run.err, "") << n;
+    EXPECT_EQ(read("out.txt"), records(lines, "1")) << n;
+  }
+}
+
+TEST_F(Conversion, ValueWiderThanItsFieldIsWrittenWholeAndReported) {
+  const Outcome run = convert("1 1 1000 5 2 1 100000 -123456.5", "0 1 0 2 0 1 0 2", 2);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), records({"X1     1       0    1.00    2.00       1       0", "GR1000.00    5.00",
+                                      "X1     2       0    1.00    2.00       1       0", "GR100000.00-123456.50"},
+                                     "1"));
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'out.txt': 칸보다 넓은 값 3개 때문에 그 줄의 열이 밀렸습니다 "
+                           "(처음: 단면 1의 GR 레코드, 값 1000.00)\r\n"));
+}
+
+TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
+  // The same sections repeated: memory must not grow with their number.
+  const std::string section = "12.5 7 0 10 1 9 2 8 3 7 4 6 5 5 6 4\n";
+  const std::string positions = "0 1.5 0 8.5\n";
+  auto peak_for = [&](int sections) {
+    {
+      // Written piece by piece: the child's peak also counts what it shares with us.
+      std::ofstream coordinates(path("c.txt"), std::ios::binary), normals(path("n.txt"), std::ios::binary);
+      for (int k = 0; k < sections; ++k) {
+        coordinates << section;
+        normals << positions;
+      }
+    }
+    const Outcome run = this->run("c.txt n.txt out.txt\n" + std::to_string(sections) + "\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string out = read("out.txt");
+    std::size_t lines = 0;
+    for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) ++lines;
+    EXPECT_EQ(lines, 6u + 3u * static_cast<std::size_t>(sections));
+    EXPECT_TRUE(out.ends_with("\r\nED"));
+    return run.peak_kib;
+  };
+  const long small = peak_for(1000);
+  const long large = peak_for(100000);
+  std::printf("peak resident set: %ld KiB for 1,000 sections, %ld KiB for 100,000\n", small, large);
+  EXPECT_LT(large - small, 2048) << "memory grows with the number of sections";
+}
+
+}  // namespace
+}  // namespace kirvel::testing
