@@ -1,0 +1,150 @@
+// The record writer's line hand-over, failure and overflow bookkeeping, and
+// the split of a station into whole part and thousandths.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "records/record_writer.h"
+#include "records/section_records.h"
+
+namespace kirvel::records {
+namespace {
+
+// Records every hand-over; can be told to fail from the n-th write on.
+struct Writes {
+  std::vector<std::string> calls;
+  bool closed = false;
+};
+
+class RecordingSink final : public ByteSink {
+ public:
+  RecordingSink(Writes& writes, std::size_t fail_from = SIZE_MAX, int close_error = 0)
+      : writes_(writes), fail_from_(fail_from), close_error_(close_error) {}
+  int write(std::string_view bytes) override {
+    if (writes_.calls.size() >= fail_from_) return ENOSPC;
+    writes_.calls.emplace_back(bytes);
+    return 0;
+  }
+  int close() override {
+    writes_.closed = true;
+    return close_error_;
+  }
+
+ private:
+  Writes& writes_;
+  std::size_t fail_from_;
+  int close_error_;
+};
+
+TEST(RecordWriter, HandsOverEachLineAsItEndsAndTheRestAtClose) {
+  Writes writes;
+  RecordWriter out(std::make_unique<RecordingSink>(writes));
+  out.header_records(7);
+  out.end_record();
+  ASSERT_EQ(writes.calls.size(), 6u);  // "ED" is still held
+  EXPECT_EQ(writes.calls[0], "TN  XX\xC3\xB5          DEZEZA     RUZ\r\n");
+  EXPECT_EQ(writes.calls[0].size(), 34u);  // 32 bytes and the line end
+  EXPECT_EQ(writes.calls[4], "SN     1       3       3\r\n");
+  out.close();
+  ASSERT_EQ(writes.calls.size(), 7u);
+  EXPECT_EQ(writes.calls[6], "ED");
+  EXPECT_TRUE(writes.closed);
+  EXPECT_EQ(out.error(), 0);
+}
+
+TEST(RecordWriter, LineFeedInTextIsStoredAsCrLf) {
+  Writes writes;
+  RecordWriter out(std::make_unique<RecordingSink>(writes));
+  out.text("A\nB");
+  out.close();
+  ASSERT_EQ(writes.calls.size(), 1u);
+  EXPECT_EQ(writes.calls[0], "A\r\nB");
+}
+
+TEST(RecordWriter, FirstFailedWriteStopsTheOutputAndIsKept) {
+  Writes writes;
+  RecordWriter out(std::make_unique<RecordingSink>(writes, 2));
+  out.header_records(1);
+  out.end_record();
+  out.close();
+  EXPECT_EQ(writes.calls.size(), 2u);
+  EXPECT_EQ(out.error(), ENOSPC);
+  EXPECT_TRUE(writes.closed);
+}
+
+TEST(RecordWriter, FailedCloseIsAnError) {
+  Writes writes;
+  RecordWriter out(std::make_unique<RecordingSink>(writes, SIZE_MAX, EIO));
+  out.end_record();
+  out.close();
+  EXPECT_EQ(writes.calls, std::vector<std::string>{"ED"});
+  EXPECT_EQ(out.error(), EIO);
+}
+
+TEST(RecordWriter, WithoutAFileNothingIsWrittenAndNothingFails) {
+  RecordWriter out(nullptr);
+  out.header_records(3);
+  out.end_record();
+  out.close();
+  EXPECT_EQ(out.error(), 0);
+}
+
+TEST(RecordWriter, CountsFieldsWiderThanTheirWidthAndKeepsTheFirst) {
+  Writes writes;
+  RecordWriter out(std::make_unique<RecordingSink>(writes));
+  out.text("GR");
+  out.decimal(999.99, 6, 2);   // exactly fills the field
+  out.decimal(-1000.5, 6, 2);  // "-1000.50" is wider
+  out.end_line();
+  out.text("X1");
+  out.integer(-2147483647 - 1, 8);
+  out.decimal(1e5, 8, 2);
+  out.end_line();
+  out.close();
+  EXPECT_EQ(writes.calls[0], "GR999.99-1000.50\r\n");
+  EXPECT_EQ(out.overflow().fields, 3u);
+  EXPECT_EQ(out.overflow().record, "GR");
+  EXPECT_EQ(out.overflow().text, "-1000.50");
+}
+
+TEST(SplitStation, WholePartAndThousandths) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double station;
+    std::int32_t whole;
+    double thousandths;
+  };
+  const Case cases[] = {
+      {12.3456, 12, (12.3456 - 12) * 1000},
+      {-0.25, 0, -250},
+      {0.0005, 0, 0.5},
+      {2147483647.5, kMax, 500},
+      {-2147483648.75, kMin, -750},
+      {4294967296.125, kMax, 125},  // 2^32: beyond the 32-bit range, fraction kept
+      {-1e300, kMin, 0},
+      {kInf, kMax, 0},
+      {-kInf, kMin, 0},
+  };
+  for (const Case& c : cases) {
+    const StationParts parts = split_station(c.station);
+    EXPECT_EQ(parts.whole, c.whole) << c.station;
+    EXPECT_EQ(parts.thousandths, c.thousandths) << c.station;
+  }
+  // The double nearest 1.0005 lies below it, the one nearest 3.1415 above.
+  EXPECT_LT(split_station(1.0005).thousandths, 0.5);
+  EXPECT_GT(split_station(3.1415).thousandths, 141.5);
+
+  const StationParts nan = split_station(std::nan(""));
+  EXPECT_EQ(nan.whole, 0);
+  EXPECT_TRUE(std::isnan(nan.thousandths));
+}
+
+}  // namespace
+}  // namespace kirvel::records
