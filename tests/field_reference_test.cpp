@@ -1,0 +1,437 @@
+// Compares append_decimal with a slow reference written in plain digit-string
+// arithmetic on the exact decimal expansion printed by the C library.
+#include "records/field.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kirvel::records {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The reference.
+
+// The exact decimal value of a non-negative finite double: its digits from the
+// first significant one (or "0"), and the power of ten of that first digit.
+struct ExactDecimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+// How many digits after the first one "%.*e" needs to print `magnitude`
+// exactly. Write the value as m * 2^e with m an odd integer below 2^53.
+// For e >= 0 it is an integer below 2^(e + 53), so it has at most
+// (e + 53) * log10(2) + 1 digits. For e = -q < 0 it is m * 5^q / 10^q, whose
+// significant digits are those of the integer m * 5^q < 2^53 * 5^q: at most
+// 53 * log10(2) + q * log10(5) + 1 digits. The factors below round log10(2) =
+// 0.30103 and log10(5) = 0.69897 up, and one digit of slack is added.
+int exact_precision(double magnitude) {
+  int binary_exponent = 0;
+  const double fraction = std::frexp(magnitude, &binary_exponent);
+  auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  int e = binary_exponent - 53;
+  while (m != 0 && m % 2 == 0) {
+    m /= 2;
+    ++e;
+  }
+  if (e >= 0) {
+    return (e + 53) * 302 / 1000 + 2;
+  }
+  return 53 * 302 / 1000 + (-e) * 699 / 1000 + 2;
+}
+
+ExactDecimal exact_decimal(double magnitude, int precision) {
+  // "d." + precision digits + "e-ddd" and the terminator.
+  std::vector<char> text(static_cast<std::size_t>(precision) + 16);
+  std::snprintf(text.data(), text.size(), "%.*e", precision, magnitude);
+  const char* const e = std::strchr(text.data(), 'e');
+  ExactDecimal exact;
+  exact.digits.assign(1, text[0]);
+  exact.digits.append(static_cast<const char*>(text.data()) + 2, e);
+  exact.exponent = std::atoi(e + 1);
+  return exact;
+}
+
+ExactDecimal exact_decimal(double magnitude) { return exact_decimal(magnitude, exact_precision(magnitude)); }
+
+// Adds one to the last digit of a digit string. Returns true when the carry
+// runs out of the first digit, leaving the string all zeros.
+bool increment(std::string& digits) {
+  for (auto i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  return true;
+}
+
+// The first 17 significant digits, rounded half up at the 18th digit, except
+// that an exact tie (18th digit 5 and nothing after it) goes to the even 17th
+// digit, as std::to_chars does.
+ExactDecimal seventeen_digits(ExactDecimal exact) {
+  std::string& d = exact.digits;
+  if (d.size() < 18) {
+    d.append(18 - d.size(), '0');
+  }
+  const char next = d[17];
+  const bool tie = next == '5' && d.find_first_not_of('0', 18) == std::string::npos;
+  const bool odd = (d[16] - '0') % 2 == 1;
+  d.resize(17);
+  if (next > '5' || (next == '5' && (!tie || odd))) {
+    if (increment(d)) {
+      d.front() = '1';  // 99..9 became 100..0: one more digit, the last of which is dropped
+      ++exact.exponent;
+    }
+  }
+  return exact;
+}
+
+// The fixed text of the 17-digit decimal with `decimals` decimals, rounded
+// half up at the first dropped digit; no sign.
+std::string fixed_text(const ExactDecimal& r, int decimals) {
+  const auto places = static_cast<std::size_t>(decimals);
+  std::string integer_part;
+  std::string fraction;
+  if (r.exponent >= 0) {
+    std::string all = r.digits;
+    const auto integer_digits = static_cast<std::size_t>(r.exponent) + 1;
+    if (all.size() < integer_digits) {
+      all.append(integer_digits - all.size(), '0');
+    }
+    integer_part = all.substr(0, integer_digits);
+    fraction = all.substr(integer_digits);
+  } else {
+    integer_part = "0";
+    fraction = std::string(static_cast<std::size_t>(-r.exponent - 1), '0') + r.digits;
+  }
+  if (fraction.size() < places + 1) {
+    fraction.append(places + 1 - fraction.size(), '0');
+  }
+  std::string kept = integer_part + fraction.substr(0, places);
+  if (fraction[places] >= '5' && increment(kept)) {
+    kept.insert(kept.begin(), '1');
+  }
+  std::string whole = kept.substr(0, kept.size() - places);
+  const auto first_nonzero = whole.find_first_not_of('0');
+  whole = first_nonzero == std::string::npos ? "0" : whole.substr(first_nonzero);
+  if (places != 0) {
+    whole += '.';
+    whole.append(kept, kept.size() - places, places);
+  }
+  return whole;
+}
+
+// The field: blanks, a minus sign for a negative value whatever its digits
+// (-0.0 is not negative), the text of the magnitude.
+void lay_out(std::string& field, bool negative, const std::string& magnitude, int width) {
+  const std::size_t length = magnitude.size() + (negative ? 1 : 0);
+  field.assign(width > 0 && length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0,
+               ' ');
+  if (negative) {
+    field += '-';
+  }
+  field += magnitude;
+}
+
+// NaN has no sign in the field, an infinity has.
+bool written_negative(double value) { return !std::isnan(value) && value < 0; }
+
+std::string not_finite_magnitude(double value) { return std::isnan(value) ? "nan" : "inf"; }
+
+std::string reference(double value, int width, int decimals) {
+  const std::string magnitude = std::isfinite(value)
+                                    ? fixed_text(seventeen_digits(exact_decimal(std::fabs(value))), decimals)
+                                    : not_finite_magnitude(value);
+  std::string field;
+  lay_out(field, written_negative(value), magnitude, width);
+  return field;
+}
+
+// ---------------------------------------------------------------------------
+// The comparison.
+
+constexpr int kWidths[] = {6, 8};
+constexpr int kDecimals[] = {0, 2};
+constexpr int kMaxReportedMismatches = 5;
+
+// Compares `value` and its negative in every width and decimal count.
+// Returns false once too many mismatches have been reported.
+class Comparison {
+ public:
+  bool check(double value) {
+    // The slow parts, the exact expansion and the digits of the magnitude,
+    // are shared by both signs.
+    const bool finite = std::isfinite(value);
+    const ExactDecimal rounded = finite ? seventeen_digits(exact_decimal(std::fabs(value))) : ExactDecimal{};
+    for (const int decimals : kDecimals) {
+      const std::string magnitude = finite ? fixed_text(rounded, decimals) : not_finite_magnitude(value);
+      for (const double signed_value : {value, -value}) {
+        for (const int width : kWidths) {
+          lay_out(expected_, written_negative(signed_value), magnitude, width);
+          compare(signed_value, width, decimals, expected_);
+        }
+      }
+    }
+    return mismatches_ < kMaxReportedMismatches;
+  }
+
+  bool check_with(double value, int width, int decimals) {
+    compare(value, width, decimals, reference(value, width, decimals));
+    return mismatches_ < kMaxReportedMismatches;
+  }
+
+ private:
+  void compare(double value, int width, int decimals, const std::string& expected) {
+    out_.clear();
+    append_decimal(out_, value, width, decimals);
+    if (out_ != expected) {
+      ++mismatches_;
+      char hex[64];  // "%a" of a double is at most 24 characters
+      std::snprintf(hex, sizeof hex, "%a", value);
+      ADD_FAILURE() << "value " << hex << " width " << width << " decimals " << decimals << "\n  append_decimal: \""
+                    << out_ << "\"\n  reference:      \"" << expected << "\"";
+    }
+  }
+
+  std::string expected_;
+  std::string out_;
+  int mismatches_ = 0;
+};
+
+double from_bits(std::uint64_t bits) {
+  double value = 0;
+  static_assert(sizeof value == sizeof bits);
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+double from_text(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// ---------------------------------------------------------------------------
+// The reference itself.
+
+TEST(ReferenceSelfCheck, AgreesWithHandWorkedCases) {
+  struct Case {
+    double value;
+    int width;
+    int decimals;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {12.135, 8, 2, "   12.14"},
+      {2.675, 8, 2, "    2.67"},
+      {0.995, 8, 2, "    1.00"},
+      {10.005, 8, 2, "   10.01"},
+      {-0.004, 8, 0, "      -0"},
+      {-0.0, 8, 2, "    0.00"},
+      {1e5, 8, 2, "100000.00"},
+      {1e22, 0, 0, "10000000000000000000000"},
+      {1e300, 0, 0, "10000000000000001" + std::string(284, '0')},
+      {5e-324, 8, 2, "    0.00"},
+      {-std::numeric_limits<double>::infinity(), 2, 0, "-inf"},
+      // Exact ties at the 18th digit go to the even 17th digit.
+      {1.00000762939453125, 0, 16, "1.0000076293945312"},  // 1 + 2^-17
+      {1.00002288818359375, 0, 16, "1.0000228881835938"},  // 1 + 3 * 2^-17
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reference(c.value, c.width, c.decimals), c.expected) << c.value;
+  }
+}
+
+// The precision from exact_precision loses no digit that printing every
+// digit any double can have (767 significant digits) shows.
+TEST(ReferenceSelfCheck, ShortExactPrecisionMatchesTheFullExpansion) {
+  std::mt19937_64 random(20240611);
+  std::vector<double> values = {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, DBL_MIN - DBL_TRUE_MIN, 1.0, 0.1, 123.45, 0.0};
+  for (int i = 0; i < 2000; ++i) {
+    values.push_back(std::fabs(from_bits(random())));
+  }
+  for (const double value : values) {
+    if (!std::isfinite(value)) {
+      continue;
+    }
+    ExactDecimal shortened = exact_decimal(value);
+    ExactDecimal full = exact_decimal(value, 766);
+    const auto significant = [](std::string& digits) {
+      const auto last = digits.find_last_not_of('0');
+      digits.resize(last == std::string::npos ? 1 : last + 1);
+    };
+    significant(shortened.digits);
+    significant(full.digits);
+    ASSERT_EQ(shortened.digits, full.digits) << std::hexfloat << value;
+    ASSERT_EQ(shortened.exponent, full.exponent) << std::hexfloat << value;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The families of values. Each value is also checked negated.
+
+TEST(AppendDecimalAgainstReference, RandomBitPatterns) {
+  std::mt19937_64 random(1);
+  Comparison comparison;
+  for (int i = 0; i < 100'000; ++i) {
+    if (!comparison.check(from_bits(random()))) {
+      return;
+    }
+  }
+}
+
+TEST(AppendDecimalAgainstReference, SurveyMagnitudes) {
+  std::mt19937_64 random(2);
+  std::uniform_real_distribution<double> uniform(0.0, 1e6);
+  std::uniform_real_distribution<double> small(0.0, 100.0);
+  Comparison comparison;
+  for (int i = 0; i < 100'000; ++i) {
+    if (!comparison.check(uniform(random)) || !comparison.check(small(random))) {
+      return;
+    }
+  }
+}
+
+// Values typed with three decimals, in particular halves at the second
+// decimal, and their neighbours on both sides.
+TEST(AppendDecimalAgainstReference, DecimalTextAndNeighbours) {
+  std::vector<std::string> texts = {"12.125", "11.875", "12.135", "0.995", "2.675", "1.005", "9.995",
+                                    "10.005", "0.005",  "0.015",  "0.5",   "2.5",   "999.995"};
+  std::mt19937_64 random(3);
+  std::uniform_int_distribution<int> digits_before_point(0, 6);
+  std::uniform_int_distribution<int> thousandths(0, 999);
+  std::uniform_int_distribution<int> hundredths(0, 99);
+  for (int i = 0; i < 25'000; ++i) {
+    const int digits = digits_before_point(random);
+    std::uniform_int_distribution<long> whole(0, digits == 0 ? 0 : static_cast<long>(std::pow(10, digits)) - 1);
+    char text[64];  // two numbers of at most 7 digits
+    std::snprintf(text, sizeof text, "%ld.%03d", whole(random), thousandths(random));
+    texts.emplace_back(text);
+    std::snprintf(text, sizeof text, "%ld.%02d5", whole(random), hundredths(random));
+    texts.emplace_back(text);
+  }
+  Comparison comparison;
+  for (const std::string& text : texts) {
+    const double value = from_text(text);
+    const double inf = std::numeric_limits<double>::infinity();
+    if (!comparison.check(value) || !comparison.check(std::nextafter(value, inf)) ||
+        !comparison.check(std::nextafter(value, -inf))) {
+      return;
+    }
+  }
+}
+
+// 10^k, 5 * 10^k and a few neighbours of each.
+TEST(AppendDecimalAgainstReference, NearPowersOfTen) {
+  std::vector<int> powers;
+  for (int k = -30; k <= 30; ++k) {
+    powers.push_back(k);
+  }
+  for (int k = 290; k <= 308; ++k) {
+    powers.push_back(k);
+  }
+  Comparison comparison;
+  for (const int k : powers) {
+    for (const char* mantissa : {"1", "5"}) {
+      const double centre = from_text(std::string(mantissa) + "e" + std::to_string(k));
+      double up = centre;
+      double down = centre;
+      if (!comparison.check(centre)) {
+        return;
+      }
+      for (int step = 0; step < 8; ++step) {
+        up = std::nextafter(up, DBL_MAX);
+        down = std::nextafter(down, 0.0);
+        if (!comparison.check(up) || !comparison.check(down)) {
+          return;
+        }
+      }
+    }
+  }
+}
+
+// The largest and smallest magnitudes, and the values that are not finite.
+TEST(AppendDecimalAgainstReference, ExtremeMagnitudes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0, inf, std::nan(""), DBL_MAX, DBL_MIN, DBL_TRUE_MIN};
+  double below_max = DBL_MAX;
+  double around_min_up = DBL_MIN;
+  double around_min_down = DBL_MIN;
+  for (int i = 0; i < 1000; ++i) {
+    below_max = std::nextafter(below_max, 0.0);
+    around_min_up = std::nextafter(around_min_up, inf);
+    around_min_down = std::nextafter(around_min_down, 0.0);
+    values.insert(values.end(), {below_max, around_min_up, around_min_down, DBL_TRUE_MIN * (i + 2)});
+  }
+  std::mt19937_64 random(4);
+  std::uniform_int_distribution<std::uint64_t> huge_exponent(2000, 2046);  // about 1e300 and up
+  std::uniform_int_distribution<std::uint64_t> mantissa(0, (std::uint64_t{1} << 52) - 1);
+  for (int i = 0; i < 4000; ++i) {
+    values.push_back(from_bits(huge_exponent(random) << 52 | mantissa(random)));
+    values.push_back(from_bits(mantissa(random)));  // subnormal
+  }
+  Comparison comparison;
+  for (const double value : values) {
+    if (!comparison.check(value)) {
+      return;
+    }
+  }
+}
+
+// Doubles whose exact decimal has exactly 18 significant digits, the last a
+// 5: m * 2^-q with m odd has the digits of m * 5^q, which ends in 5. With
+// m < 2^53 that number has 18 digits only for 2 <= q <= 25.
+TEST(AppendDecimalAgainstReference, ExactTiesAtTheEighteenthDigit) {
+  std::mt19937_64 random(5);
+  std::vector<double> values = {1.00000762939453125};
+  std::uint64_t five_to_q = 5;
+  for (int q = 2; q <= 25; ++q) {
+    five_to_q *= 5;
+    const std::uint64_t low = (100'000'000'000'000'000 + five_to_q - 1) / five_to_q;
+    const std::uint64_t high = std::min<std::uint64_t>(999'999'999'999'999'999 / five_to_q, std::uint64_t{1} << 53);
+    std::uniform_int_distribution<std::uint64_t> m(low, high);
+    for (int i = 0; i < 1000; ++i) {
+      const std::uint64_t odd = m(random) | 1;
+      if (odd > high) {
+        continue;
+      }
+      values.push_back(std::ldexp(static_cast<double>(odd), -q));
+    }
+  }
+  Comparison comparison;
+  for (const double value : values) {
+    const ExactDecimal exact = exact_decimal(value);
+    const auto last = exact.digits.find_last_not_of('0');
+    ASSERT_EQ(last, 17u) << "not a tie: " << std::hexfloat << value;
+    ASSERT_EQ(exact.digits[17], '5') << "not a tie: " << std::hexfloat << value;
+    if (!comparison.check(value)) {
+      return;
+    }
+  }
+}
+
+// Decimal counts other than 0 and 2 up to the largest allowed.
+TEST(AppendDecimalAgainstReference, OtherDecimalCounts) {
+  std::mt19937_64 random(6);
+  std::uniform_real_distribution<double> survey(-1e6, 1e6);
+  std::uniform_int_distribution<int> decimals(1, 40);
+  Comparison comparison;
+  for (int i = 0; i < 20'000; ++i) {
+    const int d = decimals(random);
+    if (!comparison.check_with(survey(random), 8, d) || !comparison.check_with(from_bits(random()), 8, d)) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kirvel::records
