@@ -74,7 +74,7 @@ class DecimalDigits {
     if (exponent > kAboveMax) return sign * std::numeric_limits<double>::infinity();
     if (exponent < kBelowMin) return 0.0;
 
-    std::array<char, kMaxDigits + 32> text{};
+    std::array<char, kMaxDigits + 32> text;  // filled below as far as it is read
     char* p = text.data();
     *p++ = '0';
     *p++ = '.';
@@ -95,7 +95,7 @@ class DecimalDigits {
 
  private:
   static constexpr std::size_t kMaxDigits = 800;
-  std::array<char, kMaxDigits> digits_{};
+  std::array<char, kMaxDigits> digits_;  // the first count_ are set
   std::size_t count_ = 0;
   bool sticky_ = false;
   std::int64_t exponent_ = 0;
@@ -136,11 +136,14 @@ void TextSource::give_back(std::string_view collected) {
 }
 
 // Text mode: CR LF becomes LF (also when the pair straddles two chunks), a
-// lone CR stays, and 0x1A ends the data for good.
+// lone CR stays, and 0x1A ends the data for good. Drops the consumed text and
+// appends at least one more byte to what is still unread, so a diagnostic can
+// look ahead across chunks; false when no more bytes come.
 bool TextSource::refill() {
-  text_.clear();
+  text_.erase(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(next_));
   next_ = 0;
-  while (text_.empty() && !bytes_done_) {
+  const std::size_t unread = text_.size();
+  while (text_.size() == unread && !bytes_done_) {
     const ByteStream::Chunk chunk = bytes_->read(raw_);
     if (chunk.error != 0) read_error_ = chunk.error;
     if (chunk.error != 0 || chunk.size == 0) {
@@ -166,7 +169,7 @@ bool TextSource::refill() {
     pending_cr_ = false;
     text_.push_back('\r');
   }
-  return !text_.empty();
+  return text_.size() > unread;
 }
 
 // The first bytes of what the failed read found, for the diagnostics.
@@ -174,17 +177,23 @@ void TextSource::fail_on(std::string_view collected) {
   failed_ = true;
   if (stop_.happened) return;
   stop_.happened = true;
-  stop_.end_of_data = at_end_;
   stop_.error = read_error_;
+  stop_.line = lines_done_ + ((at_end_ && !line_open_) ? 0 : 1);
+  if (stop_.line == 0) stop_.line = 1;
   stop_.found.assign(collected.substr(0, kFoundBytes));
   for (auto it = given_back_.rbegin(); it != given_back_.rend() && stop_.found.size() < kFoundBytes; ++it) {
     stop_.found.push_back(*it);
   }
-  for (std::size_t i = next_; i < text_.size() && stop_.found.size() < kFoundBytes && !is_blank(text_[i]); ++i) {
-    stop_.found.push_back(text_[i]);
+  // The offending text may go on in bytes not read yet. The source is failed
+  // for good, so reading ahead cannot disturb a later value.
+  for (std::size_t k = 0; stop_.found.size() < kFoundBytes; ++k) {
+    if (next_ + k == text_.size() && !refill()) break;
+    const char c = text_[next_ + k];
+    if (is_blank(c)) break;
+    stop_.found.push_back(c);
   }
-  stop_.line = lines_done_ + ((at_end_ && !line_open_) ? 0 : 1);
-  if (stop_.line == 0) stop_.line = 1;
+  // A lone sign cut off by the end is text that is no number, not missing data.
+  stop_.end_of_data = at_end_ && stop_.found.empty();
 }
 
 bool TextSource::begin_read() {

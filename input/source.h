@@ -30,7 +30,7 @@ class ByteStream {
 // Why a source first went silent, for the diagnostics.
 struct Stop {
   bool happened = false;
-  bool end_of_data = false;  // ran out of bytes (or a read error, see error)
+  bool end_of_data = false;  // ran out of bytes with nothing left to show (or a read error)
   int error = 0;             // errno-style code when the bytes could not be read
   std::size_t line = 0;      // 1-based line where reading stopped
   std::string found;         // the first bytes of the text that was no value
