@@ -14,36 +14,17 @@
 #include <vector>
 
 #include "input/source.h"
+#include "tests/memory_stream.h"
 
 namespace kirvel::input {
 namespace {
 
-constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t kChunkSizes[] = {1, kWhole};
-
-// Bytes from memory, at most `chunk` per read.
-class MemoryStream final : public ByteStream {
- public:
-  MemoryStream(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
-
-  Chunk read(std::span<char> buffer) override {
-    const std::size_t n = std::min({chunk_, buffer.size(), bytes_.size() - position_});
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), n, buffer.begin());
-    position_ += n;
-    return Chunk{n, 0};
-  }
-
- private:
-  std::string bytes_;
-  std::size_t chunk_;
-  std::size_t position_ = 0;
-};
 
 TextSource source_of(std::string text, std::size_t chunk = kWhole) {
   return TextSource(std::make_unique<MemoryStream>(std::move(text), chunk));
 }
 
-std::string chunk_name(std::size_t chunk) { return chunk == kWhole ? "whole" : std::to_string(chunk); }
 
 void expect_result(const std::optional<Expected>& got, const std::optional<Expected>& expected) {
   ASSERT_EQ(got.has_value(), expected.has_value());

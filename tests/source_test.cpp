@@ -20,6 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include "tests/memory_stream.h"
+
 namespace kirvel::input {
 namespace {
 
@@ -27,36 +29,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// Chunk sizes every table is run with; kWhole delivers everything at once.
-constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
+// Chunk sizes every table is run with.
 constexpr std::size_t kChunkSizes[] = {1, 2, 3, 5, kWhole};
-
-// Bytes from memory, at most `chunk` per read. With `error_at`, the read that
-// would go past that many bytes reports `error` instead.
-class MemoryStream final : public ByteStream {
- public:
-  MemoryStream(std::string bytes, std::size_t chunk, std::optional<std::size_t> error_at = std::nullopt,
-               int error = EIO)
-      : bytes_(std::move(bytes)), chunk_(chunk), error_at_(error_at), error_(error) {}
-
-  Chunk read(std::span<char> buffer) override {
-    const std::size_t limit = error_at_ ? std::min(*error_at_, bytes_.size()) : bytes_.size();
-    if (position_ == limit) return error_at_ ? Chunk{0, error_} : Chunk{};
-    const std::size_t n = std::min({chunk_, buffer.size(), limit - position_});
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), n, buffer.begin());
-    position_ += n;
-    return Chunk{n, 0};
-  }
-
- private:
-  std::string bytes_;
-  std::size_t chunk_;
-  std::optional<std::size_t> error_at_;
-  int error_;
-  std::size_t position_ = 0;
-};
-
-std::string chunk_name(std::size_t chunk) { return chunk == kWhole ? "whole" : std::to_string(chunk); }
 
 // Targets start with these values, so a read that leaves its target alone is
 // told apart from one that stores something.
