@@ -47,7 +47,7 @@ class Dialogue {
   input::TextSource console_;
 };
 
-struct Input {
+struct DataFile {
   Role role;
   std::optional<std::string> name;
   std::optional<input::TextSource> source;
@@ -55,15 +55,15 @@ struct Input {
   bool reported = false;  // its data ran out and that was said
 };
 
-Input open_input(Role role, std::optional<std::string> name, Diagnostics& diagnostics,
-                 std::vector<FileIdentity>& identities) {
-  Input in{role, std::move(name), std::nullopt};
+DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics& diagnostics,
+                        std::vector<FileIdentity>& identities) {
+  DataFile in{role, std::move(name), std::nullopt};
   if (!in.name) {
     diagnostics.name_missing(role);
     in.source.emplace(nullptr);
     return in;
   }
-  InputFile file = app::open_input(*in.name);
+  InputFile file = open_input(*in.name);
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
   if (in.opened) identities.push_back(file.identity);
@@ -86,7 +86,7 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
 
 // A source that goes silent before the run has read all it needs is said
 // once; the cross-sections after it repeat the last values read.
-void check(Input& in, const std::optional<input::Expected>& expected, std::int32_t section, std::int32_t sections,
+void check(DataFile& in, const std::optional<input::Expected>& expected, std::int32_t section, std::int32_t sections,
            Diagnostics& diagnostics) {
   // A file that could not be opened has been reported already.
   if (!expected || in.reported || !in.opened) return;
@@ -116,8 +116,8 @@ int run() {
   auto records_name = dialogue.ask_name(texts::prompt_records);
 
   std::vector<FileIdentity> identities;
-  Input coordinates = open_input(Role::coordinates, std::move(coordinates_name), diagnostics, identities);
-  Input normals = open_input(Role::normals, std::move(normals_name), diagnostics, identities);
+  DataFile coordinates = open_data_file(Role::coordinates, std::move(coordinates_name), diagnostics, identities);
+  DataFile normals = open_data_file(Role::normals, std::move(normals_name), diagnostics, identities);
   std::unique_ptr<records::ByteSink> sink = open_records(records_name, diagnostics, identities);
   const bool writing = sink != nullptr;
   records::RecordWriter writer(std::move(sink));
