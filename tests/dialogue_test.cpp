@@ -100,10 +100,17 @@ TEST_F(Dialogue, MissingInputIsCreatedEmptyAndReported) {
 TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
   fs::create_directory(path("dir"));
   write("n.txt", "");
-  const Outcome run = this->run("dir n.txt out.txt 0\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'dir'을(를) 열 수 없습니다: Is a directory\r\n"));
+  struct Case {
+    std::string name;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"dir", "Is a directory"}, Case{std::string("c\0x.txt", 7), "Invalid argument"}}) {
+    const Outcome run = this->run(c.name + " n.txt out.txt 0\n");
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.name + cp949("'을(를) 열 수 없습니다: ") + c.reason + "\r\n");
+  }
+  EXPECT_FALSE(exists("c"));
 }
 
 TEST_F(Dialogue, RecordFileThatIsAnInputIsLeftUntouched) {
