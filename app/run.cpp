@@ -135,7 +135,7 @@ int run() {
   input::NormalPositions positions;
   std::int32_t first_overflow_section = 0;
   for (std::int32_t k = 1; k <= sections; ++k) {
-    check(coordinates, input::CrossSectionReader::read(*coordinates.source, section), k, sections, diagnostics);
+    check(coordinates, input::read_cross_section(*coordinates.source, section), k, sections, diagnostics);
     check(normals, input::read_normal_positions(*normals.source, positions), k, sections, diagnostics);
     records::write_section(writer, section, positions);
     if (first_overflow_section == 0 && writer.overflow().fields > 0) first_overflow_section = k;

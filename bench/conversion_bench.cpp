@@ -55,7 +55,7 @@ void read_sections(benchmark::State& state) {
   input::CrossSection section;
   for (auto _ : state) {
     input::TextSource source(std::make_unique<MemoryStream>(text));
-    for (int k = 0; k < sections; ++k) input::CrossSectionReader::read(source, section);
+    for (int k = 0; k < sections; ++k) input::read_cross_section(source, section);
     benchmark::DoNotOptimize(section.station);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
@@ -67,7 +67,7 @@ void write_sections(benchmark::State& state) {
   const std::string text = survey(1);
   input::CrossSection section;
   input::TextSource source(std::make_unique<MemoryStream>(text));
-  input::CrossSectionReader::read(source, section);
+  input::read_cross_section(source, section);
   const input::NormalPositions positions{0, 12.5, 0, 61.75};
   records::RecordWriter writer(std::make_unique<NullSink>());
   for (auto _ : state) records::write_section(writer, section, positions);

@@ -4,7 +4,7 @@ namespace kirvel::input {
 
 // Once a read fails the source is silent for good, so the remaining reads of
 // the call would leave their targets unchanged: they are skipped.
-std::optional<Expected> CrossSectionReader::read(TextSource& source, CrossSection& section) {
+std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section) {
   using V = Expected::Value;
   if (!source.read_real(section.station)) return Expected{V::station};
   if (!source.read_integer(section.point_count)) return Expected{V::point_count};

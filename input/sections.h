@@ -12,6 +12,13 @@
 
 namespace kirvel::input {
 
+// The value a read was expecting when its source went silent.
+struct Expected {
+  enum class Value { station, point_count, x, y, first, left, third, right };
+  Value value;
+  std::int32_t point = 0;  // 1-based pair number for x and y
+};
+
 struct Point {
   double x = 0.0;
   double y = 0.0;
@@ -30,7 +37,7 @@ class CrossSection {
   }
 
  private:
-  friend class CrossSectionReader;
+  friend std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section);
   // Grows only as pairs are actually read, so storage is bounded by the data
   // and reused from one cross-section to the next.
   std::vector<Point> points_;
@@ -43,19 +50,9 @@ struct NormalPositions {
   double right = 0.0;
 };
 
-// The value a read was expecting when its source went silent.
-struct Expected {
-  enum class Value { station, point_count, x, y, first, left, third, right };
-  Value value;
-  std::int32_t point = 0;  // 1-based pair number for x and y
-};
-
-class CrossSectionReader {
- public:
-  // Reads station, point count and the pairs. Returns the first value that
-  // failed, if any did in this call.
-  static std::optional<Expected> read(TextSource& source, CrossSection& section);
-};
+// Reads station, point count and the pairs. Returns the first value that
+// failed, if any did in this call.
+std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section);
 
 std::optional<Expected> read_normal_positions(TextSource& source, NormalPositions& positions);
 

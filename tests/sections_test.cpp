@@ -46,7 +46,7 @@ using V = Expected::Value;
 
 // Each case reads into a section that already holds a previous cross-section
 // of three pairs.
-TEST(CrossSectionReader, ReadsOverThePreviousSection) {
+TEST(ReadCrossSection, ReadsOverThePreviousSection) {
   const std::string previous = "9.5 3 1 2 3 4 5 6\n";
   struct Case {
     const char* name;
@@ -86,9 +86,9 @@ TEST(CrossSectionReader, ReadsOverThePreviousSection) {
       SCOPED_TRACE(std::string(c.name) + ", chunk " + chunk_name(chunk));
       CrossSection section;
       TextSource first = source_of(previous);
-      ASSERT_FALSE(CrossSectionReader::read(first, section).has_value());
+      ASSERT_FALSE(read_cross_section(first, section).has_value());
       TextSource source = source_of(c.input, chunk);
-      expect_result(CrossSectionReader::read(source, section), c.result);
+      expect_result(read_cross_section(source, section), c.result);
       EXPECT_EQ(section.station, c.station);
       EXPECT_EQ(section.point_count, c.point_count);
       expect_points(section, c.points);
@@ -97,7 +97,7 @@ TEST(CrossSectionReader, ReadsOverThePreviousSection) {
 }
 
 // Several sections from one source: only the order of the values matters.
-TEST(CrossSectionReader, ReadsSectionAfterSection) {
+TEST(ReadCrossSection, ReadsSectionAfterSection) {
   struct Section {
     std::optional<Expected> result;
     double station;
@@ -130,7 +130,7 @@ TEST(CrossSectionReader, ReadsSectionAfterSection) {
       for (std::size_t i = 0; i < c.sections.size(); ++i) {
         SCOPED_TRACE("section " + std::to_string(i + 1));
         const Section& expected = c.sections[i];
-        expect_result(CrossSectionReader::read(source, section), expected.result);
+        expect_result(read_cross_section(source, section), expected.result);
         EXPECT_EQ(section.station, expected.station);
         EXPECT_EQ(section.point_count, expected.point_count);
         expect_points(section, expected.points);
@@ -139,7 +139,7 @@ TEST(CrossSectionReader, ReadsSectionAfterSection) {
   }
 }
 
-TEST(CrossSectionReader, ReadsAThousandPairs) {
+TEST(ReadCrossSection, ReadsAThousandPairs) {
   constexpr int kPairs = 1000;
   std::string input = "12.5 " + std::to_string(kPairs);
   for (int i = 0; i < kPairs; ++i) {
@@ -151,7 +151,7 @@ TEST(CrossSectionReader, ReadsAThousandPairs) {
     SCOPED_TRACE("chunk " + chunk_name(chunk));
     TextSource source = source_of(input, chunk);
     CrossSection section;
-    expect_result(CrossSectionReader::read(source, section), std::nullopt);
+    expect_result(read_cross_section(source, section), std::nullopt);
     EXPECT_EQ(section.station, 12.5);
     EXPECT_EQ(section.point_count, kPairs);
     for (int i = 0; i < kPairs; ++i) {
@@ -163,7 +163,7 @@ TEST(CrossSectionReader, ReadsAThousandPairs) {
       EXPECT_EQ(section.point(outside).x, 0.0) << outside;
       EXPECT_EQ(section.point(outside).y, 0.0) << outside;
     }
-    expect_result(CrossSectionReader::read(source, section), std::nullopt);
+    expect_result(read_cross_section(source, section), std::nullopt);
     EXPECT_EQ(section.station, 99.0);
   }
 }
