@@ -51,24 +51,25 @@ TEST_F(Dialogue, AnswersMaySpanLinesOrShareOne) {
   }
 }
 
-TEST_F(Dialogue, SectionCountThatIsNoIntegerCountsAsZeroAndIsReported) {
+TEST_F(Dialogue, SectionCountThatIsNoIntegerOrMissingCountsAsZeroAndIsReported) {
   write("c.txt", "");
   write("n.txt", "");
-  const Outcome run = this->run("c.txt n.txt out.txt\nabc\n");
-  EXPECT_EQ(run.status, 1);
-  expect_dialogue(run.out);
-  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
-  EXPECT_EQ(run.err, cp949("kirvel: 총 단면의 갯수 'abc'이(가) 정수가 아니므로 0으로 처리했습니다\r\n"));
-}
-
-TEST_F(Dialogue, ConsoleEndingBeforeTheSectionCountIsReported) {
-  write("c.txt", "");
-  write("n.txt", "");
-  const Outcome run = this->run("c.txt n.txt out.txt");
-  EXPECT_EQ(run.status, 1);
-  expect_dialogue(run.out);
-  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
-  EXPECT_EQ(run.err, cp949("kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n"));
+  struct Case {
+    const char* console;
+    const char* diagnostic;
+  };
+  for (const Case& c : {
+           Case{"c.txt n.txt out.txt\nabc\n", "kirvel: 총 단면의 갯수 'abc'이(가) 정수가 아니므로 0으로 처리했습니다\r\n"},
+           Case{"c.txt n.txt out.txt\n-", "kirvel: 총 단면의 갯수 '-'이(가) 정수가 아니므로 0으로 처리했습니다\r\n"},
+           Case{"c.txt n.txt out.txt", "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n"},
+           Case{"c.txt n.txt out.txt\n\n \n", "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n"},
+       }) {
+    const Outcome run = this->run(c.console);
+    EXPECT_EQ(run.status, 1) << c.console;
+    expect_dialogue(run.out);
+    EXPECT_EQ(read("out.txt"), headers("0") + "ED") << c.console;
+    EXPECT_EQ(run.err, cp949(c.diagnostic)) << c.console;
+  }
 }
 
 TEST_F(Dialogue, ConsoleEndingBeforeTheNamesOpensNothingForThem) {
