@@ -8,6 +8,8 @@
 #include <clocale>
 #include <cstring>
 
+#include "app/files.h"
+
 namespace kirvel::app {
 namespace {
 
@@ -66,13 +68,7 @@ void ConsoleStream::text(std::string_view cp949) {
 }
 
 void ConsoleStream::flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a console that cannot be written to has no one to tell
-    done += static_cast<std::size_t>(n);
-  }
+  write_all(fd_, buffer_);  // a console that cannot be written to has no one to tell
   buffer_.clear();
 }
 

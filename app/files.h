@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "input/source.h"
 #include "records/record_writer.h"
@@ -37,5 +38,9 @@ struct RecordFile {
 RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> inputs);
 
 std::unique_ptr<input::ByteStream> standard_input();
+
+// Writes all of `bytes` to `fd`, retrying short and interrupted writes.
+// Returns 0 or the errno-style code of the failure.
+int write_all(int fd, std::string_view bytes);
 
 }  // namespace kirvel::app
