@@ -37,6 +37,8 @@ constexpr std::string_view kThird = "\xBC\xC2\xC2\xB0 \xB0\xAA";  // 셋째 값
 constexpr std::string_view kRight = "\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1";  // 우측 법선위치
 constexpr std::string_view kWider = ": \xC4\xAD\xBA\xB8\xB4\xD9 \xB3\xD0\xC0\xBA \xB0\xAA ";  // : 칸보다 넓은 값 
 constexpr std::string_view kShifted = "\xB0\xB3 \xB6\xA7\xB9\xAE\xBF\xA1 \xB1\xD7 \xC1\xD9\xC0\xC7 \xBF\xAD\xC0\xCC \xB9\xD0\xB7\xC8\xBD\xC0\xB4\xCF\xB4\xD9 (\xC3\xB3\xC0\xBD: \xB4\xDC\xB8\xE9 ";  // 개 때문에 그 줄의 열이 밀렸습니다 (처음: 단면 
+constexpr std::string_view kUnknownArgument = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xCE\xC0\xDA ";  // 알 수 없는 인자 
+constexpr std::string_view kSeeHelp = "\xC0\xD4\xB4\xCF\xB4\xD9. \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // 입니다. 도움말: kirvel --help
 constexpr std::string_view kRecord = " \xB7\xB9\xC4\xDA\xB5\xE5, \xB0\xAA ";  //  레코드, 값 
 std::string_view role_name(Role role) {
   switch (role) {
@@ -138,6 +140,10 @@ void Diagnostics::fields_overflowed(std::string_view name, const records::Record
   Line line(*this);
   line.file(Role::records, name).say(kWider).number(static_cast<std::int64_t>(overflow.fields)).say(kShifted);
   line.number(section).say(kOf).say(overflow.record).say(kRecord).say(overflow.text).say(")");
+}
+
+void Diagnostics::argument_refused(std::string_view argument) {
+  Line(*this).say(kUnknownArgument).quote(argument).say(kSeeHelp);
 }
 
 }  // namespace kirvel::app

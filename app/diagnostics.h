@@ -33,6 +33,7 @@ class Diagnostics {
                     std::int32_t sections, const input::Expected& expected);
   void fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
                          std::int32_t section);
+  void argument_refused(std::string_view argument);
 
  private:
   class Line;

@@ -32,4 +32,7 @@ inline constexpr std::string_view prompt_records = "\n\xC3\xE2\xB7\xC2\xC8\xAD\x
 inline constexpr std::string_view prompt_sections =
     "\n\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xC3\xBF\xC0. : ";
 
+// What `kirvel --help` shows.
+extern const std::string_view usage;
+
 }  // namespace kirvel::app::texts

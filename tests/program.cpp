@@ -54,10 +54,15 @@ std::string ProgramTest::read(const std::string& name) const {
 
 bool ProgramTest::exists(const std::string& name) const { return fs::exists(fs::symlink_status(path(name))); }
 
-Outcome ProgramTest::run(std::string_view console) const {
+Outcome ProgramTest::run(std::string_view console, const std::vector<std::string>& arguments) const {
   // Files rather than pipes, so that no amount of output can block the child.
   const fs::path in = folder_ / ".stdin", out = folder_ / ".stdout", err = folder_ / ".stderr";
   write(".stdin", console);
+  const std::string peak = (folder_ / ".peak").string();
+  std::vector<char*> argv{const_cast<char*>("peak_memory"), const_cast<char*>(peak.c_str()),
+                          const_cast<char*>(KIRVEL_EXE)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
@@ -67,8 +72,7 @@ Outcome ProgramTest::run(std::string_view console) const {
       if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
       close(fds[i]);
     }
-    const std::string peak = (folder_ / ".peak").string();
-    execl(PEAK_MEMORY_EXE, "peak_memory", peak.c_str(), KIRVEL_EXE, static_cast<char*>(nullptr));
+    execv(PEAK_MEMORY_EXE, argv.data());
     _exit(127);
   }
   Outcome outcome;

@@ -31,8 +31,8 @@ class ProgramTest : public ::testing::Test {
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
 
-  // Runs kirvel with `console` as its standard input.
-  Outcome run(std::string_view console) const;
+  // Runs kirvel with `console` as its standard input and the given arguments.
+  Outcome run(std::string_view console, const std::vector<std::string>& arguments = {}) const;
 
   // The six header records, page count as given.
   static std::string headers(std::string_view page_count);

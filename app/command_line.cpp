@@ -1,0 +1,44 @@
+#include "app/command_line.h"
+
+#include <unistd.h>
+
+#include "app/console.h"
+#include "app/diagnostics.h"
+#include "app/texts.h"
+
+namespace kirvel::app {
+
+Request parse_arguments(std::span<const char* const> arguments) {
+  using Kind = Request::Kind;
+  if (arguments.empty()) return {};
+  const std::string_view first = arguments[0];
+  Kind kind = Kind::refused;
+  if (first == "--help") kind = Kind::help;
+  else if (first == "--version") kind = Kind::version;
+  if (kind == Kind::refused) return {kind, first};
+  // Each request stands alone: whatever follows it is not understood.
+  if (arguments.size() > 1) return {Kind::refused, arguments[1]};
+  return {kind, {}};
+}
+
+int answer(const Request& request) {
+  ConsoleStream out(STDOUT_FILENO);
+  ConsoleStream err(STDERR_FILENO);
+  switch (request.kind) {
+    case Request::Kind::help:
+      out.text(texts::usage);
+      break;
+    case Request::Kind::version:
+      out.text("kirvel " KIRVEL_VERSION "\n");
+      break;
+    case Request::Kind::refused:
+      Diagnostics(out, err).argument_refused(request.refused);
+      return 2;
+    case Request::Kind::convert:
+      break;
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace kirvel::app
