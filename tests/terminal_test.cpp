@@ -16,6 +16,11 @@ namespace {
 
 class Terminal : public ProgramTest {
  protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (windows_build()) GTEST_SKIP() << "runs the Linux build on a pseudo-terminal";
+  }
+
   // Runs kirvel on a pseudo-terminal in a UTF-8 locale; returns all it showed.
   std::string run_on_terminal(const std::string& typed) {
     struct termios raw {};
