@@ -74,6 +74,16 @@ std::string cp949(std::string_view utf8) { return convert("CP949", "UTF-8", utf8
 
 bool windows_build() { return !windows_folder().empty(); }
 
+void exec_program() {
+  if (windows_build()) {
+    const std::string program = windows_folder() + "/kirvel.exe";
+    execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
+  } else {
+    execl(KIRVEL_EXE, "kirvel", static_cast<char*>(nullptr));
+  }
+  _exit(127);
+}
+
 std::string system_text(SystemError error) {
   if (!windows_build()) return std::strerror(error.posix);
   static std::map<unsigned long, std::string> asked;
@@ -130,11 +140,7 @@ Outcome ProgramTest::run(std::string_view console) const {
       if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
       close(fds[i]);
     }
-    if (windows_build()) {
-      const std::string program = windows_folder() + "/kirvel.exe";
-      execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    if (windows_build()) exec_program();  // the peak would be Wine's
     const std::string peak = (folder_ / ".peak").string();
     execl(PEAK_MEMORY_EXE, "peak_memory", peak.c_str(), KIRVEL_EXE, static_cast<char*>(nullptr));
     _exit(127);

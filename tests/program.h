@@ -49,6 +49,10 @@ inline constexpr SystemError disk_full{ENOSPC, 112};  // ERROR_DISK_FULL
 inline constexpr SystemError no_such_character{0, 1113};
 }  // namespace errors
 
+// In a child process: becomes the program under test, in the current folder
+// with the current standard streams. Never returns.
+[[noreturn]] void exec_program();
+
 // What a diagnostic says for `error` on the system under test: strerror on
 // Linux, the system's message (asked of Windows under Wine) in code page 949.
 std::string system_text(SystemError error);
