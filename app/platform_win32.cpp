@@ -260,9 +260,9 @@ std::string error_text(int error) {
   }
   std::string bytes = narrow(kProgramCodePage, text);
   LocalFree(message);
-  if (bytes.empty()) {
+  if (bytes.empty()) {  // a code the system has no text for
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long>(static_cast<DWORD>(error))).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<DWORD>(error)).ptr;
     bytes.append("error ").append(digits, end);
   }
   return bytes;
@@ -280,9 +280,12 @@ struct ConsoleStream::State {
   std::wstring wide;
 
   void append(UINT code_page, std::string_view text) {
-    if (!console) return append_text_mode(bytes, text);
-    // A byte that is no character of the code page is shown as a replacement character.
-    if (const std::optional<std::wstring> converted = widen(code_page, text, false)) append_text_mode(wide, *converted);
+    if (!console) {
+      append_text_mode(bytes, text);
+    } else if (const std::optional<std::wstring> converted = widen(code_page, text, false)) {
+      // A byte that is no character of the code page shows as a replacement character.
+      append_text_mode(wide, *converted);
+    }
   }
 };
 
