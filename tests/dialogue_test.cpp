@@ -95,6 +95,10 @@ TEST_F(Dialogue, MissingInputIsCreatedEmptyAndReported) {
   EXPECT_TRUE(exists("typo.txt"));
   EXPECT_EQ(read("typo.txt"), "");
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  // Both made with ordinary attributes, not read-only.
+  for (const char* made : {"typo.txt", "out.txt"}) {
+    EXPECT_NE(fs::status(path(made)).permissions() & fs::perms::owner_write, fs::perms::none) << made;
+  }
   EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"));
 }
 
