@@ -1,4 +1,8 @@
-# `cpack` in a build folder makes the package: a .deb on Linux.
+# `cpack` in a build folder makes the package: a .deb on Linux. (The Windows
+# build makes its zip itself: packaging/windows.)
+if(WIN32)
+  return()
+endif()
 set(CPACK_PACKAGE_NAME kirvel)
 set(CPACK_PACKAGE_VENDOR "KIRVEL")
 set(CPACK_PACKAGE_CONTACT "KIRVEL developers")

@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include <unistd.h>
-
 #include "app/console.h"
 #include "app/diagnostics.h"
 #include "app/texts.h"
@@ -22,8 +20,8 @@ Request parse_arguments(std::span<const char* const> arguments) {
 }
 
 int answer(const Request& request) {
-  ConsoleStream out(STDOUT_FILENO);
-  ConsoleStream err(STDERR_FILENO);
+  ConsoleStream out(standard_output);
+  ConsoleStream err(standard_error);
   switch (request.kind) {
     case Request::Kind::help:
       out.text(texts::usage);

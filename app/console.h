@@ -1,34 +1,38 @@
 // Standard output and standard error as the dialogue uses them: buffered,
-// a line feed goes out as CR LF, and the program's own code page 949 texts
-// are shown in UTF-8 when the stream is a terminal with a UTF-8 locale.
+// a line feed goes out as CR LF. Into a pipe or a file go the program's code
+// page 949 bytes; on a screen a person sees them as Korean (a UTF-8 terminal,
+// a Windows console whatever its code page).
 #pragma once
 
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace kirvel::app {
 
+inline constexpr int standard_output = 1;
+inline constexpr int standard_error = 2;
+
+// Readies the three standard streams before anything else runs; false when
+// they cannot be made safe to use.
+bool prepare_standard_streams();
+
 class ConsoleStream {
  public:
-  explicit ConsoleStream(int fd);
+  explicit ConsoleStream(int stream);  // standard_output or standard_error
   ~ConsoleStream();
   ConsoleStream(const ConsoleStream&) = delete;
   ConsoleStream& operator=(const ConsoleStream&) = delete;
 
   // The program's own words, in code page 949.
   void text(std::string_view cp949);
-  // Bytes as the user typed them (file names): passed through unconverted.
+  // Bytes as the user typed them (file names), in the code page they were typed in.
   void typed(std::string_view bytes);
   // Shows everything written so far.
   void flush();
 
  private:
-  void append(std::string_view bytes);
-
-  int fd_;
-  void* to_utf8_ = nullptr;  // iconv descriptor while the stream is a UTF-8 terminal
-  std::string buffer_;
-  std::string converted_;
+  struct State;  // the platform's
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace kirvel::app

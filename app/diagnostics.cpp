@@ -1,7 +1,8 @@
 #include "app/diagnostics.h"
 
 #include <charconv>
-#include <cstring>
+
+#include "app/files.h"
 
 namespace kirvel::app {
 namespace {
@@ -83,7 +84,7 @@ class Diagnostics::Line {
   }
   Line& reason(int error) {
     if (error == 0) return *this;
-    return say(": ").say(std::strerror(error));
+    return say(": ").say(error_text(error));
   }
   Line& file(Role role, std::string_view name) { return say(role_name(role)).say(" ").quote(name); }
 

@@ -1,20 +1,22 @@
 // The file system as the program uses it: input files opened for reading
 // (created empty when missing), the record file created or emptied, and
-// standard input as a byte stream.
+// standard input as a byte stream. Names are the bytes the user typed.
+// Implemented once for POSIX and once for Win32; error codes are the
+// system's own (errno, or GetLastError on Windows).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "input/source.h"
 #include "records/record_writer.h"
 
 namespace kirvel::app {
 
-// Which file a name leads to, whatever path, symbolic or hard link led there.
+// Which file a name leads to, whatever path, symbolic or hard link led there:
+// device and inode, or volume serial number and file index.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -39,8 +41,8 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
 
 std::unique_ptr<input::ByteStream> standard_input();
 
-// Writes all of `bytes` to `fd`, retrying short and interrupted writes.
-// Returns 0 or the errno-style code of the failure.
-int write_all(int fd, std::string_view bytes);
+// The system's words for an error code of the functions above, as code
+// page 949 text without a line end.
+std::string error_text(int error);
 
 }  // namespace kirvel::app

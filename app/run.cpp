@@ -1,7 +1,5 @@
 #include "app/run.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -42,8 +40,8 @@ class Dialogue {
   }
 
  private:
-  ConsoleStream out_{STDOUT_FILENO};
-  ConsoleStream err_{STDERR_FILENO};
+  ConsoleStream out_{standard_output};
+  ConsoleStream err_{standard_error};
   input::TextSource console_;
 };
 

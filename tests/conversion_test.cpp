@@ -229,6 +229,7 @@ TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
   };
   const long small = peak_for(1000);
   const long large = peak_for(100000);
+  if (windows_build()) GTEST_SKIP() << "under Wine the peak would be Wine's, not the program's";
   std::printf("peak resident set: %ld KiB for 1,000 sections, %ld KiB for 100,000\n", small, large);
   EXPECT_LT(large - small, 2048) << "memory grows with the number of sections";
 }

@@ -95,6 +95,10 @@ TEST_F(Dialogue, MissingInputIsCreatedEmptyAndReported) {
   EXPECT_TRUE(exists("typo.txt"));
   EXPECT_EQ(read("typo.txt"), "");
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  // Both made with ordinary attributes, not read-only.
+  for (const char* made : {"typo.txt", "out.txt"}) {
+    EXPECT_NE(fs::status(path(made)).permissions() & fs::perms::owner_write, fs::perms::none) << made;
+  }
   EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"));
 }
 
@@ -103,13 +107,14 @@ TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
   write("n.txt", "");
   struct Case {
     std::string name;
-    const char* reason;
+    SystemError reason;
   };
-  for (const Case& c : {Case{"dir", "Is a directory"}, Case{std::string("c\0x.txt", 7), "Invalid argument"}}) {
+  for (const Case& c : {Case{"dir", errors::is_a_directory}, Case{std::string("c\0x.txt", 7), errors::invalid_name}}) {
     const Outcome run = this->run(c.name + " n.txt out.txt 0\n");
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(read("out.txt"), headers("0") + "ED");
-    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.name + cp949("'을(를) 열 수 없습니다: ") + c.reason + "\r\n");
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.name + cp949("'을(를) 열 수 없습니다: ") +
+                           system_text(c.reason) + "\r\n");
   }
   EXPECT_FALSE(exists("c"));
 }
@@ -148,8 +153,8 @@ TEST_F(Dialogue, FullDiskIsReportedAsAnIncompleteRecordFile) {
   const Outcome run = this->run("c.txt n.txt /dev/full 0\n");
   EXPECT_EQ(run.status, 1);
   expect_dialogue(run.out);
-  EXPECT_EQ(run.err,
-            cp949("kirvel: 출력화일 '/dev/full'에 쓰지 못했습니다. 출력화일이 불완전합니다: No space left on device\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '/dev/full'에 쓰지 못했습니다. 출력화일이 불완전합니다: ") +
+                         system_text(errors::disk_full) + "\r\n");
 }
 
 TEST_F(Dialogue, RecordFileThatCannotBeCreatedIsReported) {
@@ -158,7 +163,8 @@ TEST_F(Dialogue, RecordFileThatCannotBeCreatedIsReported) {
   const Outcome run = this->run("c.txt n.txt no/such/dir/out.txt 0\n");
   EXPECT_EQ(run.status, 1);
   expect_dialogue(run.out);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'no/such/dir/out.txt'을(를) 만들 수 없습니다: No such file or directory\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'no/such/dir/out.txt'을(를) 만들 수 없습니다: ") +
+                         system_text(errors::no_such_folder) + "\r\n");
 }
 
 TEST_F(Dialogue, LongNamesAreUsedWhole) {
@@ -175,7 +181,8 @@ TEST_F(Dialogue, LongNamesAreUsedWhole) {
   const std::string too_long = std::string(300, 'r');
   run = this->run("c.txt n.txt " + too_long + " 0\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long + cp949("'을(를) 만들 수 없습니다: File name too long\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long + cp949("'을(를) 만들 수 없습니다: ") +
+                         system_text(errors::name_too_long) + "\r\n");
 }
 
 TEST_F(Dialogue, CodePage949NamesPassThrough) {
@@ -185,6 +192,43 @@ TEST_F(Dialogue, CodePage949NamesPassThrough) {
   const Outcome run = this->run(name + " n.txt " + cp949("결과.txt") + " 0\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read(cp949("결과.txt")), headers("0") + "ED");
+}
+
+TEST_F(Dialogue, HangulNamedInputGivenAsRecordFileIsLeftUntouched) {
+  const std::string name = cp949("단면.txt");
+  const std::string data = "0.5 3 0 10 5 9 10 10\n";
+  write(name, data);
+  write("n.txt", "0 2.5 0 7.5\n");
+  fs::create_directory(path("sub"));
+  for (const std::string& record : {name, "sub/../" + name}) {
+    const Outcome run = this->run(name + " n.txt " + record + " 1\n");
+    EXPECT_EQ(run.status, 1) << record;
+    expect_dialogue(run.out);
+    EXPECT_EQ(read(name), data) << record;
+    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + record + cp949("'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"));
+  }
+}
+
+TEST_F(Dialogue, NamesThatAreNoCodePage949Text) {
+  // 0xFF starts no code page 949 character; a name ending in the lead byte 0xB0 is cut short.
+  const std::string input = "\xFF\xFE.txt", records = "out\xB0";
+  write("n.txt", "");
+  const Outcome run = this->run(input + " n.txt " + records + " 0\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  if (!windows_build()) {
+    // A POSIX name is bytes: these name files like any others.
+    EXPECT_EQ(read(records), headers("0") + "ED");
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'이(가) 없어서 빈 화일로 만들었습니다\r\n"));
+    return;
+  }
+  // On Windows they name no file: nothing is opened or created for them.
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(path(""))) ++files;
+  EXPECT_EQ(files, 1u);
+  const std::string reason = system_text(errors::no_such_character);
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'을(를) 열 수 없습니다: ") + reason + "\r\n" +
+                         cp949("kirvel: 출력화일 '") + records + cp949("'을(를) 만들 수 없습니다: ") + reason + "\r\n");
 }
 
 TEST_F(Dialogue, ExistingRecordFileIsReplaced) {

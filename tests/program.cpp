@@ -6,26 +6,100 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
 namespace kirvel::testing {
 namespace fs = std::filesystem;
+namespace {
 
-std::string cp949(std::string_view utf8) {
-  iconv_t cd = iconv_open("CP949", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP949 converter");
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  char* to = out.data();
+std::string convert(const char* to, const char* from, std::string_view text) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no converter");
+  std::string out(text.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  char* out_at = out.data();
   std::size_t out_left = out.size();
-  const std::size_t done = iconv(cd, &in, &in_left, &to, &out_left);
+  const std::size_t done = iconv(cd, &in, &in_left, &out_at, &out_left);
   iconv_close(cd);
   if (done == static_cast<std::size_t>(-1)) throw std::runtime_error("text is not convertible");
   out.resize(out.size() - out_left);
   return out;
+}
+
+// The folder of the Windows build under test, or empty for the Linux build.
+const std::string& windows_folder() {
+  static const std::string folder = [] {
+    // Absolute: the program runs in the test's own folder.
+    const char* set = std::getenv("KIRVEL_TEST_WINDOWS_BUILD");
+    return set != nullptr && *set != '\0' ? fs::absolute(set).string() : std::string();
+  }();
+  return folder;
+}
+
+// Runs `program` under Wine and returns what it wrote to standard output.
+std::string wine_output(const std::string& program, const std::string& argument) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    if (dup2(pipe_ends[1], STDOUT_FILENO) < 0) _exit(126);
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    execlp("wine", "wine", program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipe_ends[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  close(pipe_ends[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("cannot run " + program + " under Wine");
+  }
+  return output;
+}
+
+}  // namespace
+
+std::string cp949(std::string_view utf8) { return convert("CP949", "UTF-8", utf8); }
+
+bool windows_build() { return !windows_folder().empty(); }
+
+void exec_program(const std::vector<std::string>& arguments) {
+  const std::string program = windows_folder() + "/kirvel.exe";
+  std::vector<const char*> argv;
+  if (windows_build()) argv = {"wine", program.c_str()};
+  else argv = {KIRVEL_EXE};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  execvp(argv[0], const_cast<char* const*>(argv.data()));
+  _exit(127);
+}
+
+std::string system_text(SystemError error) {
+  if (!windows_build()) return std::strerror(error.posix);
+  static std::map<unsigned long, std::string> asked;
+  auto [known, added] = asked.try_emplace(error.windows);
+  if (added) known->second = wine_output(windows_folder() + "/system_message.exe", std::to_string(error.windows));
+  return known->second;
+}
+
+fs::path ProgramTest::path(const std::string& name) const {
+  if (!windows_build()) return folder_ / name;
+  try {
+    return folder_ / convert("UTF-8", "CP949", name);
+  } catch (const std::runtime_error&) {
+    return folder_ / name;  // no code page 949 text: Windows has no name for it
+  }
 }
 
 void ProgramTest::SetUp() {
@@ -72,6 +146,7 @@ Outcome ProgramTest::run(std::string_view console, const std::vector<std::string
       if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
       close(fds[i]);
     }
+    if (windows_build()) exec_program(arguments);  // the peak would be Wine's
     execv(PEAK_MEMORY_EXE, argv.data());
     _exit(127);
   }

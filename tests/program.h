@@ -1,8 +1,15 @@
 // Runs the built program in a fresh temporary folder, as a user would.
+//
+// By default that is the Linux build. With KIRVEL_TEST_WINDOWS_BUILD set to
+// the folder of the Windows build, the same tests run kirvel.exe under Wine
+// (`wine` from PATH, with the caller's WINEPREFIX) and expect the same bytes:
+// only the system's own error texts differ, and those the tests take from
+// the platform under test (system_text below).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,11 +21,41 @@ struct Outcome {
   int status = -1;  // exit status, or -1 when it did not run or exit normally
   std::string out;  // standard output bytes
   std::string err;  // standard error bytes
-  long peak_kib = 0;  // the program's peak resident set size
+  long peak_kib = 0;  // the program's peak resident set size (not measured under Wine)
 };
 
 // Converts UTF-8 test text to the program's code page 949.
 std::string cp949(std::string_view utf8);
+
+// Whether the program under test is the Windows build, run under Wine.
+bool windows_build();
+
+// A failure the system reports: its code on each system, for the ones the
+// tests provoke.
+struct SystemError {
+  int posix = 0;               // errno
+  unsigned long windows = 0;   // GetLastError
+};
+namespace errors {
+inline constexpr SystemError invalid_name{EINVAL, 123};  // ERROR_INVALID_NAME: a zero byte in a name
+inline constexpr SystemError is_a_directory{EISDIR, 5};  // ERROR_ACCESS_DENIED: Windows opens no folder as a file
+inline constexpr SystemError no_such_folder{ENOENT, 3};  // ERROR_PATH_NOT_FOUND
+// Wine says ERROR_FILE_NOT_FOUND for a name longer than the file system
+// takes (Windows itself says ERROR_FILENAME_EXCED_RANGE).
+inline constexpr SystemError name_too_long{ENAMETOOLONG, 2};
+inline constexpr SystemError disk_full{ENOSPC, 112};  // ERROR_DISK_FULL
+// ERROR_NO_UNICODE_TRANSLATION: typed bytes that are no code page 949 text
+// name no file on Windows (on POSIX systems any bytes do).
+inline constexpr SystemError no_such_character{0, 1113};
+}  // namespace errors
+
+// In a child process: becomes the program under test, in the current folder
+// with the current standard streams. Never returns.
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments = {});
+
+// What a diagnostic says for `error` on the system under test: strerror on
+// Linux, the system's message (asked of Windows under Wine) in code page 949.
+std::string system_text(SystemError error);
 
 // Each test runs in a temporary folder of its own, removed afterwards.
 class ProgramTest : public ::testing::Test {
@@ -26,7 +63,9 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::filesystem::path path(const std::string& name) const { return folder_ / name; }
+  // Where the file a user names by typing `name` is stored. Typed names are
+  // code page 949; Windows stores names as Unicode, which Wine keeps in UTF-8.
+  std::filesystem::path path(const std::string& name) const;
   void write(const std::string& name, std::string_view bytes) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;

@@ -1,5 +1,7 @@
 // On a terminal whose locale is UTF-8 the dialogue is shown in UTF-8, so a
 // person sees Korean; names typed by the user come back exactly as typed.
+// The Windows build writes Unicode to a console: under Wine on a terminal
+// that too must show as Korean.
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -25,8 +27,7 @@ class Terminal : public ProgramTest {
     if (child == 0) {
       if (chdir(path("").c_str()) != 0) _exit(126);
       setenv("LC_ALL", "C.UTF-8", 1);
-      execl(KIRVEL_EXE, "kirvel", static_cast<char*>(nullptr));
-      _exit(127);
+      exec_program();
     }
     EXPECT_GT(child, 0);
     if (child <= 0) return {};
@@ -58,7 +59,39 @@ std::string utf8_to_cp949(const std::string& shown) {
   }
 }
 
+// Wine's console draws on the terminal with control sequences (the cursor,
+// blanks as cursor moves, a CR before each CR LF): what is left without them.
+std::string without_control_sequences(const std::string& shown) {
+  std::string text;
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] == '\x1B' && at + 1 < shown.size() && shown[at + 1] == '[') {
+      at += 2;
+      while (at < shown.size() && (shown[at] < '@' || shown[at] > '~')) ++at;
+    } else if (shown.compare(at, 3, "\r\r\n") != 0) {
+      text.push_back(shown[at]);
+    }
+  }
+  return text;
+}
+
+TEST_F(Terminal, WindowsConsoleShowsKorean) {
+  if (!windows_build()) GTEST_SKIP() << "only the Windows build writes to a console";
+  write("c.txt", "");
+  const std::string shown = without_control_sequences(run_on_terminal("c.txt typo.txt out.txt 0\r"));
+  EXPECT_EQ(exit_status_, 1);
+  EXPECT_NE(shown.find("(주)키르벨\r\n\r\n작성자 : 키르벨 개발팀\r\n"), std::string::npos) << shown;
+  std::size_t at = 0;
+  for (const char* prompt : {"좌표 데이터 입력화일명[*.*] :", "좌우측 법선위치 입력화일명[*.*] :", "출력화일명[*.*] :",
+                             "kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n",
+                             "총 단면의 갯수를 입력하시오. :"}) {
+    at = shown.find(prompt, at);
+    ASSERT_NE(at, std::string::npos) << prompt << " in " << shown;
+  }
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+}
+
 TEST_F(Terminal, DialogueIsShownInUtf8) {
+  if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
   write("c.txt", "");
   write("n.txt", "");
   const std::string shown = run_on_terminal("c.txt n.txt out.txt 0\n");
@@ -69,6 +102,7 @@ TEST_F(Terminal, DialogueIsShownInUtf8) {
 }
 
 TEST_F(Terminal, DiagnosticsAreShownInUtf8WithNamesAsTyped) {
+  if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
   write("n.txt", "");
   const std::string shown = run_on_terminal("단면.txt n.txt out.txt 0\n");
   EXPECT_EQ(exit_status_, 1);

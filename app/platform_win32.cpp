@@ -1,0 +1,316 @@
+// The platform layer on Windows: Win32 handles and the wide-character file
+// and console functions, so that Hangul names and texts work whatever the
+// system's ANSI code page is.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "app/console.h"
+#include "app/files.h"
+
+namespace kirvel::app {
+namespace {
+
+constexpr UINT kProgramCodePage = 949;
+
+int error_code(DWORD error) { return static_cast<int>(error); }
+int last_error() { return error_code(GetLastError()); }
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
+}
+
+// Names come in code page 949, unless a person types them at a console:
+// then they are in the console's input code page.
+UINT typed_code_page() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  return is_console(input) ? GetConsoleCP() : kProgramCodePage;
+}
+
+// Bytes of `code_page` as UTF-16. With `strict`, bytes that are no character
+// of that code page fail (GetLastError says why) instead of being replaced.
+std::optional<std::wstring> widen(UINT code_page, std::string_view bytes, bool strict) {
+  std::wstring wide;
+  if (bytes.empty()) return wide;
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return std::nullopt;
+  }
+  const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  wide.resize(static_cast<std::size_t>(length));
+  if (MultiByteToWideChar(code_page, flags, bytes.data(), size, wide.data(), length) != length) return std::nullopt;
+  return wide;
+}
+
+std::string narrow(UINT code_page, std::wstring_view wide) {
+  std::string bytes;
+  if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX)) return bytes;
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(code_page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return bytes;
+  bytes.resize(static_cast<std::size_t>(length));
+  if (WideCharToMultiByte(code_page, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr) != length) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
+// The name the user typed, for the wide file functions. A zero byte would cut
+// it, and bytes that are no character would name some other file: both fail.
+std::optional<std::wstring> file_name(const std::string& typed, int& error) {
+  if (typed.find('\0') != std::string::npos) {
+    error = error_code(ERROR_INVALID_NAME);
+    return std::nullopt;
+  }
+  std::optional<std::wstring> name = widen(typed_code_page(), typed, true);
+  if (!name) error = last_error();
+  return name;
+}
+
+// Writes all of `bytes`, retrying short writes. Returns 0 or the error code.
+int write_all(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    DWORD written = 0;
+    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) return last_error();
+    if (written == 0) return error_code(ERROR_WRITE_FAULT);
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
+class HandleStream final : public input::ByteStream {
+ public:
+  HandleStream(HANDLE handle, bool owned) : handle_(handle), owned_(owned) {}
+  ~HandleStream() override {
+    if (owned_) CloseHandle(handle_);
+  }
+  HandleStream(const HandleStream&) = delete;
+  HandleStream& operator=(const HandleStream&) = delete;
+
+  Chunk read(std::span<char> buffer) override {
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 20));
+    DWORD got = 0;
+    if (ReadFile(handle_, buffer.data(), size, &got, nullptr) != 0) return {got, 0};
+    const DWORD error = GetLastError();
+    // A pipe whose writer has closed it has simply ended.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0};
+    return {0, error_code(error)};
+  }
+
+ private:
+  HANDLE handle_;
+  bool owned_;
+};
+
+class HandleSink final : public records::ByteSink {
+ public:
+  explicit HandleSink(HANDLE handle) : handle_(handle) {}
+  ~HandleSink() override { close(); }
+  HandleSink(const HandleSink&) = delete;
+  HandleSink& operator=(const HandleSink&) = delete;
+
+  int write(std::string_view bytes) override { return write_all(handle_, bytes); }
+
+  int close() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return 0;
+    const BOOL closed = CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed != 0 ? 0 : last_error();
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// A device (NUL, CON, a serial port) is no file on a volume: it holds nothing
+// an open could destroy and has no identity. Volume serial numbers have 32
+// bits, so no file's identity is this one.
+constexpr FileIdentity kDevice{~std::uint64_t{0}, ~std::uint64_t{0}};
+
+std::optional<FileIdentity> identity_of(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return kDevice;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) == 0) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// Whether `name` is already one of `inputs`, looked at without opening it
+// for writing (an input may be read-only).
+bool names_an_input(const std::wstring& name, std::span<const FileIdentity> inputs) {
+  const HANDLE handle = CreateFileW(name.c_str(), 0, kShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const std::optional<FileIdentity> identity = identity_of(handle);
+  CloseHandle(handle);
+  return identity && *identity != kDevice && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end();
+}
+
+void append_text_mode(std::wstring& to, std::wstring_view text) {
+  for (const wchar_t c : text) {
+    if (c == L'\n') to.push_back(L'\r');
+    to.push_back(c);
+  }
+}
+
+void append_text_mode(std::string& to, std::string_view bytes) {
+  for (const char c : bytes) {
+    if (c == '\n') to.push_back('\r');
+    to.push_back(c);
+  }
+}
+
+}  // namespace
+
+bool prepare_standard_streams() {
+  // The program's own text mode is the only translation, as on POSIX systems.
+  for (int fd = 0; fd <= 2; ++fd) _setmode(fd, _O_BINARY);
+  return true;
+}
+
+InputFile open_input(const std::string& name) {
+  InputFile file;
+  const std::optional<std::wstring> wide = file_name(name, file.error);
+  if (!wide) return file;
+  const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    file.error = last_error();
+    return file;
+  }
+  file.created = GetLastError() != ERROR_ALREADY_EXISTS;
+  const std::optional<FileIdentity> identity = identity_of(handle);
+  if (!identity) {
+    file.error = last_error();
+    CloseHandle(handle);
+    return file;
+  }
+  file.identity = *identity;
+  file.stream = std::make_unique<HandleStream>(handle, true);
+  return file;
+}
+
+RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> inputs) {
+  RecordFile file;
+  const std::optional<std::wstring> wide = file_name(name, file.error);
+  if (!wide) return file;
+  // Checked before opening and again on the opened file, before anything in
+  // it is touched: OPEN_ALWAYS keeps its contents until the check is done.
+  if (names_an_input(*wide, inputs)) {
+    file.is_an_input = true;
+    return file;
+  }
+  const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    file.error = last_error();
+    return file;
+  }
+  const std::optional<FileIdentity> identity = identity_of(handle);
+  if (!identity) {
+    file.error = last_error();
+    CloseHandle(handle);
+    return file;
+  }
+  if (*identity != kDevice && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end()) {
+    file.is_an_input = true;
+    CloseHandle(handle);
+    return file;
+  }
+  if (*identity != kDevice && SetEndOfFile(handle) == 0) {
+    file.error = last_error();
+    CloseHandle(handle);
+    return file;
+  }
+  file.sink = std::make_unique<HandleSink>(handle);
+  return file;
+}
+
+std::unique_ptr<input::ByteStream> standard_input() {
+  return std::make_unique<HandleStream>(GetStdHandle(STD_INPUT_HANDLE), false);
+}
+
+std::string error_text(int error) {
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
+      static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  std::wstring_view text(message, message != nullptr ? length : 0);
+  // The system's texts end with a line end, which the diagnostic supplies.
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
+    text.remove_suffix(1);
+  }
+  std::string bytes = narrow(kProgramCodePage, text);
+  LocalFree(message);
+  if (bytes.empty()) {  // a code the system has no text for
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<DWORD>(error)).ptr;
+    bytes.append("error ").append(digits, end);
+  }
+  return bytes;
+}
+
+// To a console go UTF-16 characters, shown right on any console code page;
+// to a pipe or a file the bytes, as on every other system.
+struct ConsoleStream::State {
+  explicit State(int stream)
+      : handle(GetStdHandle(stream == standard_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)),
+        console(is_console(handle)) {}
+  HANDLE handle;
+  bool console;
+  std::string bytes;
+  std::wstring wide;
+
+  void append(UINT code_page, std::string_view text) {
+    if (!console) {
+      append_text_mode(bytes, text);
+    } else if (const std::optional<std::wstring> converted = widen(code_page, text, false)) {
+      // A byte that is no character of the code page shows as a replacement character.
+      append_text_mode(wide, *converted);
+    }
+  }
+};
+
+ConsoleStream::ConsoleStream(int stream) : state_(std::make_unique<State>(stream)) {}
+
+ConsoleStream::~ConsoleStream() { flush(); }
+
+void ConsoleStream::text(std::string_view cp949) { state_->append(kProgramCodePage, cp949); }
+
+void ConsoleStream::typed(std::string_view bytes) { state_->append(typed_code_page(), bytes); }
+
+void ConsoleStream::flush() {
+  // A console that cannot be written to has no one to tell.
+  State& s = *state_;
+  write_all(s.handle, s.bytes);
+  s.bytes.clear();
+  std::wstring_view rest = s.wide;
+  while (!rest.empty()) {
+    // Small pieces: older consoles refuse a single large write.
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
+    DWORD written = 0;
+    if (WriteConsoleW(s.handle, rest.data(), size, &written, nullptr) == 0 || written == 0) break;
+    rest.remove_prefix(written);
+  }
+  s.wide.clear();
+}
+
+}  // namespace kirvel::app
