@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -142,7 +143,7 @@ TEST(RealReading, MatchesStrtodOverGeneratedTokens) {
   // One text, values separated by every kind of blank.
   const char* blanks[] = {" ", "\t", "\n", "\r\n", "\v", "\f", "  \r\n\t"};
   std::string text;
-  for (const std::string& token : tokens) text += token + blanks[g.below(7)];
+  for (const std::string& token : tokens) text += token + blanks[g.below(static_cast<int>(std::size(blanks)))];
 
   for (const std::size_t chunk : {std::size_t{7}, kWhole}) {
     SCOPED_TRACE("chunk " + chunk_name(chunk));
@@ -178,13 +179,13 @@ std::string integer_token(Generator& g) {
       const char* edges[] = {"2147483647", "2147483648", "2147483646", "017777777777", "020000000000",
                              "0x7fffffff", "0x80000000", "0x7FFFFFFF", "0xffffffff", "99999999999",
                              "000000000000001", "0x000000000001", "00000000000000012"};
-      text += edges[g.below(13)];
+      text += edges[g.below(static_cast<int>(std::size(edges)))];
       break;
     }
     default: text += std::string(static_cast<std::size_t>(g.below(16)), '0') + g.digits(1 + g.below(10)); break;
   }
   const char* after[] = {"", " ", "\n", ".5", "x", "9", "-3", "e", "\x1A" "5", "\r\n", "a"};
-  return text + after[g.below(12)] + " 7";
+  return text + after[g.below(static_cast<int>(std::size(after)))] + " 7";
 }
 
 TEST(IntegerReading, MatchesTheStraightforwardRule) {
