@@ -66,10 +66,12 @@ class FaultInjection : public ProgramTest {
   Outcome run_without_stdin() const {
     const pid_t child = fork();
     if (child == 0) {
-      close(STDIN_FILENO);
       const int out = open(path(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = open(path(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
+      close(out);
+      close(err);
+      close(STDIN_FILENO);  // last, so that no file opened here takes its number
       if (chdir(path("").c_str()) != 0) _exit(126);
       execl(KIRVEL_EXE, "kirvel", static_cast<char*>(nullptr));
       _exit(127);
@@ -137,18 +139,29 @@ TEST_F(FaultInjection, ClosedConsoleInputIsInputThatHasEnded) {
   EXPECT_EQ(files_in_folder(), 0u);
 }
 
-TEST_F(FaultInjection, RecordFileNamedLikeAFolderIsNotCreated) {
-  write("c.txt", "1 0\n");
-  write("n.txt", "0 1 0 2\n");
+// The record file named like a folder, in a folder that does not exist, or
+// on a full device: reported, and the inputs, read all the same, stay whole.
+TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
+  write("c.txt", "1.25 7 0 12.5 1.25 12.125 3 11.875 4.5 10 6 9.995 7.5 10.005 12.345 12\n");
+  write("n.txt", "0 3.5 0 42.25\n");
   fs::create_directory(path("dir"));
   write("dir/keep.txt", "x");
   keep({"c.txt", "n.txt", "dir/keep.txt"});
-  for (const char* name : {"dir", "dir/", "./dir/."}) {
-    const Outcome run = this->run(std::string("c.txt n.txt ") + name + " 1\n");
-    EXPECT_EQ(run.status, 1) << name;
+  struct Case {
+    const char* name;
+    const char* diagnostic;
+  };
+  for (const Case& c : {Case{"dir", "'을(를) 만들 수 없습니다: Is a directory"},
+                        Case{"dir/", "'을(를) 만들 수 없습니다: Is a directory"},
+                        Case{"./dir/.", "'을(를) 만들 수 없습니다: Is a directory"},
+                        Case{"none/out.txt", "'을(를) 만들 수 없습니다: No such file or directory"},
+                        Case{"/dev/full", "'에 쓰지 못했습니다. 출력화일이 불완전합니다: No space left on device"}}) {
+    const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 1\n");
+    EXPECT_EQ(run.status, 1) << c.name;
     expect_dialogue(run.out);
-    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + name + cp949("'을(를) 만들 수 없습니다: Is a directory\r\n")) << name;
+    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + c.name + cp949(c.diagnostic) + "\r\n") << c.name;
     EXPECT_TRUE(fs::is_directory(path("dir")));
+    EXPECT_FALSE(exists("none"));
     expect_inputs_unchanged();
   }
 }
