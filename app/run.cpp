@@ -103,7 +103,8 @@ void report_stop(const DataFile& in, const std::optional<DataStop>& stop, std::i
 // first within one.
 void report_stops(const DataFile& coordinates, const DataFile& normals, const ConversionReport& report,
                   std::int32_t sections, Diagnostics& diagnostics) {
-  const bool normals_first = report.normals && (!report.coordinates || report.normals->section < report.coordinates->section);
+  const bool normals_first =
+      report.normals && (!report.coordinates || report.normals->section < report.coordinates->section);
   if (normals_first) report_stop(normals, report.normals, sections, diagnostics);
   report_stop(coordinates, report.coordinates, sections, diagnostics);
   if (!normals_first) report_stop(normals, report.normals, sections, diagnostics);

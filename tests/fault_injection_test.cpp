@@ -261,6 +261,33 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
   }
 }
 
+// Both files running short are said in the order they ran out; within one
+// cross-section the coordinate data file is read first.
+TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
+  struct Case {
+    const char* coordinates;
+    const char* normals;
+    std::string diagnostics;
+  };
+  const std::string coordinates_first = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1/2의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
+                                        "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  const std::string normals_first = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1/2의 첫째 값을(를) 읽어야 하는데 자료가 끝났습니다. "
+                                    "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  const std::string coordinates_second = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2/2의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
+                                         "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  const std::string normals_second = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 2/2의 첫째 값을(를) 읽어야 하는데 자료가 끝났습니다. "
+                                     "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  for (const Case& c : {Case{"1 0", "", normals_first + coordinates_second},
+                        Case{"", "0 1 0 2", coordinates_first + normals_second},
+                        Case{"", "", coordinates_first + normals_first}}) {
+    write("c.txt", c.coordinates);
+    write("n.txt", c.normals);
+    const Outcome run = this->run("c.txt n.txt out.txt 2\n");
+    EXPECT_EQ(run.status, 1) << c.coordinates << "|" << c.normals;
+    EXPECT_EQ(run.err, cp949(c.diagnostics)) << c.coordinates << "|" << c.normals;
+  }
+}
+
 // 100 MB in one value must not take 100 MB of memory: the peak resident set
 // of the run is compared with that of a run on tiny input.
 constexpr std::size_t kHundredMegabytes = 100'000'000;
