@@ -4,15 +4,18 @@
 // real equals what strtod gives), same end and failed flags. A failed source
 // must stay failed and leave every later target unchanged.
 //
-// Input: byte 0 the chunk size the bytes arrive in (0: all at once), byte 1
+// Input: byte 0 the chunk size the bytes arrive in (its low 7 bits; 0: all at
+// once) and, in its high bit, whether reading fails with EIO half-way, byte 1
 // the number n of script bytes, bytes 2 .. n + 1 the script (each byte % 3:
 // word, integer, real; repeated while the source is good), the rest the text.
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,13 +86,16 @@ void read_once(TextSource& source, reference::Reader& model, int kind, std::size
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const std::size_t chunk = data[0] == 0 ? kirvel::input::kWhole : data[0];
+  const std::size_t chunk = (data[0] & 0x7F) == 0 ? kirvel::input::kWhole : (data[0] & 0x7F);
+  const bool read_error = (data[0] & 0x80) != 0;
   const std::size_t script_size = std::min<std::size_t>(data[1], size - 2);
   const std::uint8_t* script = data + 2;
   const std::string text(reinterpret_cast<const char*>(data + 2 + script_size), size - 2 - script_size);
 
-  TextSource source(std::make_unique<MemoryStream>(text, chunk));
-  reference::Reader model(text);
+  // A read error ends the bytes where it happens, as far as the values go.
+  const std::optional<std::size_t> error_at = read_error ? std::optional(text.size() / 2) : std::nullopt;
+  TextSource source(std::make_unique<MemoryStream>(text, chunk, error_at));
+  reference::Reader model(std::string_view(text).substr(0, error_at.value_or(text.size())));
   // Every read that stores a value consumes at least one byte, so the source
   // fails within size + 2 reads; a few more show that it stays failed.
   const std::size_t reads = text.size() + 6;
@@ -98,5 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_once(source, model, kind, step);
   }
   check(source.failed(), "the source never failed", reads);
+  // Bytes run out only at the read error or at a 0x1A before it.
+  const bool error_reached = error_at && text.find('\x1A') >= *error_at;
+  if (error_reached && source.stop().end_of_data) check(source.stop().error == EIO, "the read error was lost", reads);
   return 0;
 }
