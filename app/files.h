@@ -45,4 +45,7 @@ std::unique_ptr<input::ByteStream> standard_input();
 // page 949 text without a line end.
 std::string error_text(int error);
 
+// The system's error code for a name longer than any file system takes.
+extern const int name_too_long;
+
 }  // namespace kirvel::app

@@ -178,6 +178,8 @@ std::unique_ptr<input::ByteStream> standard_input() { return std::make_unique<Fd
 
 std::string error_text(int error) { return std::strerror(error); }
 
+const int name_too_long = ENAMETOOLONG;
+
 struct ConsoleStream::State {
   explicit State(int stream) : fd(stream) {}
   int fd;

@@ -248,6 +248,8 @@ std::unique_ptr<input::ByteStream> standard_input() {
   return std::make_unique<HandleStream>(GetStdHandle(STD_INPUT_HANDLE), false);
 }
 
+const int name_too_long = ERROR_FILENAME_EXCED_RANGE;
+
 std::string error_text(int error) {
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(

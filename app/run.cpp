@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/conversion.h"
 #include "app/diagnostics.h"
 #include "app/files.h"
 #include "app/texts.h"
-#include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
-#include "records/section_records.h"
 
 namespace kirvel::app {
 namespace {
@@ -50,8 +49,10 @@ struct DataFile {
   std::optional<std::string> name;
   std::optional<input::TextSource> source;
   bool opened = false;
-  bool reported = false;  // its data ran out and that was said
 };
+
+// A name the console kept only in part is refused whole, never opened cut short.
+bool fits(const std::string& name) { return name.size() <= input::kMaxWordBytes; }
 
 DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics& diagnostics,
                         std::vector<FileIdentity>& identities) {
@@ -61,7 +62,9 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
     in.source.emplace(nullptr);
     return in;
   }
-  InputFile file = open_input(*in.name);
+  InputFile file;
+  if (fits(*in.name)) file = open_input(*in.name);
+  else file.error = name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
   if (in.opened) identities.push_back(file.identity);
@@ -76,20 +79,32 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
     diagnostics.name_missing(Role::records);
     return nullptr;
   }
-  RecordFile file = open_record_file(*name, identities);
+  RecordFile file;
+  if (fits(*name)) file = open_record_file(*name, identities);
+  else file.error = name_too_long;
   if (file.is_an_input) diagnostics.record_file_is_input(*name);
   else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
   return std::move(file.sink);
 }
 
 // A source that goes silent before the run has read all it needs is said
-// once; the cross-sections after it repeat the last values read.
-void check(DataFile& in, const std::optional<input::Expected>& expected, std::int32_t section, std::int32_t sections,
-           Diagnostics& diagnostics) {
-  // A file that could not be opened has been reported already.
-  if (!expected || in.reported || !in.opened) return;
-  in.reported = true;
-  diagnostics.data_stopped(in.role, *in.name, in.source->stop(), section, sections, *expected);
+// once; the cross-sections after it repeat the last values read. A file that
+// could not be opened has been reported already.
+void report_stop(const DataFile& in, const std::optional<DataStop>& stop, std::int32_t sections,
+                 Diagnostics& diagnostics) {
+  if (!stop || !in.opened) return;
+  diagnostics.data_stopped(in.role, *in.name, in.source->stop(), stop->section, sections, stop->expected);
+}
+
+// In the order they happened: by cross-section, the coordinate data file
+// first within one.
+void report_stops(const DataFile& coordinates, const DataFile& normals, const ConversionReport& report,
+                  std::int32_t sections, Diagnostics& diagnostics) {
+  const bool normals_first =
+      report.normals && (!report.coordinates || report.normals->section < report.coordinates->section);
+  if (normals_first) report_stop(normals, report.normals, sections, diagnostics);
+  report_stop(coordinates, report.coordinates, sections, diagnostics);
+  if (!normals_first) report_stop(normals, report.normals, sections, diagnostics);
 }
 
 }  // namespace
@@ -128,24 +143,15 @@ int run() {
     else diagnostics.section_count_not_integer(stop.found);
   }
 
-  writer.header_records(sections);
-  input::CrossSection section;
-  input::NormalPositions positions;
-  std::int32_t first_overflow_section = 0;
-  for (std::int32_t k = 1; k <= sections; ++k) {
-    check(coordinates, input::read_cross_section(*coordinates.source, section), k, sections, diagnostics);
-    check(normals, input::read_normal_positions(*normals.source, positions), k, sections, diagnostics);
-    records::write_section(writer, section, positions);
-    if (first_overflow_section == 0 && writer.overflow().fields > 0) first_overflow_section = k;
-  }
-  writer.end_record();
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer);
+  report_stops(coordinates, normals, report, sections, diagnostics);
 
   coordinates.source.reset();
   normals.source.reset();
   writer.close();
   if (writing && writer.error() != 0) diagnostics.record_file_incomplete(*records_name, writer.error());
   if (writing && writer.overflow().fields > 0) {
-    diagnostics.fields_overflowed(*records_name, writer.overflow(), first_overflow_section);
+    diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section);
   }
   dialogue.out().flush();
   return diagnostics.any() ? 1 : 0;

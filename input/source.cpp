@@ -217,7 +217,7 @@ bool TextSource::read_word(std::string& target) {
   target.clear();
   int c = peek();
   for (; c != kEnd && !is_blank(c); c = peek()) {
-    target.push_back(static_cast<char>(c));
+    if (target.size() <= kMaxWordBytes) target.push_back(static_cast<char>(c));
     advance();
   }
   if (c == kEnd) at_end_ = true;

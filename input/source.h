@@ -36,6 +36,12 @@ struct Stop {
   std::string found;         // the first bytes of the text that was no value
 };
 
+// Words are file names. One longer than this is kept as its first
+// kMaxWordBytes + 1 bytes and the rest is read past: memory stays bounded, and
+// the name kept is still longer than any file system allows, so it can never
+// open a file as a name cut short.
+inline constexpr std::size_t kMaxWordBytes = std::size_t{1} << 20;
+
 class TextSource {
  public:
   // A source without bytes (a file that could not be opened) starts failed.

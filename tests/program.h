@@ -43,6 +43,8 @@ inline constexpr SystemError no_such_folder{ENOENT, 3};  // ERROR_PATH_NOT_FOUND
 // Wine says ERROR_FILE_NOT_FOUND for a name longer than the file system
 // takes (Windows itself says ERROR_FILENAME_EXCED_RANGE).
 inline constexpr SystemError name_too_long{ENAMETOOLONG, 2};
+// A name longer than the program keeps is refused by the program itself.
+inline constexpr SystemError name_over_bound{ENAMETOOLONG, 206};  // ERROR_FILENAME_EXCED_RANGE
 inline constexpr SystemError disk_full{ENOSPC, 112};  // ERROR_DISK_FULL
 // ERROR_NO_UNICODE_TRANSLATION: typed bytes that are no code page 949 text
 // name no file on Windows (on POSIX systems any bytes do).

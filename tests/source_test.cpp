@@ -378,6 +378,21 @@ TEST(TextSource, LongWord) {
   }
 }
 
+// A word beyond the bound is kept one byte past it, so that it stays longer
+// than the bound and is never taken for a shorter name; the rest of it is
+// read past and the next word follows.
+TEST(TextSource, WordBeyondTheBoundIsKeptOneBytePastIt) {
+  for (const std::size_t extra : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{100'000}}) {
+    SCOPED_TRACE("extra " + std::to_string(extra));
+    const std::string word_text = std::string(kMaxWordBytes, 'w') + std::string(extra, 'x');
+    TextSource source(std::make_unique<MemoryStream>(word_text + "\tnext", 4096));
+    std::string kept;
+    ASSERT_TRUE(source.read_word(kept));
+    EXPECT_EQ(kept, word_text.substr(0, kMaxWordBytes + 1));
+    expect_step(source, word("next"));
+  }
+}
+
 TEST(TextSource, WithoutBytesStartsFailed) {
   TextSource source(nullptr);
   EXPECT_TRUE(source.failed());

@@ -1,0 +1,32 @@
+// The conversion itself, apart from the dialogue and the files: the header
+// records, every cross-section read from the two sources and written, the end
+// record. Whatever went wrong on the way is returned for the caller to report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "input/sections.h"
+#include "input/source.h"
+#include "records/record_writer.h"
+
+namespace kirvel::app {
+
+// Where a source first went silent: the cross-section (1-based) and the
+// value that was expected then.
+struct DataStop {
+  std::int32_t section = 0;
+  input::Expected expected;
+};
+
+struct ConversionReport {
+  std::optional<DataStop> coordinates;
+  std::optional<DataStop> normals;
+  std::int32_t first_overflow_section = 0;  // first cross-section with a field wider than its width; 0 if none
+};
+
+// Writes everything but does not close the writer.
+ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
+                         records::RecordWriter& writer);
+
+}  // namespace kirvel::app

@@ -1,0 +1,142 @@
+// The whole conversion in memory on arbitrary coordinate and normal-position
+// data: it must not crash or leak, and the record file must be the header
+// block, exactly N X1 records each followed by the GR lines its point count
+// implies, and "ED" last.
+//
+// Input: byte 0 gives N (its value % 16, so "3" is 3), the rest is the
+// coordinate data up to the first zero byte and the normal positions after it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/conversion.h"
+#include "input/sections.h"
+#include "input/source.h"
+#include "records/field.h"
+#include "records/record_writer.h"
+#include "tests/memory_stream.h"
+
+namespace {
+
+using kirvel::input::MemoryStream;
+using kirvel::input::TextSource;
+
+// Point counts of many millions are valid data, but their output takes
+// minutes; such inputs are passed over.
+constexpr std::int64_t kMaxPairs = 20'000;
+
+class StringSink final : public kirvel::records::ByteSink {
+ public:
+  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
+  int write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return 0;
+  }
+  int close() override { return 0; }
+
+ private:
+  std::string& bytes_;
+};
+
+[[noreturn]] void fault(const char* what, std::size_t line) {
+  std::fprintf(stderr, "conversion_fuzz: %s at record line %zu\n", what, line + 1);
+  std::abort();
+}
+
+std::unique_ptr<MemoryStream> bytes(std::string_view text) {
+  return std::make_unique<MemoryStream>(std::string(text), kirvel::input::kWhole);
+}
+
+// The point count each cross-section is written with, read the same way.
+std::vector<std::int32_t> point_counts(std::string_view coordinates, int sections) {
+  TextSource source(bytes(coordinates));
+  kirvel::input::CrossSection section;
+  std::vector<std::int32_t> counts;
+  for (int k = 0; k < sections; ++k) {
+    kirvel::input::read_cross_section(source, section);
+    counts.push_back(section.point_count);
+  }
+  return counts;
+}
+
+std::string headers(int sections) {
+  std::string pages;
+  kirvel::records::append_decimal(pages, kirvel::records::page_count(sections), 8, 0);
+  std::string text =
+      "TN  XX\xC3\xB5          DEZEZA     RUZ\r\n"
+      "INSERT DAZUZ NO C:\\VESKA\\DAZUZ\r\n"
+      "HS    25     790      25\r\n"
+      "VS    25     560      25\r\n"
+      "SN     1       3";
+  text.append(pages).append("\r\n").append("VH   100     300\r\n");
+  return text;
+}
+
+std::vector<std::string_view> lines_of(std::string_view records) {
+  std::vector<std::string_view> lines;
+  for (std::size_t end = records.find("\r\n"); end != std::string_view::npos; end = records.find("\r\n")) {
+    lines.push_back(records.substr(0, end));
+    records.remove_prefix(end + 2);
+  }
+  lines.push_back(records);  // the end record, without a line end
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const int sections = data[0] % 16;
+  const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::size_t split = rest.find('\0');
+  const std::string_view coordinates = rest.substr(0, split);
+  const std::string_view normals = split == std::string_view::npos ? std::string_view{} : rest.substr(split + 1);
+
+  const std::vector<std::int32_t> counts = point_counts(coordinates, sections);
+  std::int64_t pairs = 0;
+  for (const std::int32_t n : counts) pairs += n > 0 ? n : 0;
+  if (pairs > kMaxPairs) return 0;
+
+  std::string records;
+  TextSource coordinate_source(bytes(coordinates));
+  TextSource normal_source(bytes(normals));
+  kirvel::records::RecordWriter writer(std::make_unique<StringSink>(records));
+  const kirvel::app::ConversionReport report =
+      kirvel::app::convert(coordinate_source, normal_source, sections, writer);
+  writer.close();
+  if (writer.error() != 0) fault("a write into memory failed", 0);
+  const bool overflow = writer.overflow().fields > 0;
+  if (overflow != (report.first_overflow_section != 0)) fault("overflow report differs from the writer's", 0);
+
+  const std::string head = headers(sections);
+  if (records.compare(0, head.size(), head) != 0) fault("header block differs", 0);
+  const std::vector<std::string_view> lines = lines_of(std::string_view(records).substr(head.size()));
+  std::size_t at = 0;
+  for (int k = 0; k < sections; ++k) {
+    if (at == lines.size() || !lines[at].starts_with("X1")) fault("X1 record expected", at);
+    if (!overflow && lines[at].size() != 48) fault("X1 record is not 48 columns", at);
+    ++at;
+    const std::int32_t n = counts[static_cast<std::size_t>(k)];
+    const std::int32_t full = n / 5;
+    const std::int32_t lines_expected = (full > 0 ? full : 0) + (n % 5 != 0 ? 1 : 0);
+    for (std::int32_t g = 0; g < lines_expected; ++g, ++at) {
+      if (at == lines.size() || !lines[at].starts_with("GR")) fault("GR record expected", at);
+      const std::int32_t pairs_on_line = g < full ? 5 : (n > 0 ? n % 5 : 0);
+      // "GR", the first pair in 6 + 8 columns, every other in 8 + 8.
+      const std::size_t columns = pairs_on_line == 0 ? 2 : 16 * static_cast<std::size_t>(pairs_on_line);
+      if (!overflow && lines[at].size() != columns) {
+        fault("GR record has the wrong width", at);
+      }
+    }
+  }
+  if (at + 1 != lines.size() || lines[at] != "ED") fault("ED expected last, and nothing after it", at);
+  for (const std::string_view line : lines) {
+    if (line.find_first_of("\r\n") != std::string_view::npos) fault("a line end inside a record", 0);
+  }
+  return 0;
+}

@@ -1,0 +1,352 @@
+// Faults from outside, end to end: console input that ends at any prompt or
+// is not there at all, record file names that lead to a folder or back to an
+// input, control bytes inside names and numbers, and 100 MB values. Each run
+// must end with its diagnostic and exit status, and leave every input file
+// as it was.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "input/source.h"
+#include "tests/program.h"
+
+namespace kirvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FaultInjection : public ProgramTest {
+ protected:
+  // FNV-1a over the whole file, read in blocks so that 100 MB files stay cheap.
+  std::uint64_t checksum(const std::string& name) const {
+    std::ifstream file(path(name), std::ios::binary);
+    std::vector<char> block(1 << 16);
+    std::uint64_t hash = 14695981039346656037u;
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0) {
+      for (std::streamsize i = 0; i < file.gcount(); ++i) {
+        hash = (hash ^ static_cast<unsigned char>(block[static_cast<std::size_t>(i)])) * 1099511628211u;
+      }
+    }
+    return hash;
+  }
+
+  // Notes the inputs' checksums now, to compare with after the run.
+  void keep(const std::vector<std::string>& inputs) {
+    for (const std::string& name : inputs) kept_[name] = checksum(name);
+  }
+  void expect_inputs_unchanged() const {
+    for (const auto& [name, sum] : kept_) EXPECT_EQ(checksum(name), sum) << name << " changed";
+  }
+
+  // A file of `size` bytes: `head`, `fill` repeated, then `tail`; written in
+  // pieces, so this process stays small.
+  void write_large(const std::string& name, const std::string& head, char fill, std::size_t size,
+                   const std::string& tail) const {
+    std::ofstream file(path(name), std::ios::binary);
+    file << head;
+    const std::string block(1 << 20, fill);
+    for (std::size_t left = size; left > 0;) {
+      const std::size_t n = std::min(left, block.size());
+      file.write(block.data(), static_cast<std::streamsize>(n));
+      left -= n;
+    }
+    file << tail;
+    ASSERT_TRUE(file.good());
+  }
+
+  // Runs the program with standard input closed, not merely empty.
+  Outcome run_without_stdin() const {
+    const pid_t child = fork();
+    if (child == 0) {
+      const int out = open(path(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(path(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
+      close(out);
+      close(err);
+      close(STDIN_FILENO);  // last, so that no file opened here takes its number
+      if (chdir(path("").c_str()) != 0) _exit(126);
+      execl(KIRVEL_EXE, "kirvel", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    outcome.out = read(".stdout");
+    outcome.err = read(".stderr");
+    fs::remove(path(".stdout"));
+    fs::remove(path(".stderr"));
+    return outcome;
+  }
+
+  std::size_t files_in_folder() const {
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(path(""))) ++files;
+    return files;
+  }
+
+ private:
+  std::map<std::string, std::uint64_t> kept_;
+};
+
+const char kCoordinatesMissing[] = "kirvel: 입력이 끝나 좌표 데이터 입력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n";
+const char kNormalsMissing[] = "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n";
+const char kRecordsMissing[] = "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n";
+const char kCountMissing[] = "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n";
+
+TEST_F(FaultInjection, ConsoleInputEndingAtEachPrompt) {
+  write("c.txt", "1 0\n");
+  write("n.txt", "0 1 0 2\n");
+  keep({"c.txt", "n.txt"});
+  struct Case {
+    const char* console;
+    std::string diagnostics;
+    bool record_file;
+  };
+  const std::vector<Case> cases = {
+      {"", std::string(kCoordinatesMissing) + kNormalsMissing + kRecordsMissing + kCountMissing, false},
+      {"c.txt", std::string(kNormalsMissing) + kRecordsMissing + kCountMissing, false},
+      {"c.txt\n n.txt \r\n", std::string(kRecordsMissing) + kCountMissing, false},
+      {"c.txt n.txt out.txt\n", kCountMissing, true},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = this->run(c.console);
+    EXPECT_EQ(run.status, 1) << c.console;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, cp949(c.diagnostics)) << c.console;
+    EXPECT_EQ(exists("out.txt"), c.record_file) << c.console;
+    if (c.record_file) {
+      EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+    }
+    fs::remove(path("out.txt"));
+    EXPECT_EQ(files_in_folder(), 2u) << c.console;
+    expect_inputs_unchanged();
+  }
+}
+
+TEST_F(FaultInjection, ClosedConsoleInputIsInputThatHasEnded) {
+  const Outcome run = run_without_stdin();
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(run.err, cp949(std::string(kCoordinatesMissing) + kNormalsMissing + kRecordsMissing + kCountMissing));
+  EXPECT_EQ(files_in_folder(), 0u);
+}
+
+// The record file named like a folder, in a folder that does not exist, or
+// on a full device: reported, and the inputs, read all the same, stay whole.
+TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
+  write("c.txt", "1.25 7 0 12.5 1.25 12.125 3 11.875 4.5 10 6 9.995 7.5 10.005 12.345 12\n");
+  write("n.txt", "0 3.5 0 42.25\n");
+  fs::create_directory(path("dir"));
+  write("dir/keep.txt", "x");
+  keep({"c.txt", "n.txt", "dir/keep.txt"});
+  struct Case {
+    const char* name;
+    const char* diagnostic;
+    SystemError reason;
+  };
+  const char* const cannot_create = "'을(를) 만들 수 없습니다: ";
+  for (const Case& c : {Case{"dir", cannot_create, errors::is_a_directory},
+                        Case{"dir/", cannot_create, errors::is_a_directory},
+                        Case{"./dir/.", cannot_create, errors::is_a_directory},
+                        Case{"none/out.txt", cannot_create, errors::no_such_folder},
+                        Case{"/dev/full", "'에 쓰지 못했습니다. 출력화일이 불완전합니다: ", errors::disk_full}}) {
+    const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 1\n");
+    EXPECT_EQ(run.status, 1) << c.name;
+    expect_dialogue(run.out);
+    std::string expected = cp949("kirvel: 출력화일 '");
+    expected.append(c.name).append(cp949(c.diagnostic)).append(system_text(c.reason)).append("\r\n");
+    EXPECT_EQ(run.err, expected) << c.name;
+    EXPECT_TRUE(fs::is_directory(path("dir")));
+    EXPECT_FALSE(exists("none"));
+    expect_inputs_unchanged();
+  }
+}
+
+// The existing cases name the input itself, through "sub/..", a symbolic link
+// to the file and a hard link; these reach it through a linked folder and
+// from the folder above.
+TEST_F(FaultInjection, RecordFileReachingAnInputThroughFoldersIsLeftUntouched) {
+  write("c.txt", "0.5 3 0 10 5 9 10 10\n");
+  write("n.txt", "0 2.5 0 7.5\n");
+  keep({"c.txt", "n.txt"});
+  fs::create_directory_symlink(".", path("alias"));
+  fs::create_directory(path("sub"));
+  fs::create_directory_symlink("..", path("sub/up"));
+  const std::string here = path("").parent_path().filename().string();
+  const std::vector<std::string> names = {"alias/c.txt", "alias/alias/n.txt", "sub/up/c.txt",
+                                          std::string("../").append(here).append("/n.txt"),
+                                          "sub/../alias/sub/up/c.txt"};
+  for (const std::string& name : names) {
+    const Outcome run = this->run("c.txt n.txt " + name + " 1\n");
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + name + cp949("'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"))
+        << name;
+    expect_inputs_unchanged();
+  }
+}
+
+// 0x1A ends console input as it ends a file, so a name holding it is cut
+// there and the answers after it are never read.
+TEST_F(FaultInjection, EndOfFileByteInsideANameEndsTheConsoleInput) {
+  write("n.txt", "");
+  keep({"n.txt"});
+  const Outcome run = this->run("c.t\x1Axt n.txt out.txt 0\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.t'이(가) 없어서 빈 화일로 만들었습니다\r\n") +
+                         cp949(std::string(kNormalsMissing) + kRecordsMissing + kCountMissing));
+  EXPECT_TRUE(exists("c.t"));
+  EXPECT_EQ(files_in_folder(), 2u);
+  expect_inputs_unchanged();
+}
+
+// A zero byte cannot reach the file system: the name is refused whole, and
+// the file named by what comes before the zero byte is neither read, created
+// nor emptied.
+TEST_F(FaultInjection, ZeroByteInsideANameIsRefused) {
+  write("c.txt", "1 0\n");
+  write("n.txt", "0 1 0 2\n");
+  write("o", "must stay");
+  keep({"c.txt", "n.txt", "o"});
+  const std::string bad_normals("n\0.txt", 6), bad_records("o\0ut.txt", 8);
+  Outcome run = this->run("c.txt " + bad_normals + " out.txt 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 '") + bad_normals + cp949("'을(를) 열 수 없습니다: ") +
+                         system_text(errors::invalid_name) + "\r\n");
+  EXPECT_EQ(read("out.txt"), headers("1") + "X1     1       0    0.00    0.00       0       0\r\nED");
+  EXPECT_FALSE(exists("n"));
+
+  run = this->run("c.txt n.txt " + bad_records + " 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + bad_records + cp949("'을(를) 만들 수 없습니다: ") +
+                         system_text(errors::invalid_name) + "\r\n");
+  expect_inputs_unchanged();
+}
+
+// Inside a number, 0x1A ends the data and a zero byte is text that is no
+// number; both in the data files and in the answer for N.
+TEST_F(FaultInjection, ControlBytesInsideNumbers) {
+  struct Case {
+    const char* name;
+    std::string coordinates;
+    std::string console;
+    std::string records;
+    std::string diagnostic;
+  };
+  const std::string x1 = "X1     1       0    1.00    2.00       1       0\r\n";
+  const std::vector<Case> cases = {
+      {"0x1A inside y", std::string("1 1 2 3\x1A" "4 1 1 5 6"), "2", x1 + "GR  2.00    3.00\r\n" + x1 + "GR  2.00    3.00\r\n",
+       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2/2의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
+       "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"},
+      {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", ""},
+      {"zero byte before y", std::string("1 1 2 \0" "34", 9), "1", x1 + "GR  2.00    0.00\r\n",
+       std::string("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1/1의 1번째 점의 y을(를) 읽어야 하는데 '") +
+           std::string("\0" "34", 3) + "'이(가) 있습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"},
+      {"0x1A inside N", "1 1 2 3", "1\x1A" "2", x1 + "GR  2.00    3.00\r\n", ""},
+      {"zero byte inside N", "1 1 2 3", std::string("1\0" "2", 3), x1 + "GR  2.00    3.00\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("c.txt", c.coordinates);
+    write("n.txt", "0 1 0 2 0 1 0 2");
+    keep({"c.txt", "n.txt"});
+    const Outcome run = this->run("c.txt n.txt out.txt " + c.console + "\n");
+    EXPECT_EQ(run.status, c.diagnostic.empty() ? 0 : 1);
+    EXPECT_EQ(run.err, cp949(c.diagnostic));
+    EXPECT_EQ(read("out.txt"), headers("1") + c.records + "ED");
+    expect_inputs_unchanged();
+  }
+}
+
+// Both files running short are said in the order they ran out; within one
+// cross-section the coordinate data file is read first.
+TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
+  struct Case {
+    const char* coordinates;
+    const char* normals;
+    std::string diagnostics;
+  };
+  const std::string coordinates_first = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1/2의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
+                                        "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  const std::string normals_first = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1/2의 첫째 값을(를) 읽어야 하는데 자료가 끝났습니다. "
+                                    "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  const std::string coordinates_second = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2/2의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
+                                         "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  const std::string normals_second = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 2/2의 첫째 값을(를) 읽어야 하는데 자료가 끝났습니다. "
+                                     "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  for (const Case& c : {Case{"1 0", "", normals_first + coordinates_second},
+                        Case{"", "0 1 0 2", coordinates_first + normals_second},
+                        Case{"", "", coordinates_first + normals_first}}) {
+    write("c.txt", c.coordinates);
+    write("n.txt", c.normals);
+    const Outcome run = this->run("c.txt n.txt out.txt 2\n");
+    EXPECT_EQ(run.status, 1) << c.coordinates << "|" << c.normals;
+    EXPECT_EQ(run.err, cp949(c.diagnostics)) << c.coordinates << "|" << c.normals;
+  }
+}
+
+// 100 MB in one value must not take 100 MB of memory: the peak resident set
+// of the run is compared with that of a run on tiny input.
+constexpr std::size_t kHundredMegabytes = 100'000'000;
+constexpr long kAllowedGrowthKiB = 16 * 1024;
+
+TEST_F(FaultInjection, HundredMegabyteRealIsReadInConstantMemory) {
+  write("c.txt", "1e0 0");
+  write("n.txt", "0 1 0 2");
+  const Outcome small = run("c.txt n.txt out.txt 1\n");
+  const std::string expected = headers("1") + "X1     1       0    1.00    2.00       0       0\r\nED";
+  ASSERT_EQ(read("out.txt"), expected);
+
+  // 1 and 10^8 zeros, times 10^-100000000: 1.0.
+  write_large("c.txt", "1", '0', kHundredMegabytes, "e-100000000 0");
+  keep({"c.txt", "n.txt"});
+  const Outcome large = run("c.txt n.txt out.txt 1\n");
+  EXPECT_EQ(large.status, 0);
+  EXPECT_EQ(large.err, "");
+  EXPECT_EQ(read("out.txt"), expected);
+  expect_inputs_unchanged();
+  std::printf("peak resident set: %ld KiB on a 5-byte real, %ld KiB on a 100 MB real\n", small.peak_kib,
+              large.peak_kib);
+  if (!windows_build()) {  // under Wine the figure would be Wine's
+    EXPECT_LT(large.peak_kib - small.peak_kib, kAllowedGrowthKiB);
+  }
+}
+
+// A file name answer of 100 MB is kept only up to a bound far above any real
+// path limit, and refused whole as too long: never opened cut short.
+TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
+  write("n.txt", "");
+  const Outcome small = run("c.txt n.txt out.txt 0\n");
+  fs::remove(path("c.txt"));
+
+  std::string console(kHundredMegabytes, 'c');
+  console.append(" n.txt out.txt 0\n");
+  keep({"n.txt"});
+  const Outcome large = run(console);
+  console.clear();
+  console.shrink_to_fit();
+  EXPECT_EQ(large.status, 1);
+  expect_dialogue(large.out);
+  const std::string kept(input::kMaxWordBytes + 1, 'c');
+  EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + kept + cp949("'을(를) 열 수 없습니다: ") +
+                           system_text(errors::name_over_bound) + "\r\n");
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  EXPECT_EQ(files_in_folder(), 2u);  // n.txt and out.txt: no name cut short was created
+  expect_inputs_unchanged();
+  std::printf("peak resident set: %ld KiB on a 5-byte name, %ld KiB on a 100 MB name\n", small.peak_kib,
+              large.peak_kib);
+  if (!windows_build()) {  // under Wine the figure would be Wine's
+    EXPECT_LT(large.peak_kib - small.peak_kib, kAllowedGrowthKiB);
+  }
+}
+
+}  // namespace
+}  // namespace kirvel::testing
