@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -13,12 +14,16 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kFoundBytes = 16;  // how much offending text a diagnostic shows
+// A real up to this long is read from one contiguous run of the buffer,
+// which then holds at most this much unread text besides a fresh chunk.
+// Longer ones are read character by character in constant memory.
+constexpr std::size_t kContiguousReal = 4096;
+constexpr std::size_t kBufferBytes = kChunkBytes + kContiguousReal + kFoundBytes;
 constexpr std::size_t kIntegerChars = 15;
 constexpr char kEndOfFile = 0x1A;
 
-bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// Space, and tab, line feed, vertical tab, form feed and carriage return.
+bool is_blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int digit_value(int c, int base) {
@@ -103,6 +108,52 @@ class DecimalDigits {
   bool exponent_negative_ = false;
 };
 
+// The characters a real takes by the reading rules, scanned so that a scan
+// cut off by the end of the buffer goes on where it stopped after a refill.
+class RealShape {
+ public:
+  // Takes characters of text[count()..size) until one cannot continue the
+  // real; returns whether one stopped it.
+  bool scan(const char* text, std::size_t size) {
+    for (; count_ < size; ++count_) {
+      const char c = text[count_];
+      if (!takes(c)) return true;
+      last_ = c;
+    }
+    return false;
+  }
+  std::size_t count() const { return count_; }
+  bool has_mantissa_digit() const { return mantissa_digit_; }
+  // An exponent letter, or a letter and a sign, without digits gives its
+  // last character back.
+  std::size_t kept() const { return exponent_ && !exponent_digit_ ? count_ - 1 : count_; }
+
+ private:
+  bool takes(char c) {
+    if (c >= '0' && c <= '9') {
+      (exponent_ ? exponent_digit_ : mantissa_digit_) = true;
+      return true;
+    }
+    if (c == '+' || c == '-') return count_ == 0 || (exponent_ && (last_ == 'e' || last_ == 'E'));
+    if (c == '.' && !point_ && !exponent_) {
+      point_ = true;
+      return true;
+    }
+    if ((c == 'e' || c == 'E') && !exponent_) {
+      exponent_ = true;
+      return true;
+    }
+    return false;
+  }
+
+  std::size_t count_ = 0;
+  char last_ = 0;
+  bool point_ = false;
+  bool exponent_ = false;
+  bool mantissa_digit_ = false;
+  bool exponent_digit_ = false;
+};
+
 }  // namespace
 
 TextSource::TextSource(std::unique_ptr<ByteStream> bytes) : bytes_(std::move(bytes)) {
@@ -111,13 +162,12 @@ TextSource::TextSource(std::unique_ptr<ByteStream> bytes) : bytes_(std::move(byt
     bytes_done_ = true;
     return;
   }
-  raw_.resize(kChunkBytes);
-  text_.reserve(kChunkBytes + 1);
+  text_.resize(kBufferBytes);
 }
 
 int TextSource::peek() {
   if (!given_back_.empty()) return static_cast<unsigned char>(given_back_.back());
-  if (next_ == text_.size() && !refill()) return kEnd;
+  if (next_ == end_ && !refill()) return kEnd;
   return static_cast<unsigned char>(text_[next_]);
 }
 
@@ -135,41 +185,34 @@ void TextSource::give_back(std::string_view collected) {
   for (auto it = collected.rbegin(); it != collected.rend(); ++it) given_back_.push_back(*it);
 }
 
-// Text mode: CR LF becomes LF (also when the pair straddles two chunks), a
-// lone CR stays, and 0x1A ends the data for good. Drops the consumed text and
-// appends at least one more byte to what is still unread, so a diagnostic can
-// look ahead across chunks; false when no more bytes come.
+// Moves what is still unread to the front and appends at least one more byte
+// to it, so a value or a diagnostic can look ahead across chunks; false when
+// no more bytes come. Text mode only has to stop at 0x1A here: CR LF need not
+// become LF, as CR and LF are both blanks, a value ends at either, and lines
+// are counted by their LF alone.
 bool TextSource::refill() {
-  text_.erase(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(next_));
+  const std::size_t unread = end_ - next_;
+  std::memmove(text_.data(), text_.data() + next_, unread);
   next_ = 0;
-  const std::size_t unread = text_.size();
-  while (text_.size() == unread && !bytes_done_) {
-    const ByteStream::Chunk chunk = bytes_->read(raw_);
+  end_ = unread;
+  while (end_ == unread && !bytes_done_) {
+    const std::span<char> space(text_.data() + end_, text_.size() - end_);
+    const ByteStream::Chunk chunk = bytes_->read(space);
     if (chunk.error != 0) read_error_ = chunk.error;
     if (chunk.error != 0 || chunk.size == 0) {
       bytes_done_ = true;
       break;
     }
-    for (std::size_t i = 0; i < chunk.size && !bytes_done_; ++i) {
-      const char c = raw_[i];
-      if (pending_cr_) {
-        pending_cr_ = false;
-        if (c == '\n') {
-          text_.push_back('\n');
-          continue;
-        }
-        text_.push_back('\r');
-      }
-      if (c == kEndOfFile) bytes_done_ = true;
-      else if (c == '\r') pending_cr_ = true;
-      else text_.push_back(c);
+    const std::size_t size = std::min(chunk.size, space.size());
+    const void* end_of_file = std::memchr(space.data(), kEndOfFile, size);
+    if (end_of_file == nullptr) {
+      end_ += size;
+    } else {
+      end_ += static_cast<std::size_t>(static_cast<const char*>(end_of_file) - space.data());
+      bytes_done_ = true;
     }
   }
-  if (bytes_done_ && pending_cr_) {
-    pending_cr_ = false;
-    text_.push_back('\r');
-  }
-  return text_.size() > unread;
+  return end_ > unread;
 }
 
 // The first bytes of what the failed read found, for the diagnostics.
@@ -187,7 +230,7 @@ void TextSource::fail_on(std::string_view collected) {
   // The offending text may go on in bytes not read yet. The source is failed
   // for good, so reading ahead cannot disturb a later value.
   for (std::size_t k = 0; stop_.found.size() < kFoundBytes; ++k) {
-    if (next_ + k == text_.size() && !refill()) break;
+    if (next_ + k == end_ && !refill()) break;
     const char c = text_[next_ + k];
     if (is_blank(c)) break;
     stop_.found.push_back(c);
@@ -196,12 +239,24 @@ void TextSource::fail_on(std::string_view collected) {
   stop_.end_of_data = at_end_ && stop_.found.empty();
 }
 
+void TextSource::skip_buffered_blanks() {
+  if (!given_back_.empty()) return;
+  std::size_t i = next_;
+  for (; i < end_ && is_blank(text_[i]); ++i) {
+    line_open_ = text_[i] != '\n';
+    if (!line_open_) ++lines_done_;
+  }
+  next_ = i;
+}
+
 bool TextSource::begin_read() {
   if (at_end_ || failed_) {
     fail_on({});
     return false;
   }
-  for (int c = peek();; c = peek()) {
+  for (;;) {
+    skip_buffered_blanks();
+    const int c = peek();
     if (c == kEnd) {
       at_end_ = true;
       fail_on({});
@@ -279,6 +334,35 @@ bool TextSource::read_integer(std::int32_t& target) {
 
 bool TextSource::read_real(double& target) {
   if (!begin_read()) return false;
+  return (given_back_.empty() && read_buffered_real(target)) || read_real_by_character(target);
+}
+
+// Nothing is consumed when this gives up; the reading by character then
+// decides.
+bool TextSource::read_buffered_real(double& target) {
+  RealShape shape;
+  bool stopped = false;
+  while (!(stopped = shape.scan(text_.data() + next_, end_ - next_))) {
+    if (shape.count() >= kContiguousReal || !refill()) break;
+  }
+  const bool ran_to_end = !stopped && bytes_done_ && next_ + shape.count() == end_;
+  if (!(stopped || ran_to_end) || !shape.has_mantissa_digit()) return false;
+  const char* first = text_.data() + next_;
+  const char* const last = first + shape.kept();
+  if (*first == '+') ++first;  // from_chars takes no plus sign
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  // Out of range: the extremes follow the program's own rules below.
+  if (error != std::errc{} || end != last) return false;
+  if (value != 0.0 && std::fabs(value) < DBL_MIN) value = 0.0;
+  at_end_ = ran_to_end;
+  line_open_ = true;
+  next_ += shape.kept();
+  target = value;
+  return true;
+}
+
+bool TextSource::read_real_by_character(double& target) {
   DecimalDigits digits;
   std::array<char, kFoundBytes> prefix{};  // the first characters collected, for a diagnostic
   std::size_t count = 0;
