@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -47,9 +48,62 @@ void append_right_aligned(std::string& out, std::string_view text, int width) {
   out.append(text);
 }
 
+// Powers of ten that are exact doubles.
+constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Below this the magnitude scaled by 10^decimals, its integer part and their
+// difference are exact doubles, and the rounded field is an exact integer.
+constexpr double kDirectLimit = 0x1p52;
+
+// The 17-digit form of a magnitude x lies within half a unit of its 17th
+// digit of x, which is at most 5e-17 * x. So when the exact x * 10^decimals
+// is farther than that from the nearest half, the 17-digit form rounds to
+// the same field as x itself. The margin below is about 36 times that bound,
+// which leaves room for the one rounding in computing the distance.
+constexpr double kNearHalf = 0x1p-49;
+
+// A decimal field's text, at most a sign, 17 digits, zeros up to the
+// decimals, and a point.
+constexpr std::size_t kMaxDirectText = 1 + std::numeric_limits<std::uint64_t>::digits10 + 1 + kExactPowersOfTen.size();
+
 }  // namespace
 
-void append_decimal(std::string& out, double value, int width, int decimals) {
+bool append_decimal_direct(std::string& out, double value, int width, int decimals) {
+  if (decimals < 0 || static_cast<std::size_t>(decimals) >= kExactPowersOfTen.size()) return false;
+  const double magnitude = std::fabs(value);
+  const double scale = kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+  const double scaled = magnitude * scale;
+  if (!(scaled < kDirectLimit)) return false;  // also NaN and infinities
+  const double error = std::fma(magnitude, scale, -scaled);  // magnitude * scale == scaled + error exactly
+  const double whole = std::floor(scaled);
+  const double above_half = (scaled - whole - 0.5) + error;
+  if (std::fabs(above_half) <= scaled * kNearHalf) return false;
+  const auto units = static_cast<std::uint64_t>(whole) + (above_half > 0 ? 1U : 0U);
+
+  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
+  const char* const digits_end = std::to_chars(digits.data(), digits.data() + digits.size(), units).ptr;
+  const auto count = static_cast<std::size_t>(digits_end - digits.data());
+  const auto places = static_cast<std::size_t>(decimals);
+
+  // The digits of units with zeros in front up to one digit before the
+  // point, and the point shifted in before the last `places` of them.
+  std::array<char, kMaxDirectText> text;
+  char* p = text.data();
+  if (value < 0) *p++ = '-';
+  p = std::fill_n(p, count <= places ? places + 1 - count : 0, '0');
+  p = std::copy(static_cast<const char*>(digits.data()), digits_end, p);
+  if (places > 0) {
+    std::memmove(p - places + 1, p - places, places);
+    *(p - places) = '.';
+    ++p;
+  }
+  append_right_aligned(out, std::string_view(text.data(), static_cast<std::size_t>(p - text.data())), width);
+  return true;
+}
+
+void append_decimal_by_digits(std::string& out, double value, int width, int decimals) {
   if (std::isnan(value)) {
     append_right_aligned(out, "nan", width);
     return;
@@ -124,6 +178,10 @@ void append_decimal(std::string& out, double value, int width, int decimals) {
     text[length++] = static_cast<char>('0' + d);
   }
   append_right_aligned(out, std::string_view(text.data(), length), width);
+}
+
+void append_decimal(std::string& out, double value, int width, int decimals) {
+  if (!append_decimal_direct(out, value, width, decimals)) append_decimal_by_digits(out, value, width, decimals);
 }
 
 void append_integer(std::string& out, std::int32_t value, int width) {
