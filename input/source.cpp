@@ -19,6 +19,9 @@ constexpr std::size_t kFoundBytes = 16;  // how much offending text a diagnostic
 // Longer ones are read character by character in constant memory.
 constexpr std::size_t kContiguousReal = 4096;
 constexpr std::size_t kBufferBytes = kChunkBytes + kContiguousReal + kFoundBytes;
+// Stored after the last byte read, so that scans of blanks and of a real
+// stop there without a bound check of their own.
+constexpr char kSentinel = '\0';
 constexpr std::size_t kIntegerChars = 15;
 constexpr char kEndOfFile = 0x1A;
 
@@ -108,61 +111,47 @@ class DecimalDigits {
   bool exponent_negative_ = false;
 };
 
-// The characters a real takes by the reading rules, scanned so that a scan
-// cut off by the end of the buffer goes on where it stopped after a refill.
-class RealShape {
- public:
-  // Takes characters of text[count()..size) until one cannot continue the
-  // real; returns whether one stopped it.
-  bool scan(const char* text, std::size_t size) {
-    for (; count_ < size; ++count_) {
-      const char c = text[count_];
-      if (!takes(c)) return true;
-      last_ = c;
-    }
-    return false;
-  }
-  std::size_t count() const { return count_; }
-  bool has_mantissa_digit() const { return mantissa_digit_; }
-  // An exponent letter, or a letter and a sign, without digits gives its
-  // last character back.
-  std::size_t kept() const { return exponent_ && !exponent_digit_ ? count_ - 1 : count_; }
+// The characters a real takes by the reading rules, found in one pass over
+// text that is all in memory: an optional sign, digits with at most one
+// point, and an exponent letter with an optional sign and digits.
+struct RealShape {
+  std::size_t count = 0;  // characters that continue the real
+  std::size_t kept = 0;   // of them, those it keeps (see below)
+  bool mantissa_digit = false;
 
- private:
-  bool takes(char c) {
-    if (c >= '0' && c <= '9') {
-      (exponent_ ? exponent_digit_ : mantissa_digit_) = true;
-      return true;
+  // `text` goes on to a character that cannot continue a real.
+  explicit RealShape(const char* text) {
+    const auto digits = [&] {
+      const std::size_t start = count;
+      while (is_digit(text[count])) ++count;
+      return count > start;
+    };
+    const auto next_is = [&](char a, char b) { return text[count] == a || text[count] == b; };
+    if (next_is('+', '-')) ++count;
+    mantissa_digit = digits();
+    if (next_is('.', '.')) {
+      ++count;
+      mantissa_digit = digits() || mantissa_digit;
     }
-    if (c == '+' || c == '-') return count_ == 0 || (exponent_ && (last_ == 'e' || last_ == 'E'));
-    if (c == '.' && !point_ && !exponent_) {
-      point_ = true;
-      return true;
+    kept = count;
+    if (next_is('e', 'E')) {
+      ++count;
+      if (next_is('+', '-')) ++count;
+      // An exponent letter, or a letter and a sign, without digits gives its
+      // last character back.
+      kept = digits() ? count : count - 1;
     }
-    if ((c == 'e' || c == 'E') && !exponent_) {
-      exponent_ = true;
-      return true;
-    }
-    return false;
   }
-
-  std::size_t count_ = 0;
-  char last_ = 0;
-  bool point_ = false;
-  bool exponent_ = false;
-  bool mantissa_digit_ = false;
-  bool exponent_digit_ = false;
 };
 
 }  // namespace
 
-TextSource::TextSource(std::unique_ptr<ByteStream> bytes) : bytes_(std::move(bytes)) {
+TextSource::TextSource(std::unique_ptr<ByteStream> bytes)
+    : bytes_(std::move(bytes)), text_(bytes_ ? kBufferBytes + 1 : 1, kSentinel) {
   if (!bytes_) {
     failed_ = true;
     bytes_done_ = true;
-    return;
   }
-  text_.resize(kBufferBytes);
 }
 
 int TextSource::peek() {
@@ -196,7 +185,7 @@ bool TextSource::refill() {
   next_ = 0;
   end_ = unread;
   while (end_ == unread && !bytes_done_) {
-    const std::span<char> space(text_.data() + end_, text_.size() - end_);
+    const std::span<char> space(text_.data() + end_, text_.size() - 1 - end_);
     const ByteStream::Chunk chunk = bytes_->read(space);
     if (chunk.error != 0) read_error_ = chunk.error;
     if (chunk.error != 0 || chunk.size == 0) {
@@ -212,6 +201,7 @@ bool TextSource::refill() {
       bytes_done_ = true;
     }
   }
+  text_[end_] = kSentinel;
   return end_ > unread;
 }
 
@@ -241,12 +231,14 @@ void TextSource::fail_on(std::string_view collected) {
 
 void TextSource::skip_buffered_blanks() {
   if (!given_back_.empty()) return;
-  std::size_t i = next_;
-  for (; i < end_ && is_blank(text_[i]); ++i) {
-    line_open_ = text_[i] != '\n';
-    if (!line_open_) ++lines_done_;
-  }
-  next_ = i;
+  const char* const start = text_.data() + next_;
+  const char* p = start;
+  std::size_t line_feeds = 0;
+  for (; is_blank(*p); ++p) line_feeds += *p == '\n' ? 1 : 0;
+  if (p == start) return;
+  lines_done_ += line_feeds;
+  line_open_ = p[-1] != '\n';
+  next_ += static_cast<std::size_t>(p - start);
 }
 
 bool TextSource::begin_read() {
@@ -333,31 +325,39 @@ bool TextSource::read_integer(std::int32_t& target) {
 }
 
 bool TextSource::read_real(double& target) {
+  // Most reals are read from the buffer without the general start of a read.
+  if (!at_end_ && !failed_ && read_buffered_real(target)) return true;
   if (!begin_read()) return false;
-  return (given_back_.empty() && read_buffered_real(target)) || read_real_by_character(target);
+  return read_buffered_real(target) || read_real_by_character(target);
 }
 
-// Nothing is consumed when this gives up; the reading by character then
-// decides.
+// A real held whole in the buffer, read from it in one pass. Nothing but
+// blanks is consumed when this gives up: a real that fails, one longer than
+// kContiguousReal, and magnitudes out of from_chars' range are read by
+// character.
 bool TextSource::read_buffered_real(double& target) {
-  RealShape shape;
-  bool stopped = false;
-  while (!(stopped = shape.scan(text_.data() + next_, end_ - next_))) {
-    if (shape.count() >= kContiguousReal || !refill()) break;
+  if (!given_back_.empty()) return false;
+  skip_buffered_blanks();
+  if (next_ == end_) return false;
+  RealShape shape(text_.data() + next_);
+  if (next_ + shape.count == end_ && !bytes_done_) {
+    // The real may go on in bytes not read yet.
+    while (end_ - next_ < kContiguousReal && refill()) {
+    }
+    shape = RealShape(text_.data() + next_);
+    if (next_ + shape.count == end_ && !bytes_done_) return false;
   }
-  const bool ran_to_end = !stopped && bytes_done_ && next_ + shape.count() == end_;
-  if (!(stopped || ran_to_end) || !shape.has_mantissa_digit()) return false;
+  if (!shape.mantissa_digit) return false;
   const char* first = text_.data() + next_;
-  const char* const last = first + shape.kept();
+  const char* const last = first + shape.kept;
   if (*first == '+') ++first;  // from_chars takes no plus sign
   double value = 0.0;
   const auto [end, error] = std::from_chars(first, last, value);
-  // Out of range: the extremes follow the program's own rules below.
   if (error != std::errc{} || end != last) return false;
   if (value != 0.0 && std::fabs(value) < DBL_MIN) value = 0.0;
-  at_end_ = ran_to_end;
+  at_end_ = next_ + shape.count == end_;  // bytes_done_ holds here
   line_open_ = true;
-  next_ += shape.kept();
+  next_ += shape.kept;
   target = value;
   return true;
 }

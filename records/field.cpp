@@ -41,11 +41,22 @@ static_assert(kMaxFixedText == 352);
 // int32: at most digits10 + 1 digits and a sign.
 constexpr std::size_t kMaxIntegerText = std::numeric_limits<std::int32_t>::digits10 + 2;
 
-void append_right_aligned(std::string& out, std::string_view text, int width) {
-  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  out.append(text);
+std::size_t blanks_before(std::size_t length, int width) {
+  return width > 0 && length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
+}
+
+char* put_right_aligned(char* out, std::string_view text, int width) {
+  out = std::fill_n(out, blanks_before(text.size(), width), ' ');
+  return std::copy(text.begin(), text.end(), out);
+}
+
+// Writes a field through `write` at the end of `out`, given the room it needs.
+template <typename Write>
+void append_field(std::string& out, std::size_t room, Write write) {
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* const end = write(out.data() + start);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 // Powers of ten that are exact doubles.
@@ -64,53 +75,67 @@ constexpr double kDirectLimit = 0x1p52;
 // which leaves room for the one rounding in computing the distance.
 constexpr double kNearHalf = 0x1p-49;
 
-// A decimal field's text, at most a sign, 17 digits, zeros up to the
-// decimals, and a point.
-constexpr std::size_t kMaxDirectText = 1 + std::numeric_limits<std::uint64_t>::digits10 + 1 + kExactPowersOfTen.size();
+// More than the digits of any units below kDirectLimit, and more than the
+// blanks of the usual fields. A direct field (at most a sign, "0.", 22
+// zeros and a block of digits) stays well inside the room of any field.
+constexpr std::size_t kDigitBlock = 24;
+static_assert(kDirectLimit < 1e24);
+static_assert(1 + 2 + 22 + kDigitBlock <= kMaxFixedText);
 
-}  // namespace
-
-bool append_decimal_direct(std::string& out, double value, int width, int decimals) {
-  if (decimals < 0 || static_cast<std::size_t>(decimals) >= kExactPowersOfTen.size()) return false;
+char* write_decimal_direct(char* out, double value, int width, int decimals) {
+  if (decimals < 0 || static_cast<std::size_t>(decimals) >= kExactPowersOfTen.size()) return nullptr;
   const double magnitude = std::fabs(value);
   const double scale = kExactPowersOfTen[static_cast<std::size_t>(decimals)];
   const double scaled = magnitude * scale;
-  if (!(scaled < kDirectLimit)) return false;  // also NaN and infinities
+  if (!(scaled < kDirectLimit)) return nullptr;  // also NaN and infinities
   const double error = std::fma(magnitude, scale, -scaled);  // magnitude * scale == scaled + error exactly
   const double whole = std::floor(scaled);
   const double above_half = (scaled - whole - 0.5) + error;
-  if (std::fabs(above_half) <= scaled * kNearHalf) return false;
+  if (std::fabs(above_half) <= scaled * kNearHalf) return nullptr;
   const auto units = static_cast<std::uint64_t>(whole) + (above_half > 0 ? 1U : 0U);
 
-  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
-  const char* const digits_end = std::to_chars(digits.data(), digits.data() + digits.size(), units).ptr;
+  // The copies below move whole blocks of kDigitBlock characters, more than
+  // units has digits, to keep them free of calls; the room of a field covers
+  // the excess.
+  std::array<char, 2 * kDigitBlock> digits{};
+  const char* const digits_end = std::to_chars(digits.data(), digits.data() + kDigitBlock, units).ptr;
   const auto count = static_cast<std::size_t>(digits_end - digits.data());
   const auto places = static_cast<std::size_t>(decimals);
+  const bool negative = value < 0;
+  // With no more digits than decimals a "0." and zeros come first.
+  const std::size_t length = (negative ? 1 : 0) + std::max(count, places + 1) + (places > 0 ? 1 : 0);
 
-  // The digits of units with zeros in front up to one digit before the
-  // point, and the point shifted in before the last `places` of them.
-  std::array<char, kMaxDirectText> text;
-  char* p = text.data();
-  if (value < 0) *p++ = '-';
-  p = std::fill_n(p, count <= places ? places + 1 - count : 0, '0');
-  p = std::copy(static_cast<const char*>(digits.data()), digits_end, p);
-  if (places > 0) {
-    std::memmove(p - places + 1, p - places, places);
-    *(p - places) = '.';
-    ++p;
+  const std::size_t blanks = blanks_before(length, width);
+  char* p = out;
+  if (blanks <= kDigitBlock) {
+    std::memset(p, ' ', kDigitBlock);
+    p += blanks;
+  } else {
+    p = std::fill_n(p, blanks, ' ');
   }
-  append_right_aligned(out, std::string_view(text.data(), static_cast<std::size_t>(p - text.data())), width);
-  return true;
+  if (negative) *p++ = '-';
+  if (count <= places) {
+    *p++ = '0';
+    *p++ = '.';
+    p = std::fill_n(p, places - count, '0');
+    std::memcpy(p, digits.data(), kDigitBlock);
+    return p + count;
+  }
+  const std::size_t integer_digits = count - places;
+  std::memcpy(p, digits.data(), kDigitBlock);
+  p += integer_digits;
+  if (places == 0) return p;
+  *p++ = '.';
+  std::memcpy(p, digits.data() + integer_digits, kDigitBlock);
+  return p + places;
 }
 
-void append_decimal_by_digits(std::string& out, double value, int width, int decimals) {
+char* write_decimal_by_digits(char* out, double value, int width, int decimals) {
   if (std::isnan(value)) {
-    append_right_aligned(out, "nan", width);
-    return;
+    return put_right_aligned(out, "nan", width);
   }
   if (std::isinf(value)) {
-    append_right_aligned(out, value < 0 ? "-inf" : "inf", width);
-    return;
+    return put_right_aligned(out, value < 0 ? "-inf" : "inf", width);
   }
   // Outside the documented range the nearest allowed count is used, so the
   // text always fits its buffer.
@@ -177,20 +202,50 @@ void append_decimal_by_digits(std::string& out, double value, int width, int dec
     const char d = index >= 0 && index <= kSignificantDigits ? digit[static_cast<std::size_t>(index)] : char{0};
     text[length++] = static_cast<char>('0' + d);
   }
-  append_right_aligned(out, std::string_view(text.data(), length), width);
+  return put_right_aligned(out, std::string_view(text.data(), length), width);
+}
+
+}  // namespace
+
+std::size_t decimal_field_room(int width) { return static_cast<std::size_t>(std::max(width, 0)) + kMaxFixedText; }
+
+char* write_decimal(char* out, double value, int width, int decimals) {
+  char* const end = write_decimal_direct(out, value, width, decimals);
+  return end != nullptr ? end : write_decimal_by_digits(out, value, width, decimals);
 }
 
 void append_decimal(std::string& out, double value, int width, int decimals) {
-  if (!append_decimal_direct(out, value, width, decimals)) append_decimal_by_digits(out, value, width, decimals);
+  append_field(out, decimal_field_room(width), [&](char* at) { return write_decimal(at, value, width, decimals); });
 }
 
-void append_integer(std::string& out, std::int32_t value, int width) {
+bool append_decimal_direct(std::string& out, double value, int width, int decimals) {
+  bool decided = false;
+  append_field(out, decimal_field_room(width), [&](char* at) {
+    char* const end = write_decimal_direct(at, value, width, decimals);
+    decided = end != nullptr;
+    return decided ? end : at;
+  });
+  return decided;
+}
+
+void append_decimal_by_digits(std::string& out, double value, int width, int decimals) {
+  append_field(out, decimal_field_room(width),
+               [&](char* at) { return write_decimal_by_digits(at, value, width, decimals); });
+}
+
+std::size_t integer_field_room(int width) { return static_cast<std::size_t>(std::max(width, 0)) + kMaxIntegerText; }
+
+char* write_integer(char* out, std::int32_t value, int width) {
   std::array<char, kMaxIntegerText> text;
   const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{}) {
-    throw std::logic_error("append_integer: text does not fit its buffer");
+    throw std::logic_error("write_integer: text does not fit its buffer");
   }
-  append_right_aligned(out, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), width);
+  return put_right_aligned(out, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), width);
+}
+
+void append_integer(std::string& out, std::int32_t value, int width) {
+  append_field(out, integer_field_room(width), [&](char* at) { return write_integer(at, value, width); });
 }
 
 std::int32_t page_count(std::int32_t sections) {

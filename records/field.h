@@ -24,6 +24,14 @@ void append_decimal(std::string& out, double value, int width, int decimals);
 bool append_decimal_direct(std::string& out, double value, int width, int decimals);
 void append_decimal_by_digits(std::string& out, double value, int width, int decimals);
 
+// The same fields written into a caller's buffer, for the record writer: a
+// field of `width` takes at most decimal_field_room(width) or
+// integer_field_room(width) characters at `out`, and the end is returned.
+std::size_t decimal_field_room(int width);
+char* write_decimal(char* out, double value, int width, int decimals);
+std::size_t integer_field_room(int width);
+char* write_integer(char* out, std::int32_t value, int width);
+
 // Appends `value` in decimal digits, a minus sign when negative, padded on the
 // left with blanks to `width` characters.
 void append_integer(std::string& out, std::int32_t value, int width);
