@@ -72,7 +72,9 @@ constexpr double kDirectLimit = 0x1p52;
 // digit of x, which is at most 5e-17 * x. So when the exact x * 10^decimals
 // is farther than that from the nearest half, the 17-digit form rounds to
 // the same field as x itself. The margin below is about 36 times that bound,
-// which leaves room for the one rounding in computing the distance.
+// which leaves room for the one rounding in computing the distance. (From a
+// scaled value of 2^48 on, the margin is a half itself, so every value that
+// large is left to the way by digits.)
 constexpr double kNearHalf = 0x1p-49;
 
 // More than the digits of any units below kDirectLimit, and more than the
