@@ -50,9 +50,15 @@ char* put_right_aligned(char* out, std::string_view text, int width) {
   return std::copy(text.begin(), text.end(), out);
 }
 
-// Writes a field through `write` at the end of `out`, given the room it needs.
+// Writes a field through `write` at the end of `out`, given the room it
+// needs: in a local buffer when it fits, else in `out` itself.
 template <typename Write>
 void append_field(std::string& out, std::size_t room, Write write) {
+  std::array<char, 512> local;
+  if (room <= local.size()) {
+    out.append(local.data(), static_cast<std::size_t>(write(local.data()) - local.data()));
+    return;
+  }
   const std::size_t start = out.size();
   out.resize(start + room);
   char* const end = write(out.data() + start);
