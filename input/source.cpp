@@ -118,31 +118,36 @@ struct RealShape {
   std::size_t count = 0;  // characters that continue the real
   std::size_t kept = 0;   // of them, those it keeps (see below)
   bool mantissa_digit = false;
-
-  // `text` goes on to a character that cannot continue a real.
-  explicit RealShape(const char* text) {
-    const auto digits = [&] {
-      const std::size_t start = count;
-      while (is_digit(text[count])) ++count;
-      return count > start;
-    };
-    const auto next_is = [&](char a, char b) { return text[count] == a || text[count] == b; };
-    if (next_is('+', '-')) ++count;
-    mantissa_digit = digits();
-    if (next_is('.', '.')) {
-      ++count;
-      mantissa_digit = digits() || mantissa_digit;
-    }
-    kept = count;
-    if (next_is('e', 'E')) {
-      ++count;
-      if (next_is('+', '-')) ++count;
-      // An exponent letter, or a letter and a sign, without digits gives its
-      // last character back.
-      kept = digits() ? count : count - 1;
-    }
-  }
 };
+
+// `text` goes on to a character that cannot continue a real.
+RealShape shape_of_real(const char* const text) {
+  const char* p = text;
+  const auto digits = [&p] {
+    const char* const start = p;
+    while (is_digit(*p)) ++p;
+    return p != start;
+  };
+  const auto next_is = [&p](char a, char b) { return *p == a || *p == b; };
+  RealShape shape;
+  if (next_is('+', '-')) ++p;
+  shape.mantissa_digit = digits();
+  if (next_is('.', '.')) {
+    ++p;
+    shape.mantissa_digit = digits() || shape.mantissa_digit;
+  }
+  const char* kept = p;
+  if (next_is('e', 'E')) {
+    ++p;
+    if (next_is('+', '-')) ++p;
+    // An exponent letter, or a letter and a sign, without digits gives its
+    // last character back.
+    kept = digits() ? p : p - 1;
+  }
+  shape.count = static_cast<std::size_t>(p - text);
+  shape.kept = static_cast<std::size_t>(kept - text);
+  return shape;
+}
 
 }  // namespace
 
@@ -234,7 +239,11 @@ void TextSource::skip_buffered_blanks() {
   const char* const start = text_.data() + next_;
   const char* p = start;
   std::size_t line_feeds = 0;
-  for (; is_blank(*p); ++p) line_feeds += *p == '\n' ? 1 : 0;
+  for (;; ++p) {
+    while (*p == ' ') ++p;  // the most common blank, in runs
+    if (!is_blank(*p)) break;
+    line_feeds += *p == '\n' ? 1 : 0;
+  }
   if (p == start) return;
   lines_done_ += line_feeds;
   line_open_ = p[-1] != '\n';
@@ -339,12 +348,12 @@ bool TextSource::read_buffered_real(double& target) {
   if (!given_back_.empty()) return false;
   skip_buffered_blanks();
   if (next_ == end_) return false;
-  RealShape shape(text_.data() + next_);
+  RealShape shape = shape_of_real(text_.data() + next_);
   if (next_ + shape.count == end_ && !bytes_done_) {
     // The real may go on in bytes not read yet.
     while (end_ - next_ < kContiguousReal && refill()) {
     }
-    shape = RealShape(text_.data() + next_);
+    shape = shape_of_real(text_.data() + next_);
     if (next_ + shape.count == end_ && !bytes_done_) return false;
   }
   if (!shape.mantissa_digit) return false;

@@ -36,7 +36,7 @@ constexpr std::size_t kScientificCapacity = kScientificDigitsEnd + 2 + kMaxExpon
 // integer digits.
 constexpr int kMaxIntegerDigits = std::numeric_limits<double>::max_exponent10 + 2;
 constexpr std::size_t kMaxFixedText = static_cast<std::size_t>(1 + kMaxIntegerDigits + 1 + kMaxDecimals);
-static_assert(kMaxFixedText == 352);
+static_assert(kMaxFixedText == kMaxDecimalText);
 
 // int32: at most digits10 + 1 digits and a sign.
 constexpr std::size_t kMaxIntegerText = std::numeric_limits<std::int32_t>::digits10 + 2;
@@ -97,16 +97,20 @@ char* write_decimal_direct(char* out, double value, int width, int decimals) {
   const double scaled = magnitude * scale;
   if (!(scaled < kDirectLimit)) return nullptr;  // also NaN and infinities
   const double error = std::fma(magnitude, scale, -scaled);  // magnitude * scale == scaled + error exactly
-  const double whole = std::floor(scaled);
-  const double above_half = (scaled - whole - 0.5) + error;
+  const auto truncated = static_cast<std::uint64_t>(scaled);  // the floor, as scaled is not negative
+  const double above_half = (scaled - static_cast<double>(truncated) - 0.5) + error;
   if (std::fabs(above_half) <= scaled * kNearHalf) return nullptr;
-  const auto units = static_cast<std::uint64_t>(whole) + (above_half > 0 ? 1U : 0U);
+  const std::uint64_t units = truncated + (above_half > 0 ? 1U : 0U);
 
   // The copies below move whole blocks of kDigitBlock characters, more than
   // units has digits, to keep them free of calls; the room of a field covers
   // the excess.
   std::array<char, 2 * kDigitBlock> digits{};
-  const char* const digits_end = std::to_chars(digits.data(), digits.data() + kDigitBlock, units).ptr;
+  // 32-bit digits are quicker to find, and most fields have no more.
+  const char* const digits_end =
+      units <= std::numeric_limits<std::uint32_t>::max()
+          ? std::to_chars(digits.data(), digits.data() + kDigitBlock, static_cast<std::uint32_t>(units)).ptr
+          : std::to_chars(digits.data(), digits.data() + kDigitBlock, units).ptr;
   const auto count = static_cast<std::size_t>(digits_end - digits.data());
   const auto places = static_cast<std::size_t>(decimals);
   const bool negative = value < 0;
@@ -214,8 +218,6 @@ char* write_decimal_by_digits(char* out, double value, int width, int decimals) 
 }
 
 }  // namespace
-
-std::size_t decimal_field_room(int width) { return static_cast<std::size_t>(std::max(width, 0)) + kMaxFixedText; }
 
 char* write_decimal(char* out, double value, int width, int decimals) {
   char* const end = write_decimal_direct(out, value, width, decimals);

@@ -27,7 +27,8 @@ void append_decimal_by_digits(std::string& out, double value, int width, int dec
 // The same fields written into a caller's buffer, for the record writer: a
 // field of `width` takes at most decimal_field_room(width) or
 // integer_field_room(width) characters at `out`, and the end is returned.
-std::size_t decimal_field_room(int width);
+inline constexpr std::size_t kMaxDecimalText = 352;  // a sign, 310 digits, a point and 40 decimals
+constexpr std::size_t decimal_field_room(int width) { return (width > 0 ? static_cast<std::size_t>(width) : 0) + kMaxDecimalText; }
 char* write_decimal(char* out, double value, int width, int decimals);
 std::size_t integer_field_room(int width);
 char* write_integer(char* out, std::int32_t value, int width);
