@@ -86,7 +86,7 @@ TEST(RealPaths, AgreeOnShapesAndWhatIsLeft) {
       "0.1",    "155.2639", "22.3705", "-99.99",  "123456789012345678901234567890",
       "1e99999999999999999999", "1e-99999999999999999999", "0e99999999999999999999",
   };
-  const std::vector<std::string> rests = {"", " x", "\r\n42", "x", "+7", ".5", "e9", "\x1A" "9"};
+  const std::vector<std::string> rests = {"", " x", "\r\n42", "x", "+7", ".5", "e9", "\x1A" "9", std::string("\0" "5", 2)};
   for (const std::string& text : texts) {
     for (const std::string& rest : rests) expect_same(text, rest);
   }
