@@ -29,15 +29,27 @@ printf 'coordinates.txt normals.txt records.txt\n%s\n' "$sections" >answers.txt
 printf 'coordinates.txt normals.txt empty.txt\n0\n' >answers-0.txt
 echo "survey: $sections cross-sections, $(stat -c %s coordinates.txt) + $(stat -c %s normals.txt) bytes"
 
-# measure prints "seconds peak-KiB" for one run.
+# One run: "seconds peak-KiB". A run that fails (kirvel reporting a problem,
+# say) makes the figures meaningless.
+measured() {
+  local result
+  if ! result=$("$bin/bench/measure" "$@"); then
+    echo "compare.sh: ${*:2} failed" >&2
+    exit 1
+  fi
+  echo "$result"
+}
+
 floor_times=() kirvel_times=() kirvel_peaks=() empty_peaks=()
 for ((i = 1; i <= runs; i++)); do
-  read -r seconds _ < <("$bin/bench/measure" /dev/null "$bin/bench/floor" "$sections" "$seed" \
-    coordinates.txt normals.txt floor.txt)
+  result=$(measured /dev/null "$bin/bench/floor" "$sections" "$seed" coordinates.txt normals.txt floor.txt)
+  read -r seconds _ <<<"$result"
   floor_times+=("$seconds")
-  read -r seconds peak < <("$bin/bench/measure" answers.txt "$bin/kirvel")
+  result=$(measured answers.txt "$bin/kirvel")
+  read -r seconds peak <<<"$result"
   kirvel_times+=("$seconds") kirvel_peaks+=("$peak")
-  read -r _ peak < <("$bin/bench/measure" answers-0.txt "$bin/kirvel")
+  result=$(measured answers-0.txt "$bin/kirvel")
+  read -r _ peak <<<"$result"
   empty_peaks+=("$peak")
   echo "run $i: floor ${floor_times[-1]} s, kirvel ${kirvel_times[-1]} s"
 done
