@@ -14,11 +14,12 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kFoundBytes = 16;  // how much offending text a diagnostic shows
-// A real up to this long is read from one contiguous run of the buffer,
-// which then holds at most this much unread text besides a fresh chunk.
-// Longer ones are read character by character in constant memory.
-constexpr std::size_t kContiguousReal = 4096;
-constexpr std::size_t kBufferBytes = kChunkBytes + kContiguousReal + kFoundBytes;
+// A real cut off by the end of the buffer is completed in it while it is
+// shorter than this, so the buffer holds at most this much unread text
+// besides a fresh chunk. A longer one is read character by character, in
+// constant memory.
+constexpr std::size_t kCutReal = 64;
+constexpr std::size_t kBufferBytes = kChunkBytes + kCutReal + kFoundBytes;
 // Stored after the last byte read, so that scans of blanks and of a real
 // stop there without a bound check of their own.
 constexpr char kSentinel = '\0';
@@ -341,20 +342,22 @@ bool TextSource::read_real(double& target) {
 }
 
 // A real held whole in the buffer, read from it in one pass. Nothing but
-// blanks is consumed when this gives up: a real that fails, one longer than
-// kContiguousReal, and magnitudes out of from_chars' range are read by
-// character.
+// blanks is consumed when this gives up: a real that fails, a long one cut
+// off by the end of the buffer, and magnitudes out of from_chars' range are
+// read by character.
 bool TextSource::read_buffered_real(double& target) {
   if (!given_back_.empty()) return false;
   skip_buffered_blanks();
   if (next_ == end_) return false;
-  RealShape shape = shape_of_real(text_.data() + next_);
-  if (next_ + shape.count == end_ && !bytes_done_) {
-    // The real may go on in bytes not read yet.
-    while (end_ - next_ < kContiguousReal && refill()) {
-    }
+  RealShape shape;
+  for (;;) {
     shape = shape_of_real(text_.data() + next_);
-    if (next_ + shape.count == end_ && !bytes_done_) return false;
+    if (next_ + shape.count < end_ || bytes_done_) break;
+    // The real may go on in bytes not read yet. No more is read than the
+    // real needs, so input that arrives piece by piece is never waited for
+    // beyond the character that ends it.
+    if (shape.count >= kCutReal) return false;
+    refill();
   }
   if (!shape.mantissa_digit) return false;
   const char* first = text_.data() + next_;

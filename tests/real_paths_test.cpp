@@ -1,8 +1,11 @@
 // A real held whole in the read buffer is taken in one pass with from_chars;
-// one longer than that buffer allows is read character by character into
-// 800 significant digits. The two must agree on every text. Leading zeros
-// change neither the value nor what is left unread, so padding a text with
-// 5000 of them sends it through the reading by character.
+// a long one cut off by the end of the buffer is read character by character
+// into 800 significant digits. The two must agree on every text. Leading
+// zeros change neither the value nor what is left unread, and a real padded
+// with 200 of them, delivered in chunks of at most 64 bytes, is always cut
+// off by the end of the buffer: so padding sends a text through the reading
+// by character while the text itself is read in one pass (completed across
+// chunks when a chunk cuts it).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -28,7 +31,7 @@ constexpr double kUntouched = 777.25;
 std::string padded(const std::string& text) {
   const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
   std::string out = text.substr(0, sign);
-  out.append(5000, '0');
+  out.append(200, '0');
   out.append(text, sign);
   return out;
 }
@@ -59,7 +62,7 @@ Outcome read(const std::string& bytes, std::size_t chunk) {
 }
 
 void expect_same(const std::string& text, const std::string& rest) {
-  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, kWhole}) {
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
     const Outcome a = read(text + rest, chunk);
     const Outcome b = read(padded(text) + rest, chunk);
     std::string trace = "text ";
