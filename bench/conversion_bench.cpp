@@ -1,7 +1,10 @@
-// Throughput of the conversion's two halves: reading survey values, and
-// writing cross-section records.
+// Throughput of the conversion's parts: reading a real, writing a full GR
+// line, and reading and writing whole cross-sections.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,18 +42,65 @@ class NullSink final : public records::ByteSink {
   int close() override { return 0; }
 };
 
-// A typical section: a station and 20 surveyed points.
+// Appends `value` with four decimals in ten columns, as survey exports do.
+void append_column(std::string& out, double value) {
+  std::array<char, 32> text;
+  const char* end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 4).ptr;
+  const auto length = static_cast<std::size_t>(end - text.data());
+  out.append(length < 10 ? 10 - length : 0, ' ');
+  out.append(text.data(), length);
+}
+
+// A section: a station, a point count and 40 offset/elevation pairs.
 std::string survey(int sections) {
   std::string text;
   for (int k = 0; k < sections; ++k) {
-    text += "1234.567 20\n";
-    for (int i = 0; i < 20; ++i) text += std::to_string(i * 3.25) + " " + std::to_string(52.125 - i * 0.375) + "\n";
+    text.append(std::to_string(k * 0.05)).append(" 40\r\n");
+    for (int i = 0; i < 40; ++i) {
+      append_column(text, 3.125 + i * 7.0625);
+      text += ' ';
+      append_column(text, 152.4375 - i * 0.1875 + (i % 7) * 0.0625);
+      text += "\r\n";
+    }
   }
   return text;
 }
 
+// Time per real read from a survey's coordinate lines.
+void read_real(benchmark::State& state) {
+  const std::string text = survey(100);
+  std::int64_t reals = 0;
+  for (auto _ : state) {
+    input::TextSource source(std::make_unique<MemoryStream>(text));
+    double value = 0;
+    while (source.read_real(value)) {
+      benchmark::DoNotOptimize(value);
+      ++reals;
+    }
+  }
+  state.SetItemsProcessed(reals);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(read_real);
+
+// Time per full GR line of five pairs, handed to a sink that discards it.
+void gr_line(benchmark::State& state) {
+  const double pairs[5][2] = {{12.5, 152.44}, {19.5625, 152.25}, {26.625, 151.9375}, {33.6875, 151.875}, {40.75, 151.5}};
+  records::RecordWriter writer(std::make_unique<NullSink>());
+  for (auto _ : state) {
+    writer.text("GR");
+    for (int i = 0; i < 5; ++i) {
+      writer.decimal(pairs[i][0], i == 0 ? 6 : 8, 2);
+      writer.decimal(pairs[i][1], 8, 2);
+    }
+    writer.end_line();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(gr_line);
+
 void read_sections(benchmark::State& state) {
-  const int sections = 1000;
+  const int sections = 100;
   const std::string text = survey(sections);
   input::CrossSection section;
   for (auto _ : state) {

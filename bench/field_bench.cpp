@@ -52,6 +52,26 @@ void append_decimal(benchmark::State& state) {
 }
 BENCHMARK(append_decimal)->ArgNames({"width", "decimals"})->Args({8, 2})->Args({6, 2})->Args({8, 0})->Args({6, 0});
 
+// The same fields by the 17-digit way alone, which append_decimal takes only
+// near a half: the difference is what deciding from the binary value saves.
+void append_decimal_by_digits(benchmark::State& state) {
+  const std::vector<double> values = survey_values();
+  std::string out;
+  out.reserve(8192);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    if (out.size() > 4096) {
+      out.clear();
+    }
+    kirvel::records::append_decimal_by_digits(out, values[i], 8, 2);
+    i = i + 1 == values.size() ? 0 : i + 1;
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(append_decimal_by_digits);
+
 // The 17-digit conversion alone, for comparison: the rest of the time above
 // is rounding, layout and appending.
 void to_chars_17_digits(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -13,12 +14,20 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kFoundBytes = 16;  // how much offending text a diagnostic shows
+// A real cut off by the end of the buffer is completed in it while it is
+// shorter than this, so the buffer holds at most this much unread text
+// besides a fresh chunk. A longer one is read character by character, in
+// constant memory.
+constexpr std::size_t kCutReal = 64;
+constexpr std::size_t kBufferBytes = kChunkBytes + kCutReal + kFoundBytes;
+// Stored after the last byte read, so that scans of blanks and of a real
+// stop there without a bound check of their own.
+constexpr char kSentinel = '\0';
 constexpr std::size_t kIntegerChars = 15;
 constexpr char kEndOfFile = 0x1A;
 
-bool is_blank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// Space, and tab, line feed, vertical tab, form feed and carriage return.
+bool is_blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int digit_value(int c, int base) {
@@ -103,21 +112,57 @@ class DecimalDigits {
   bool exponent_negative_ = false;
 };
 
+// The characters a real takes by the reading rules, found in one pass over
+// text that is all in memory: an optional sign, digits with at most one
+// point, and an exponent letter with an optional sign and digits.
+struct RealShape {
+  std::size_t count = 0;  // characters that continue the real
+  std::size_t kept = 0;   // of them, those it keeps (see below)
+  bool mantissa_digit = false;
+};
+
+// `text` goes on to a character that cannot continue a real.
+RealShape shape_of_real(const char* const text) {
+  const char* p = text;
+  const auto digits = [&p] {
+    const char* const start = p;
+    while (is_digit(*p)) ++p;
+    return p != start;
+  };
+  const auto next_is = [&p](char a, char b) { return *p == a || *p == b; };
+  RealShape shape;
+  if (next_is('+', '-')) ++p;
+  shape.mantissa_digit = digits();
+  if (next_is('.', '.')) {
+    ++p;
+    shape.mantissa_digit = digits() || shape.mantissa_digit;
+  }
+  const char* kept = p;
+  if (next_is('e', 'E')) {
+    ++p;
+    if (next_is('+', '-')) ++p;
+    // An exponent letter, or a letter and a sign, without digits gives its
+    // last character back.
+    kept = digits() ? p : p - 1;
+  }
+  shape.count = static_cast<std::size_t>(p - text);
+  shape.kept = static_cast<std::size_t>(kept - text);
+  return shape;
+}
+
 }  // namespace
 
-TextSource::TextSource(std::unique_ptr<ByteStream> bytes) : bytes_(std::move(bytes)) {
+TextSource::TextSource(std::unique_ptr<ByteStream> bytes)
+    : bytes_(std::move(bytes)), text_(bytes_ ? kBufferBytes + 1 : 1, kSentinel) {
   if (!bytes_) {
     failed_ = true;
     bytes_done_ = true;
-    return;
   }
-  raw_.resize(kChunkBytes);
-  text_.reserve(kChunkBytes + 1);
 }
 
 int TextSource::peek() {
   if (!given_back_.empty()) return static_cast<unsigned char>(given_back_.back());
-  if (next_ == text_.size() && !refill()) return kEnd;
+  if (next_ == end_ && !refill()) return kEnd;
   return static_cast<unsigned char>(text_[next_]);
 }
 
@@ -135,41 +180,35 @@ void TextSource::give_back(std::string_view collected) {
   for (auto it = collected.rbegin(); it != collected.rend(); ++it) given_back_.push_back(*it);
 }
 
-// Text mode: CR LF becomes LF (also when the pair straddles two chunks), a
-// lone CR stays, and 0x1A ends the data for good. Drops the consumed text and
-// appends at least one more byte to what is still unread, so a diagnostic can
-// look ahead across chunks; false when no more bytes come.
+// Moves what is still unread to the front and appends at least one more byte
+// to it, so a value or a diagnostic can look ahead across chunks; false when
+// no more bytes come. Text mode only has to stop at 0x1A here: CR LF need not
+// become LF, as CR and LF are both blanks, a value ends at either, and lines
+// are counted by their LF alone.
 bool TextSource::refill() {
-  text_.erase(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(next_));
+  const std::size_t unread = end_ - next_;
+  std::memmove(text_.data(), text_.data() + next_, unread);
   next_ = 0;
-  const std::size_t unread = text_.size();
-  while (text_.size() == unread && !bytes_done_) {
-    const ByteStream::Chunk chunk = bytes_->read(raw_);
+  end_ = unread;
+  while (end_ == unread && !bytes_done_) {
+    const std::span<char> space(text_.data() + end_, text_.size() - 1 - end_);
+    const ByteStream::Chunk chunk = bytes_->read(space);
     if (chunk.error != 0) read_error_ = chunk.error;
     if (chunk.error != 0 || chunk.size == 0) {
       bytes_done_ = true;
       break;
     }
-    for (std::size_t i = 0; i < chunk.size && !bytes_done_; ++i) {
-      const char c = raw_[i];
-      if (pending_cr_) {
-        pending_cr_ = false;
-        if (c == '\n') {
-          text_.push_back('\n');
-          continue;
-        }
-        text_.push_back('\r');
-      }
-      if (c == kEndOfFile) bytes_done_ = true;
-      else if (c == '\r') pending_cr_ = true;
-      else text_.push_back(c);
+    const std::size_t size = std::min(chunk.size, space.size());
+    const void* end_of_file = std::memchr(space.data(), kEndOfFile, size);
+    if (end_of_file == nullptr) {
+      end_ += size;
+    } else {
+      end_ += static_cast<std::size_t>(static_cast<const char*>(end_of_file) - space.data());
+      bytes_done_ = true;
     }
   }
-  if (bytes_done_ && pending_cr_) {
-    pending_cr_ = false;
-    text_.push_back('\r');
-  }
-  return text_.size() > unread;
+  text_[end_] = kSentinel;
+  return end_ > unread;
 }
 
 // The first bytes of what the failed read found, for the diagnostics.
@@ -187,7 +226,7 @@ void TextSource::fail_on(std::string_view collected) {
   // The offending text may go on in bytes not read yet. The source is failed
   // for good, so reading ahead cannot disturb a later value.
   for (std::size_t k = 0; stop_.found.size() < kFoundBytes; ++k) {
-    if (next_ + k == text_.size() && !refill()) break;
+    if (next_ + k == end_ && !refill()) break;
     const char c = text_[next_ + k];
     if (is_blank(c)) break;
     stop_.found.push_back(c);
@@ -196,12 +235,30 @@ void TextSource::fail_on(std::string_view collected) {
   stop_.end_of_data = at_end_ && stop_.found.empty();
 }
 
+void TextSource::skip_buffered_blanks() {
+  if (!given_back_.empty()) return;
+  const char* const start = text_.data() + next_;
+  const char* p = start;
+  std::size_t line_feeds = 0;
+  for (;; ++p) {
+    while (*p == ' ') ++p;  // the most common blank, in runs
+    if (!is_blank(*p)) break;
+    line_feeds += *p == '\n' ? 1 : 0;
+  }
+  if (p == start) return;
+  lines_done_ += line_feeds;
+  line_open_ = p[-1] != '\n';
+  next_ += static_cast<std::size_t>(p - start);
+}
+
 bool TextSource::begin_read() {
   if (at_end_ || failed_) {
     fail_on({});
     return false;
   }
-  for (int c = peek();; c = peek()) {
+  for (;;) {
+    skip_buffered_blanks();
+    const int c = peek();
     if (c == kEnd) {
       at_end_ = true;
       fail_on({});
@@ -278,7 +335,46 @@ bool TextSource::read_integer(std::int32_t& target) {
 }
 
 bool TextSource::read_real(double& target) {
+  // Most reals are read from the buffer without the general start of a read.
+  if (!at_end_ && !failed_ && read_buffered_real(target)) return true;
   if (!begin_read()) return false;
+  return read_buffered_real(target) || read_real_by_character(target);
+}
+
+// A real held whole in the buffer, read from it in one pass. Nothing but
+// blanks is consumed when this gives up: a real that fails, a long one cut
+// off by the end of the buffer, and magnitudes out of from_chars' range are
+// read by character.
+bool TextSource::read_buffered_real(double& target) {
+  if (!given_back_.empty()) return false;
+  skip_buffered_blanks();
+  if (next_ == end_) return false;
+  RealShape shape;
+  for (;;) {
+    shape = shape_of_real(text_.data() + next_);
+    if (next_ + shape.count < end_ || bytes_done_) break;
+    // The real may go on in bytes not read yet. No more is read than the
+    // real needs, so input that arrives piece by piece is never waited for
+    // beyond the character that ends it.
+    if (shape.count >= kCutReal) return false;
+    refill();
+  }
+  if (!shape.mantissa_digit) return false;
+  const char* first = text_.data() + next_;
+  const char* const last = first + shape.kept;
+  if (*first == '+') ++first;  // from_chars takes no plus sign
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc{} || end != last) return false;
+  if (value != 0.0 && std::fabs(value) < DBL_MIN) value = 0.0;
+  at_end_ = next_ + shape.count == end_;  // bytes_done_ holds here
+  line_open_ = true;
+  next_ += shape.kept;
+  target = value;
+  return true;
+}
+
+bool TextSource::read_real_by_character(double& target) {
   DecimalDigits digits;
   std::array<char, kFoundBytes> prefix{};  // the first characters collected, for a diagnostic
   std::size_t count = 0;

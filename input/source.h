@@ -64,15 +64,17 @@ class TextSource {
   void advance();
   void give_back(std::string_view collected);
   bool refill();
+  void skip_buffered_blanks();
   bool begin_read();
+  bool read_buffered_real(double& target);
+  bool read_real_by_character(double& target);
   void fail_on(std::string_view collected);
 
   std::unique_ptr<ByteStream> bytes_;
-  std::vector<char> raw_;      // bytes as read, before text-mode translation
-  std::vector<char> text_;     // translated bytes
-  std::size_t next_ = 0;       // position in text_
+  std::vector<char> text_;     // [next_, end_) is read and not yet consumed
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
   std::string given_back_;     // characters returned unread, last one first out
-  bool pending_cr_ = false;    // a CR at the end of a chunk, its LF not yet seen
   bool bytes_done_ = false;    // end of the bytes, a 0x1A, or a read error
   int read_error_ = 0;
   std::size_t lines_done_ = 0; // line feeds consumed

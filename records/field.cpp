@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -35,28 +36,118 @@ constexpr std::size_t kScientificCapacity = kScientificDigitsEnd + 2 + kMaxExpon
 // integer digits.
 constexpr int kMaxIntegerDigits = std::numeric_limits<double>::max_exponent10 + 2;
 constexpr std::size_t kMaxFixedText = static_cast<std::size_t>(1 + kMaxIntegerDigits + 1 + kMaxDecimals);
-static_assert(kMaxFixedText == 352);
+static_assert(kMaxFixedText == kMaxDecimalText);
 
 // int32: at most digits10 + 1 digits and a sign.
 constexpr std::size_t kMaxIntegerText = std::numeric_limits<std::int32_t>::digits10 + 2;
 
-void append_right_aligned(std::string& out, std::string_view text, int width) {
-  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  out.append(text);
+std::size_t blanks_before(std::size_t length, int width) {
+  return width > 0 && length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
 }
 
-}  // namespace
+char* put_right_aligned(char* out, std::string_view text, int width) {
+  out = std::fill_n(out, blanks_before(text.size(), width), ' ');
+  return std::copy(text.begin(), text.end(), out);
+}
 
-void append_decimal(std::string& out, double value, int width, int decimals) {
-  if (std::isnan(value)) {
-    append_right_aligned(out, "nan", width);
+// Writes a field through `write` at the end of `out`, given the room it
+// needs: in a local buffer when it fits, else in `out` itself.
+template <typename Write>
+void append_field(std::string& out, std::size_t room, Write write) {
+  std::array<char, 512> local;
+  if (room <= local.size()) {
+    out.append(local.data(), static_cast<std::size_t>(write(local.data()) - local.data()));
     return;
   }
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* const end = write(out.data() + start);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+// Powers of ten that are exact doubles.
+constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Below this the magnitude scaled by 10^decimals, its integer part and their
+// difference are exact doubles, and the rounded field is an exact integer.
+constexpr double kDirectLimit = 0x1p52;
+
+// The 17-digit form of a magnitude x lies within half a unit of its 17th
+// digit of x, which is at most 5e-17 * x. So when the exact x * 10^decimals
+// is farther than that from the nearest half, the 17-digit form rounds to
+// the same field as x itself. The margin below is about 36 times that bound,
+// which leaves room for the one rounding in computing the distance. (From a
+// scaled value of 2^48 on, the margin is a half itself, so every value that
+// large is left to the way by digits.)
+constexpr double kNearHalf = 0x1p-49;
+
+// More than the digits of any units below kDirectLimit, and more than the
+// blanks of the usual fields. A direct field (at most a sign, "0.", 22
+// zeros and a block of digits) stays well inside the room of any field.
+constexpr std::size_t kDigitBlock = 24;
+static_assert(kDirectLimit < 1e24);
+static_assert(1 + 2 + 22 + kDigitBlock <= kMaxFixedText);
+
+char* write_decimal_direct(char* out, double value, int width, int decimals) {
+  if (decimals < 0 || static_cast<std::size_t>(decimals) >= kExactPowersOfTen.size()) return nullptr;
+  const double magnitude = std::fabs(value);
+  const double scale = kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+  const double scaled = magnitude * scale;
+  if (!(scaled < kDirectLimit)) return nullptr;  // also NaN and infinities
+  const double error = std::fma(magnitude, scale, -scaled);  // magnitude * scale == scaled + error exactly
+  const auto truncated = static_cast<std::uint64_t>(scaled);  // the floor, as scaled is not negative
+  const double above_half = (scaled - static_cast<double>(truncated) - 0.5) + error;
+  if (std::fabs(above_half) <= scaled * kNearHalf) return nullptr;
+  const std::uint64_t units = truncated + (above_half > 0 ? 1U : 0U);
+
+  // The copies below move whole blocks of kDigitBlock characters, more than
+  // units has digits, to keep them free of calls; the room of a field covers
+  // the excess.
+  std::array<char, 2 * kDigitBlock> digits{};
+  // 32-bit digits are quicker to find, and most fields have no more.
+  const char* const digits_end =
+      units <= std::numeric_limits<std::uint32_t>::max()
+          ? std::to_chars(digits.data(), digits.data() + kDigitBlock, static_cast<std::uint32_t>(units)).ptr
+          : std::to_chars(digits.data(), digits.data() + kDigitBlock, units).ptr;
+  const auto count = static_cast<std::size_t>(digits_end - digits.data());
+  const auto places = static_cast<std::size_t>(decimals);
+  const bool negative = value < 0;
+  // With no more digits than decimals a "0." and zeros come first.
+  const std::size_t length = (negative ? 1 : 0) + std::max(count, places + 1) + (places > 0 ? 1 : 0);
+
+  const std::size_t blanks = blanks_before(length, width);
+  char* p = out;
+  if (blanks <= kDigitBlock) {
+    std::memset(p, ' ', kDigitBlock);
+    p += blanks;
+  } else {
+    p = std::fill_n(p, blanks, ' ');
+  }
+  if (negative) *p++ = '-';
+  if (count <= places) {
+    *p++ = '0';
+    *p++ = '.';
+    p = std::fill_n(p, places - count, '0');
+    std::memcpy(p, digits.data(), kDigitBlock);
+    return p + count;
+  }
+  const std::size_t integer_digits = count - places;
+  std::memcpy(p, digits.data(), kDigitBlock);
+  p += integer_digits;
+  if (places == 0) return p;
+  *p++ = '.';
+  std::memcpy(p, digits.data() + integer_digits, kDigitBlock);
+  return p + places;
+}
+
+char* write_decimal_by_digits(char* out, double value, int width, int decimals) {
+  if (std::isnan(value)) {
+    return put_right_aligned(out, "nan", width);
+  }
   if (std::isinf(value)) {
-    append_right_aligned(out, value < 0 ? "-inf" : "inf", width);
-    return;
+    return put_right_aligned(out, value < 0 ? "-inf" : "inf", width);
   }
   // Outside the documented range the nearest allowed count is used, so the
   // text always fits its buffer.
@@ -123,16 +214,48 @@ void append_decimal(std::string& out, double value, int width, int decimals) {
     const char d = index >= 0 && index <= kSignificantDigits ? digit[static_cast<std::size_t>(index)] : char{0};
     text[length++] = static_cast<char>('0' + d);
   }
-  append_right_aligned(out, std::string_view(text.data(), length), width);
+  return put_right_aligned(out, std::string_view(text.data(), length), width);
 }
 
-void append_integer(std::string& out, std::int32_t value, int width) {
+}  // namespace
+
+char* write_decimal(char* out, double value, int width, int decimals) {
+  char* const end = write_decimal_direct(out, value, width, decimals);
+  return end != nullptr ? end : write_decimal_by_digits(out, value, width, decimals);
+}
+
+void append_decimal(std::string& out, double value, int width, int decimals) {
+  append_field(out, decimal_field_room(width), [&](char* at) { return write_decimal(at, value, width, decimals); });
+}
+
+bool append_decimal_direct(std::string& out, double value, int width, int decimals) {
+  bool decided = false;
+  append_field(out, decimal_field_room(width), [&](char* at) {
+    char* const end = write_decimal_direct(at, value, width, decimals);
+    decided = end != nullptr;
+    return decided ? end : at;
+  });
+  return decided;
+}
+
+void append_decimal_by_digits(std::string& out, double value, int width, int decimals) {
+  append_field(out, decimal_field_room(width),
+               [&](char* at) { return write_decimal_by_digits(at, value, width, decimals); });
+}
+
+std::size_t integer_field_room(int width) { return static_cast<std::size_t>(std::max(width, 0)) + kMaxIntegerText; }
+
+char* write_integer(char* out, std::int32_t value, int width) {
   std::array<char, kMaxIntegerText> text;
   const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{}) {
-    throw std::logic_error("append_integer: text does not fit its buffer");
+    throw std::logic_error("write_integer: text does not fit its buffer");
   }
-  append_right_aligned(out, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), width);
+  return put_right_aligned(out, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), width);
+}
+
+void append_integer(std::string& out, std::int32_t value, int width) {
+  append_field(out, integer_field_room(width), [&](char* at) { return write_integer(at, value, width); });
 }
 
 std::int32_t page_count(std::int32_t sections) {

@@ -15,6 +15,24 @@ namespace kirvel::records {
 // Requires 0 <= decimals <= 40.
 void append_decimal(std::string& out, double value, int width, int decimals);
 
+// The two ways append_decimal decides a field, exposed so that tests hold
+// the quick one to the exact one. The direct way rounds the binary value
+// itself and declines (appending nothing, returning false) when that could
+// differ from rounding its 17-digit form: near a half, for magnitudes of
+// about 2^52 / 10^decimals and more, and for NaN and infinities. The way by
+// digits always rounds the 17-digit form.
+bool append_decimal_direct(std::string& out, double value, int width, int decimals);
+void append_decimal_by_digits(std::string& out, double value, int width, int decimals);
+
+// The same fields written into a caller's buffer, for the record writer: a
+// field of `width` takes at most decimal_field_room(width) or
+// integer_field_room(width) characters at `out`, and the end is returned.
+inline constexpr std::size_t kMaxDecimalText = 352;  // a sign, 310 digits, a point and 40 decimals
+constexpr std::size_t decimal_field_room(int width) { return (width > 0 ? static_cast<std::size_t>(width) : 0) + kMaxDecimalText; }
+char* write_decimal(char* out, double value, int width, int decimals);
+std::size_t integer_field_room(int width);
+char* write_integer(char* out, std::int32_t value, int width);
+
 // Appends `value` in decimal digits, a minus sign when negative, padded on the
 // left with blanks to `width` characters.
 void append_integer(std::string& out, std::int32_t value, int width);

@@ -2,48 +2,59 @@
 
 #include "records/field.h"
 
+#include <algorithm>
+
 namespace kirvel::records {
 
-RecordWriter::RecordWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) { line_.reserve(256); }
+namespace {
+// Room for a card line of 80 columns and more; a line with wider fields grows it.
+constexpr std::size_t kLineRoom = 1024;
+}  // namespace
+
+RecordWriter::RecordWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)), line_(kLineRoom) {}
 
 RecordWriter::~RecordWriter() { close(); }
 
-void RecordWriter::text(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (c == '\n') line_.push_back('\r');
-    line_.push_back(c);
-  }
+char* RecordWriter::room(std::size_t bytes) {
+  if (line_.size() - length_ < bytes) line_.resize(std::max(2 * line_.size(), length_ + bytes));
+  return line_.data() + length_;
 }
 
-void RecordWriter::note_field(std::size_t start, int width) {
-  const std::size_t written = line_.size() - start;
-  if (written <= static_cast<std::size_t>(width)) return;
+void RecordWriter::text(std::string_view bytes) {
+  char* p = room(2 * bytes.size());
+  for (const char c : bytes) {
+    if (c == '\n') *p++ = '\r';
+    *p++ = c;
+  }
+  length_ = static_cast<std::size_t>(p - line_.data());
+}
+
+void RecordWriter::note_field(char* end, int width) {
+  const std::size_t start = length_;
+  length_ = static_cast<std::size_t>(end - line_.data());
+  if (length_ - start <= static_cast<std::size_t>(width)) return;
   if (overflow_.fields++ == 0) {
-    overflow_.record = line_.substr(0, std::min<std::size_t>(2, start));
-    overflow_.text = line_.substr(start);
+    overflow_.record.assign(line_.data(), std::min<std::size_t>(2, start));
+    overflow_.text.assign(line_.data() + start, length_ - start);
   }
 }
 
 void RecordWriter::decimal(double value, int width, int decimals) {
-  const std::size_t start = line_.size();
-  append_decimal(line_, value, width, decimals);
-  note_field(start, width);
+  note_field(write_decimal(room(decimal_field_room(width)), value, width, decimals), width);
 }
 
 void RecordWriter::integer(std::int32_t value, int width) {
-  const std::size_t start = line_.size();
-  append_integer(line_, value, width);
-  note_field(start, width);
+  note_field(write_integer(room(integer_field_room(width)), value, width), width);
 }
 
 void RecordWriter::end_line() {
-  line_ += "\r\n";
+  text("\n");
   hand_over();
 }
 
 void RecordWriter::hand_over() {
-  if (sink_ && error_ == 0 && !line_.empty()) error_ = sink_->write(line_);
-  line_.clear();
+  if (sink_ && error_ == 0 && length_ != 0) error_ = sink_->write({line_.data(), length_});
+  length_ = 0;
 }
 
 void RecordWriter::header_records(std::int32_t sections) {

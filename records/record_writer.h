@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kirvel::records {
 
@@ -50,11 +51,13 @@ class RecordWriter {
   const Overflow& overflow() const { return overflow_; }
 
  private:
+  char* room(std::size_t bytes);  // where the line goes on, with room for `bytes`
   void hand_over();
-  void note_field(std::size_t start, int width);
+  void note_field(char* end, int width);
 
   std::unique_ptr<ByteSink> sink_;
-  std::string line_;
+  std::vector<char> line_;  // the line so far is its first length_ bytes
+  std::size_t length_ = 0;
   int error_ = 0;
   Overflow overflow_;
 };

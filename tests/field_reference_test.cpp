@@ -293,5 +293,133 @@ TEST(AppendDecimalAgainstReference, OtherDecimalCounts) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The direct way of deciding a field against the way by digits.
+
+constexpr int kDirectDecimals = 22;  // the largest count the direct way takes
+
+// Values where the direct way is at its limits, for `decimals`: the doubles
+// nearest to halves (k + 0.5) / 10^decimals and their neighbours, values a
+// few times the near-half margin (2^-49 of the scaled value) either side of
+// those halves, and the top of the direct range, 2^52 / 10^decimals.
+std::vector<double> direct_edges(int decimals, std::mt19937_64& random) {
+  const double scale = from_text("1e" + std::to_string(decimals));
+  const double top = 0x1p52 / scale;
+  std::vector<double> values;
+  const auto with_neighbours = [&values](double centre, int steps) {
+    values.push_back(centre);
+    double up = centre;
+    double down = centre;
+    for (int i = 0; i < steps; ++i) {
+      up = std::nextafter(up, DBL_MAX);
+      down = std::nextafter(down, 0.0);
+      values.insert(values.end(), {up, down});
+    }
+  };
+  with_neighbours(top, 16);
+  std::uniform_real_distribution<double> exponent(-8.0, std::log10(top));
+  for (int i = 0; i < 200; ++i) {
+    const double k = std::floor(std::pow(10.0, exponent(random)) * scale);
+    const double half = (k + 0.5) / scale;
+    with_neighbours(half, 4);
+    for (const double j : {-40.0, -20.0, -17.0, -1.0, 1.0, 17.0, 20.0, 40.0}) {
+      values.push_back(half * (1 + j * 0x1p-53));
+    }
+  }
+  return values;
+}
+
+// The exact halves: the direct way must leave every one of them to the way
+// by digits, and so it must a value out of its range.
+TEST(DecimalPaths, DirectDeclinesHalvesAndValuesOutOfItsRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    int decimals;
+  };
+  const std::vector<Case> cases = {
+      {0.125, 2},  {12.125, 2},   {-11.875, 2},        {0.5, 0},     {2.5, 0},          {-0.5, 0},
+      {0x1p52, 0}, {4.6e13, 2},   {0x1p53 + 2, 0},     {1e300, 2},   {inf, 2},          {-inf, 0},
+      {NAN, 2},    {1.0, 23},     {1.0, -1},           {0.0625, 3},  {0.03125, 4},      {DBL_MAX, 0},
+  };
+  for (const Case& c : cases) {
+    std::string out = "keep";
+    EXPECT_FALSE(append_decimal_direct(out, c.value, 8, c.decimals)) << std::hexfloat << c.value << " " << c.decimals;
+    EXPECT_EQ(out, "keep") << "a declined field appends nothing";
+  }
+}
+
+// Wherever the direct way decides, it writes what the way by digits writes.
+TEST(DecimalPaths, DirectAgreesWithDigitsWhereverItDecides) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> survey(0.0, 1e5);
+  std::uniform_int_distribution<std::uint64_t> small_exponent(900, 1075);  // about 1e-37 to 2^52
+  std::uniform_int_distribution<std::uint64_t> mantissa(0, (std::uint64_t{1} << 52) - 1);
+  int mismatches = 0;
+  std::uint64_t tried = 0;
+  std::uint64_t decided = 0;
+  for (int decimals = 0; decimals <= kDirectDecimals && mismatches < kMaxReportedMismatches; ++decimals) {
+    std::vector<double> values = direct_edges(decimals, random);
+    for (int i = 0; i < 2000; ++i) {
+      values.push_back(survey(random));
+      values.push_back(from_bits(small_exponent(random) << 52 | mantissa(random)));
+      values.push_back(from_bits(mantissa(random)));  // subnormal
+    }
+    values.insert(values.end(), {0.0, DBL_TRUE_MIN, DBL_MIN});
+    for (const double value : values) {
+      for (const double signed_value : {value, -value}) {
+        for (const int width : {0, 6, 8, 30}) {
+          std::string direct;
+          ++tried;
+          if (!append_decimal_direct(direct, signed_value, width, decimals)) continue;
+          ++decided;
+          std::string digits;
+          append_decimal_by_digits(digits, signed_value, width, decimals);
+          if (direct != digits && ++mismatches <= kMaxReportedMismatches) {
+            ADD_FAILURE() << std::hexfloat << signed_value << " width " << width << " decimals " << decimals
+                          << "\n  direct:    \"" << direct << "\"\n  by digits: \"" << digits << "\"";
+          }
+        }
+      }
+    }
+  }
+  // Most of these values lie inside the direct range and away from halves.
+  EXPECT_GT(decided, tried / 2);
+}
+
+// The fields of a survey (coordinates typed with two to four decimals, and
+// station thousandths) are nearly all decided directly.
+TEST(DecimalPaths, DirectDecidesTypicalSurveyFields) {
+  std::mt19937_64 random(8);
+  std::uniform_int_distribution<int> whole(-99, 9999);
+  std::uniform_int_distribution<int> fraction(0, 9999);
+  int decided = 0;
+  constexpr int kFields = 10'000;
+  for (int i = 0; i < kFields; ++i) {
+    char text[32];  // at most "-99.9999" or "9999.9999"
+    std::snprintf(text, sizeof text, "%d.%04d", whole(random), fraction(random));
+    const double coordinate = from_text(text);
+    const double thousandths = (coordinate - std::trunc(coordinate)) * 1000;
+    std::string out;
+    decided += append_decimal_direct(out, coordinate, 8, 2) ? 1 : 0;
+    decided += append_decimal_direct(out, thousandths, 8, 0) ? 1 : 0;
+  }
+  EXPECT_GT(decided, 2 * kFields * 99 / 100);
+}
+
+// The fields around halves and the top of the direct range, every decimal
+// count the direct way takes, against the reference.
+TEST(AppendDecimalAgainstReference, AroundHalvesAndTheDirectRange) {
+  std::mt19937_64 random(9);
+  Comparison comparison;
+  for (int decimals = 0; decimals <= kDirectDecimals; ++decimals) {
+    for (const double value : direct_edges(decimals, random)) {
+      if (!comparison.check_with(value, 8, decimals) || !comparison.check_with(-value, 6, decimals)) {
+        return;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kirvel::records
