@@ -112,44 +112,6 @@ class DecimalDigits {
   bool exponent_negative_ = false;
 };
 
-// The characters a real takes by the reading rules, found in one pass over
-// text that is all in memory: an optional sign, digits with at most one
-// point, and an exponent letter with an optional sign and digits.
-struct RealShape {
-  std::size_t count = 0;  // characters that continue the real
-  std::size_t kept = 0;   // of them, those it keeps (see below)
-  bool mantissa_digit = false;
-};
-
-// `text` goes on to a character that cannot continue a real.
-RealShape shape_of_real(const char* const text) {
-  const char* p = text;
-  const auto digits = [&p] {
-    const char* const start = p;
-    while (is_digit(*p)) ++p;
-    return p != start;
-  };
-  const auto next_is = [&p](char a, char b) { return *p == a || *p == b; };
-  RealShape shape;
-  if (next_is('+', '-')) ++p;
-  shape.mantissa_digit = digits();
-  if (next_is('.', '.')) {
-    ++p;
-    shape.mantissa_digit = digits() || shape.mantissa_digit;
-  }
-  const char* kept = p;
-  if (next_is('e', 'E')) {
-    ++p;
-    if (next_is('+', '-')) ++p;
-    // An exponent letter, or a letter and a sign, without digits gives its
-    // last character back.
-    kept = digits() ? p : p - 1;
-  }
-  shape.count = static_cast<std::size_t>(p - text);
-  shape.kept = static_cast<std::size_t>(kept - text);
-  return shape;
-}
-
 }  // namespace
 
 TextSource::TextSource(std::unique_ptr<ByteStream> bytes)
@@ -341,37 +303,41 @@ bool TextSource::read_real(double& target) {
   return read_buffered_real(target) || read_real_by_character(target);
 }
 
-// A real held whole in the buffer, read from it in one pass. Nothing but
-// blanks is consumed when this gives up: a real that fails, a long one cut
-// off by the end of the buffer, and magnitudes out of from_chars' range are
-// read by character.
+// A real held whole in the buffer, read from it in one pass: from_chars
+// finds where the real ends as it converts it. It takes the same text as the
+// rule does unless that text starts with anything but a sign, a digit or a
+// point, or goes on with an exponent letter (one without digits, or a second
+// one). Those, reals of kCutReal characters or more cut off by the end of the
+// buffer, and magnitudes out of range are read by character; nothing but
+// blanks is consumed when this gives up.
 bool TextSource::read_buffered_real(double& target) {
   if (!given_back_.empty()) return false;
   skip_buffered_blanks();
-  if (next_ == end_) return false;
-  RealShape shape;
   for (;;) {
-    shape = shape_of_real(text_.data() + next_);
-    if (next_ + shape.count < end_ || bytes_done_) break;
-    // The real may go on in bytes not read yet. No more is read than the
-    // real needs, so input that arrives piece by piece is never waited for
-    // beyond the character that ends it.
-    if (shape.count >= kCutReal) return false;
-    refill();
+    if (next_ == end_) return false;
+    const char* const begin = text_.data() + next_;
+    const char* const limit = text_.data() + end_;
+    const char* const after_sign = begin + (*begin == '+' || *begin == '-' ? 1 : 0);
+    if (!is_digit(*after_sign) && *after_sign != '.') return false;
+    double value = 0.0;
+    // from_chars takes a minus sign but no plus sign.
+    const auto [end, error] = std::from_chars(*begin == '+' ? after_sign : begin, limit, value);
+    if (end == limit && !bytes_done_) {
+      // The real may go on in bytes not read yet. No more is read than the
+      // real needs, so input that arrives piece by piece is never waited for
+      // beyond the character that ends it.
+      if (static_cast<std::size_t>(limit - begin) >= kCutReal) return false;
+      refill();
+      continue;
+    }
+    if (error != std::errc{} || *end == 'e' || *end == 'E') return false;
+    if (value != 0.0 && std::fabs(value) < DBL_MIN) value = 0.0;
+    at_end_ = end == limit;
+    line_open_ = true;
+    next_ += static_cast<std::size_t>(end - begin);
+    target = value;
+    return true;
   }
-  if (!shape.mantissa_digit) return false;
-  const char* first = text_.data() + next_;
-  const char* const last = first + shape.kept;
-  if (*first == '+') ++first;  // from_chars takes no plus sign
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc{} || end != last) return false;
-  if (value != 0.0 && std::fabs(value) < DBL_MIN) value = 0.0;
-  at_end_ = next_ + shape.count == end_;  // bytes_done_ holds here
-  line_open_ = true;
-  next_ += shape.kept;
-  target = value;
-  return true;
 }
 
 bool TextSource::read_real_by_character(double& target) {

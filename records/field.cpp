@@ -77,10 +77,12 @@ constexpr double kDirectLimit = 0x1p52;
 // The 17-digit form of a magnitude x lies within half a unit of its 17th
 // digit of x, which is at most 5e-17 * x. So when the exact x * 10^decimals
 // is farther than that from the nearest half, the 17-digit form rounds to
-// the same field as x itself. The margin below is about 36 times that bound,
-// which leaves room for the one rounding in computing the distance. (From a
-// scaled value of 2^48 on, the margin is a half itself, so every value that
-// large is left to the way by digits.)
+// the same field as x itself. The product is computed with one rounding, off
+// by at most 2^-53 of itself, and its distance from the half is then exact;
+// a computed distance above 2^-49 of the product leaves the exact one above
+// 15/16 of that, about 33 times the bound. (From a scaled value of 2^48 on,
+// the margin is a half itself, so every value that large is left to the way
+// by digits.)
 constexpr double kNearHalf = 0x1p-49;
 
 // More than the digits of any units below kDirectLimit, and more than the
@@ -96,9 +98,8 @@ char* write_decimal_direct(char* out, double value, int width, int decimals) {
   const double scale = kExactPowersOfTen[static_cast<std::size_t>(decimals)];
   const double scaled = magnitude * scale;
   if (!(scaled < kDirectLimit)) return nullptr;  // also NaN and infinities
-  const double error = std::fma(magnitude, scale, -scaled);  // magnitude * scale == scaled + error exactly
   const auto truncated = static_cast<std::uint64_t>(scaled);  // the floor, as scaled is not negative
-  const double above_half = (scaled - static_cast<double>(truncated) - 0.5) + error;
+  const double above_half = scaled - static_cast<double>(truncated) - 0.5;
   if (std::fabs(above_half) <= scaled * kNearHalf) return nullptr;
   const std::uint64_t units = truncated + (above_half > 0 ? 1U : 0U);
 
