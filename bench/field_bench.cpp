@@ -32,10 +32,11 @@ std::vector<double> survey_values() {
   return values;
 }
 
-void append_decimal(benchmark::State& state) {
+using AppendDecimal = void (*)(std::string&, double, int, int);
+
+// One field of the given width and decimals per iteration, by `append`.
+void decimal_fields(benchmark::State& state, AppendDecimal append, int width, int decimals) {
   const std::vector<double> values = survey_values();
-  const auto width = static_cast<int>(state.range(0));
-  const auto decimals = static_cast<int>(state.range(1));
   std::string out;
   out.reserve(8192);
   std::size_t i = 0;
@@ -43,32 +44,24 @@ void append_decimal(benchmark::State& state) {
     if (out.size() > 4096) {
       out.clear();
     }
-    kirvel::records::append_decimal(out, values[i], width, decimals);
+    append(out, values[i], width, decimals);
     i = i + 1 == values.size() ? 0 : i + 1;
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+void append_decimal(benchmark::State& state) {
+  decimal_fields(state, kirvel::records::append_decimal, static_cast<int>(state.range(0)),
+                 static_cast<int>(state.range(1)));
+}
 BENCHMARK(append_decimal)->ArgNames({"width", "decimals"})->Args({8, 2})->Args({6, 2})->Args({8, 0})->Args({6, 0});
 
 // The same fields by the 17-digit way alone, which append_decimal takes only
 // near a half: the difference is what deciding from the binary value saves.
 void append_decimal_by_digits(benchmark::State& state) {
-  const std::vector<double> values = survey_values();
-  std::string out;
-  out.reserve(8192);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    if (out.size() > 4096) {
-      out.clear();
-    }
-    kirvel::records::append_decimal_by_digits(out, values[i], 8, 2);
-    i = i + 1 == values.size() ? 0 : i + 1;
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations());
+  decimal_fields(state, kirvel::records::append_decimal_by_digits, 8, 2);
 }
 BENCHMARK(append_decimal_by_digits);
 
