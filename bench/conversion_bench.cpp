@@ -1,5 +1,6 @@
 // Throughput of the conversion's parts: reading a real, writing a full GR
-// line, and reading and writing whole cross-sections.
+// line, and reading and writing whole cross-sections; and, as the bound on
+// reading, std::from_chars by itself on the same reals.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "input/sections.h"
 #include "input/source.h"
@@ -82,6 +85,27 @@ void read_real(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(read_real);
+
+// The same reals converted by std::from_chars alone, cut out beforehand: what
+// reading costs at the least while it converts with the standard library.
+void from_chars_alone(benchmark::State& state) {
+  const std::string text = survey(100);
+  std::vector<std::string_view> reals;
+  for (std::size_t at = text.find_first_not_of(" \r\n"); at != std::string::npos;) {
+    const std::size_t end = std::min(text.find_first_of(" \r\n", at), text.size());
+    reals.emplace_back(text.data() + at, end - at);
+    at = text.find_first_not_of(" \r\n", end);
+  }
+  for (auto _ : state) {
+    for (const std::string_view real : reals) {
+      double value = 0;
+      std::from_chars(real.data(), real.data() + real.size(), value);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(reals.size()));
+}
+BENCHMARK(from_chars_alone);
 
 // Time per full GR line of five pairs, handed to a sink that discards it.
 void gr_line(benchmark::State& state) {
