@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "app/conversion.h"
+#include "tests/conversion_reference.h"
+#include "tests/memory_stream.h"
 
 namespace kirvel::app {
 namespace {
@@ -96,6 +101,80 @@ TEST(ReadAhead, TakerLeavingEarlyEndsTheMaker) {
     EXPECT_EQ(values.next(), 1.0);
   }
   EXPECT_GT(made, 0);
+}
+
+// Coordinates of `sections` cross-sections with the given point counts in
+// turn, every value distinct, so that any value taken out of place shows.
+std::string survey(const std::vector<std::int32_t>& counts, std::int32_t sections) {
+  std::string text;
+  int value = 0;
+  for (std::int32_t k = 0; k < sections; ++k) {
+    const std::int32_t n = counts[static_cast<std::size_t>(k) % counts.size()];
+    text += std::to_string(k) + ".125 " + std::to_string(n) + "\r\n";
+    for (std::int32_t i = 0; i < n; ++i) {
+      text += std::to_string(value) + ".25 " + std::to_string(value + 1) + ".5\r\n";
+      value += 2;
+    }
+  }
+  return text;
+}
+
+std::string normals(std::int32_t sections) {
+  std::string text;
+  for (std::int32_t k = 0; k < sections; ++k) text += "0 " + std::to_string(k) + ".75 0 " + std::to_string(k + 100) + "\n";
+  return text;
+}
+
+struct Conversion {
+  std::string records;
+  ConversionReport report;
+};
+
+template <typename Convert>
+Conversion run(const std::string& coordinates, const std::string& normal_positions, std::int32_t sections,
+               Convert convert) {
+  Conversion result;
+  input::TextSource coordinate_source(std::make_unique<input::MemoryStream>(coordinates, 7));
+  input::TextSource normal_source(std::make_unique<input::MemoryStream>(normal_positions, 5));
+  records::RecordWriter writer(std::make_unique<testing::StringSink>(result.records));
+  result.report = convert(coordinate_source, normal_source, sections, writer);
+  writer.close();
+  return result;
+}
+
+// Sections larger than a block, counts of 0 and below, data that runs out in
+// the middle of a cross-section or never starts, and wide fields: reading
+// ahead or in step, the record bytes and the report are those of the loop
+// that reads each cross-section just before writing it.
+TEST(ConversionReadAhead, WritesWhatReadingInStepWrites) {
+  struct Data {
+    const char* name;
+    std::string coordinates;
+    std::string normal_positions;
+    std::int32_t sections;
+  };
+  const std::vector<Data> cases = {
+      {"typical", survey({3, 40, 7, 0, 12}, 60), normals(60), 60},
+      {"larger than a block", survey({2500, 3, 4100}, 5), normals(5), 5},
+      {"negative and zero counts", survey({-3, 0, -5, 6}, 8), normals(8), 8},
+      {"coordinates end mid-section", survey({30}, 200).substr(0, 20'000), normals(200), 200},
+      {"normals end early", survey({4}, 50), normals(50).substr(0, 90), 50},
+      {"both empty", "", "", 30},
+      {"no cross-sections", survey({4}, 3), normals(3), 0},
+      {"wide fields", "1e9 2 123456789 -98765432.25 1 2\n", "0 1e12 0 -1e12\n", 3},
+  };
+  for (const Data& d : cases) {
+    const Conversion expected = run(d.coordinates, d.normal_positions, d.sections, testing::reference_convert);
+    for (const ReadAhead::Mode mode : {ReadAhead::Mode::ahead, ReadAhead::Mode::in_step}) {
+      const Conversion got = run(d.coordinates, d.normal_positions, d.sections,
+                                 [&](auto& c, auto& n, std::int32_t s, auto& w) { return convert(c, n, s, w, mode); });
+      const std::string where = std::string(d.name) + (mode == ReadAhead::Mode::ahead ? ", ahead" : ", in step");
+      EXPECT_EQ(got.records, expected.records) << where;
+      EXPECT_TRUE(testing::same_stop(got.report.coordinates, expected.report.coordinates)) << where;
+      EXPECT_TRUE(testing::same_stop(got.report.normals, expected.report.normals)) << where;
+      EXPECT_EQ(got.report.first_overflow_section, expected.report.first_overflow_section) << where;
+    }
+  }
 }
 
 }  // namespace
