@@ -12,20 +12,17 @@ namespace {
 
 // The values of every cross-section in the order they are written: station,
 // point count, left and right positions, then the pairs, x before y. Reads
-// one cross-section at a time, when its first value is wanted.
+// one cross-section at a time, when its first value is wanted, and gives its
+// values before it reads the next.
 class SectionValues {
  public:
   SectionValues(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections)
       : coordinates_(coordinates), normals_(normals), sections_(sections) {}
 
+  // Gives values up to the end of a cross-section, or until the block is full.
   bool fill(std::vector<double>& block, std::size_t capacity) {
-    while (block.size() < capacity) {
-      if (given_ == count_) {
-        if (number_ >= sections_) return false;
-        read_next();
-      }
-      block.push_back(value(given_++));
-    }
+    if (given_ == count_ && number_ < sections_) read_next();
+    while (block.size() < capacity && given_ < count_) block.push_back(value(given_++));
     return given_ < count_ || number_ < sections_;
   }
 

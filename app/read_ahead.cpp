@@ -39,7 +39,7 @@ void ReadAhead::make() {
     // blocks_[slot] is neither made nor being read: only this thread touches it.
     std::vector<double>& block = blocks_[slot];
     std::exception_ptr error;
-    const bool finished = fill_block(block, error);
+    const bool finished = fill_block(block, error, true);
     const bool made = !block.empty();
     {
       const std::lock_guard lock(mutex_);
@@ -65,7 +65,9 @@ void ReadAhead::take_block() {
     taken_ = (taken_ + 1) % kBlocks;
     changed_.notify_all();
   }
+  waiting_ = true;
   changed_.wait(lock, [&] { return occupied_ > 0 || done_; });
+  waiting_ = false;
   if (occupied_ == 0) {
     if (error_ != nullptr) std::rethrow_exception(error_);
     throw std::logic_error("ReadAhead: more values taken than were made");
@@ -83,17 +85,20 @@ void ReadAhead::take_block_in_step() {
       if (error_ != nullptr) std::rethrow_exception(error_);
       throw std::logic_error("ReadAhead: more values taken than were made");
     }
-    done_ = fill_block(block, error_);
+    done_ = fill_block(block, error_, false);
   } while (block.empty());
   at_ = block.data();
   end_ = block.data() + block.size();
 }
 
 // The values made before a failure are kept, and the failure comes after them.
-bool ReadAhead::fill_block(std::vector<double>& block, std::exception_ptr& error) {
+bool ReadAhead::fill_block(std::vector<double>& block, std::exception_ptr& error, bool until_full) {
   block.clear();
   try {
-    return !fill_(block, block_values_);
+    for (;;) {
+      if (!fill_(block, block_values_)) return true;
+      if (block.size() >= block_values_ || !until_full || (waiting_ && !block.empty())) return false;
+    }
   } catch (...) {
     error = std::current_exception();
     return true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -18,9 +19,12 @@ namespace kirvel::app {
 
 class ReadAhead {
  public:
-  // Appends values to `block` until it holds `capacity` of them or none are
-  // left; returns whether any are left. May throw: the exception reaches the
-  // taker after the values made before it.
+  // Appends values to `block`, at most up to `capacity` of them, and returns
+  // whether any are left. Each call should end where the taker can go on
+  // with what it has (a cross-section's last value, say): a block is passed
+  // on before it is full when the taker is waiting, so values that arrive
+  // slowly (from a pipe) are taken as soon as they are made. May throw: the
+  // exception reaches the taker after the values made before it.
   using Fill = std::function<bool(std::vector<double>& block, std::size_t capacity)>;
 
   // `ahead` makes the values on a second thread, or in step with the taker
@@ -47,8 +51,9 @@ class ReadAhead {
   void take_block();
   void take_block_in_step();
   void make();
-  // Whether no more blocks will be made after this one.
-  bool fill_block(std::vector<double>& block, std::exception_ptr& error);
+  // Fills `block` until it is full, the taker waits, or no more values come;
+  // returns whether no more will.
+  bool fill_block(std::vector<double>& block, std::exception_ptr& error, bool until_full);
 
   Fill fill_;
   std::size_t block_values_;
@@ -63,6 +68,7 @@ class ReadAhead {
   std::size_t taken_ = 0;
   std::size_t occupied_ = 0;
   bool holding_ = false;  // the taker is reading blocks_[taken_]
+  std::atomic<bool> waiting_ = false;  // the taker waits for a block
   bool done_ = false;     // no more blocks will be made
   bool cancelled_ = false;
   std::exception_ptr error_;

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/conversion.h"
@@ -84,6 +87,34 @@ TEST(ReadAhead, NothingToTake) {
     ReadAhead values(Counter(0), mode);
     EXPECT_THROW(values.next(), std::logic_error);
   }
+}
+
+// Values that come slowly, as from a pipe, are taken as soon as they are made,
+// not when a block is full: here the maker holds back the rest until the
+// taker has had the first five, for up to ten seconds.
+TEST(ReadAhead, TakerWaitingGetsWhatIsMadeAtOnce) {
+  std::atomic<int> taken = 0;
+  bool held_back_in_vain = false;
+  int calls = 0;
+  ReadAhead values(
+      [&](std::vector<double>& block, std::size_t) {
+        if (++calls == 1) {
+          block.assign({1, 2, 3, 4, 5});
+          return true;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (taken < 5 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        held_back_in_vain = taken < 5;
+        block.push_back(6);
+        return false;
+      },
+      Mode::ahead, 4096);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(values.next(), i);
+    ++taken;
+  }
+  EXPECT_EQ(values.next(), 6);
+  EXPECT_FALSE(held_back_in_vain);
 }
 
 // A taker that stops early (its own write failed, say) leaves the maker
