@@ -2,7 +2,6 @@
 
 #include <array>
 #include <span>
-#include <vector>
 
 #include "app/read_ahead.h"
 #include "records/section_records.h"
@@ -19,11 +18,12 @@ class SectionValues {
   SectionValues(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections)
       : coordinates_(coordinates), normals_(normals), sections_(sections) {}
 
-  // Gives values up to the end of a cross-section, or until the block is full.
-  bool fill(std::vector<double>& block, std::size_t capacity) {
+  // Gives values up to the end of a cross-section, or until the room is full.
+  ReadAhead::Made fill(std::span<double> room) {
     if (given_ == count_ && number_ < sections_) read_next();
-    while (block.size() < capacity && given_ < count_) block.push_back(value(given_++));
-    return given_ < count_ || number_ < sections_;
+    std::size_t written = 0;
+    for (; written < room.size() && given_ < count_; ++written) room[written] = value(given_++);
+    return {written, given_ < count_ || number_ < sections_};
   }
 
   const std::optional<DataStop>& coordinates_stop() const { return coordinates_stop_; }
@@ -98,8 +98,7 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
   writer.header_records(sections);
   SectionValues made(coordinates, normals, sections);
   {
-    ReadAhead values([&](std::vector<double>& block, std::size_t capacity) { return made.fill(block, capacity); },
-                     mode);
+    ReadAhead values([&](std::span<double> room) { return made.fill(room); }, mode);
     for (std::int32_t k = 1; k <= sections; ++k) {
       write_next_section(values, writer);
       if (report.first_overflow_section == 0 && writer.overflow().fields > 0) report.first_overflow_section = k;

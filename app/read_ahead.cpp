@@ -1,14 +1,14 @@
 #include "app/read_ahead.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 namespace kirvel::app {
 
-ReadAhead::ReadAhead(Fill fill, Mode mode, std::size_t block_values)
-    : fill_(std::move(fill)), block_values_(block_values > 0 ? block_values : 1) {
-  for (auto& block : blocks_) block.reserve(block_values_);
+ReadAhead::ReadAhead(Fill fill, Mode mode, std::size_t capacity)
+    : fill_(std::move(fill)), ring_(std::max<std::size_t>(capacity, 1)) {
   if (mode != Mode::ahead) return;
   try {
     maker_ = std::thread(&ReadAhead::make, this);
@@ -29,79 +29,99 @@ ReadAhead::~ReadAhead() {
 }
 
 void ReadAhead::make() {
-  std::size_t slot = 0;  // the block after the last one made
+  const std::uint64_t size = ring_.size();
+  std::uint64_t made = 0;
   for (;;) {
-    {
+    if (made - released_.load() == size) {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return occupied_ < kBlocks || cancelled_; });
+      maker_waits_ = true;
+      changed_.wait(lock, [&] { return made - released_.load() < size || cancelled_; });
+      maker_waits_ = false;
       if (cancelled_) return;
     }
-    // blocks_[slot] is neither made nor being read: only this thread touches it.
-    std::vector<double>& block = blocks_[slot];
-    std::exception_ptr error;
-    const bool finished = fill_block(block, error, true);
-    const bool made = !block.empty();
-    {
-      const std::lock_guard lock(mutex_);
-      if (made) ++occupied_;
-      error_ = error;
-      done_ = finished;
+    // The room runs from the end of what was made to the first value not yet
+    // released, or to the end of the ring.
+    const std::uint64_t start = made % size;
+    const std::uint64_t free = size - (made - released_.load());
+    const std::span<double> room(ring_.data() + start, static_cast<std::size_t>(std::min(free, size - start)));
+    Made call;
+    try {
+      call = fill_(room);
+    } catch (...) {
+      finish_making(std::current_exception());
+      return;
     }
-    changed_.notify_all();
-    if (finished) return;
-    if (made) slot = (slot + 1) % kBlocks;
+    made += std::min<std::uint64_t>(call.count, room.size());
+    made_ = made;
+    if (!call.more) {
+      finish_making(nullptr);
+      return;
+    }
+    if (taker_waits_) {
+      const std::lock_guard lock(mutex_);
+      changed_.notify_all();
+    }
   }
 }
 
-void ReadAhead::take_block() {
+void ReadAhead::finish_making(std::exception_ptr error) {
+  const std::lock_guard lock(mutex_);
+  error_ = std::move(error);
+  done_ = true;
+  changed_.notify_all();
+}
+
+void ReadAhead::take() {
   if (!maker_.joinable()) {
-    take_block_in_step();
+    take_in_step();
     return;
   }
-  std::unique_lock lock(mutex_);
-  if (holding_) {
-    holding_ = false;
-    --occupied_;
-    taken_ = (taken_ + 1) % kBlocks;
+  const std::uint64_t size = ring_.size();
+  released_ = taken_;  // the run just read
+  if (maker_waits_) {
+    const std::lock_guard lock(mutex_);
     changed_.notify_all();
   }
-  waiting_ = true;
-  changed_.wait(lock, [&] { return occupied_ > 0 || done_; });
-  waiting_ = false;
-  if (occupied_ == 0) {
+  if (made_.load() == taken_) {
+    std::unique_lock lock(mutex_);
+    taker_waits_ = true;
+    changed_.wait(lock, [&] { return made_.load() != taken_ || done_; });
+    taker_waits_ = false;
+  }
+  const std::uint64_t made = made_.load();
+  if (made == taken_) {
+    // done_ is set after the last values were counted in made_.
     if (error_ != nullptr) std::rethrow_exception(error_);
     throw std::logic_error("ReadAhead: more values taken than were made");
   }
-  holding_ = true;
-  const std::vector<double>& block = blocks_[taken_];
-  at_ = block.data();
-  end_ = block.data() + block.size();
+  const std::uint64_t start = taken_ % size;
+  const std::uint64_t count = std::min(made - taken_, size - start);
+  at_ = ring_.data() + start;
+  end_ = at_ + count;
+  taken_ += count;
 }
 
-void ReadAhead::take_block_in_step() {
-  std::vector<double>& block = blocks_[0];
-  do {
+void ReadAhead::take_in_step() {
+  for (;;) {
     if (done_) {
       if (error_ != nullptr) std::rethrow_exception(error_);
       throw std::logic_error("ReadAhead: more values taken than were made");
     }
-    done_ = fill_block(block, error_, false);
-  } while (block.empty());
-  at_ = block.data();
-  end_ = block.data() + block.size();
-}
-
-// The values made before a failure are kept, and the failure comes after them.
-bool ReadAhead::fill_block(std::vector<double>& block, std::exception_ptr& error, bool until_full) {
-  block.clear();
-  try {
-    for (;;) {
-      if (!fill_(block, block_values_)) return true;
-      if (block.size() >= block_values_ || !until_full || (waiting_ && !block.empty())) return false;
+    Made call;
+    try {
+      call = fill_(ring_);
+    } catch (...) {
+      error_ = std::current_exception();
+      done_ = true;
+      continue;
     }
-  } catch (...) {
-    error = std::current_exception();
-    return true;
+    done_ = !call.more;
+    const std::size_t count = std::min(call.count, ring_.size());
+    if (count > 0) {
+      at_ = ring_.data();
+      end_ = at_ + count;
+      return;
+    }
   }
 }
 

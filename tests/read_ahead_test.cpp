@@ -1,14 +1,17 @@
 // Values made ahead on a second thread arrive exactly as made, whatever the
-// block size, and a failure of the maker reaches the taker at the value it
+// capacity, and a failure of the maker reaches the taker at the value it
 // was waiting for.
 #include "app/read_ahead.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -23,19 +26,21 @@ namespace {
 
 using Mode = ReadAhead::Mode;
 
-// Makes the values 0, 1, ..., count - 1; with `fail_at`, throws instead of
-// making that one. Every third call makes nothing but says more will come.
+// Makes the values 0, 1, ..., count - 1, at most seven a call; with
+// `fail_at`, the call that would make that one throws instead. Every third
+// call makes nothing but says more will come.
 class Counter {
  public:
   explicit Counter(std::int64_t count, std::int64_t fail_at = -1) : count_(count), fail_at_(fail_at) {}
 
-  bool operator()(std::vector<double>& block, std::size_t capacity) {
-    if (++calls_ % 3 == 0) return next_ < count_;
-    while (block.size() < capacity && next_ < count_) {
-      if (next_ == fail_at_) throw std::runtime_error("unreadable at " + std::to_string(next_));
-      block.push_back(static_cast<double>(next_++));
+  ReadAhead::Made operator()(std::span<double> room) {
+    if (++calls_ % 3 == 0) return {0, next_ < count_};
+    if (next_ == fail_at_) throw std::runtime_error("unreadable at " + std::to_string(next_));
+    std::size_t written = 0;
+    for (; written < room.size() && written < 7 && next_ < count_ && next_ != fail_at_; ++written) {
+      room[written] = static_cast<double>(next_++);
     }
-    return next_ < count_;
+    return {written, next_ < count_};
   }
 
  private:
@@ -47,7 +52,7 @@ class Counter {
 
 struct Case {
   Mode mode;
-  std::size_t block_values;
+  std::size_t capacity;
   std::int64_t count;
 };
 
@@ -55,7 +60,7 @@ class ReadAheadCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReadAheadCases, TakesEveryValueInOrderAndNoMore) {
   const Case c = GetParam();
-  ReadAhead values(Counter(c.count), c.mode, c.block_values);
+  ReadAhead values(Counter(c.count), c.mode, c.capacity);
   EXPECT_EQ(values.ahead(), c.mode == Mode::ahead);
   for (std::int64_t i = 0; i < c.count; ++i) {
     ASSERT_EQ(values.next(), static_cast<double>(i)) << "value " << i;
@@ -66,7 +71,7 @@ TEST_P(ReadAheadCases, TakesEveryValueInOrderAndNoMore) {
 TEST_P(ReadAheadCases, MakersFailureArrivesAfterTheValuesBeforeIt) {
   const Case c = GetParam();
   const std::int64_t fail_at = c.count / 2;
-  ReadAhead values(Counter(c.count, fail_at), c.mode, c.block_values);
+  ReadAhead values(Counter(c.count, fail_at), c.mode, c.capacity);
   for (std::int64_t i = 0; i < fail_at; ++i) ASSERT_EQ(values.next(), static_cast<double>(i)) << "value " << i;
   try {
     values.next();
@@ -76,7 +81,7 @@ TEST_P(ReadAheadCases, MakersFailureArrivesAfterTheValuesBeforeIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ModesAndBlocks, ReadAheadCases,
+INSTANTIATE_TEST_SUITE_P(ModesAndCapacities, ReadAheadCases,
                          ::testing::Values(Case{Mode::ahead, 1, 1}, Case{Mode::ahead, 1, 999},
                                            Case{Mode::ahead, 3, 1000}, Case{Mode::ahead, 4096, 4096},
                                            Case{Mode::ahead, 4096, 100'001}, Case{Mode::in_step, 1, 999},
@@ -97,16 +102,16 @@ TEST(ReadAhead, TakerWaitingGetsWhatIsMadeAtOnce) {
   bool held_back_in_vain = false;
   int calls = 0;
   ReadAhead values(
-      [&](std::vector<double>& block, std::size_t) {
+      [&](std::span<double> room) -> ReadAhead::Made {
         if (++calls == 1) {
-          block.assign({1, 2, 3, 4, 5});
-          return true;
+          std::copy_n(std::begin({1.0, 2.0, 3.0, 4.0, 5.0}), 5, room.begin());
+          return {5, true};
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (taken < 5 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
         held_back_in_vain = taken < 5;
-        block.push_back(6);
-        return false;
+        room[0] = 6;
+        return {1, false};
       },
       Mode::ahead, 4096);
   for (int i = 1; i <= 5; ++i) {
@@ -123,10 +128,10 @@ TEST(ReadAhead, TakerLeavingEarlyEndsTheMaker) {
   std::int64_t made = 0;
   {
     ReadAhead values(
-        [&](std::vector<double>& block, std::size_t capacity) {
-          block.assign(capacity, 1.0);
-          made += static_cast<std::int64_t>(capacity);
-          return true;  // never ends by itself
+        [&](std::span<double> room) -> ReadAhead::Made {
+          std::fill(room.begin(), room.end(), 1.0);
+          made += static_cast<std::int64_t>(room.size());
+          return {room.size(), true};  // never ends by itself
         },
         Mode::ahead, 16);
     EXPECT_EQ(values.next(), 1.0);
@@ -173,7 +178,7 @@ Conversion run(const std::string& coordinates, const std::string& normal_positio
   return result;
 }
 
-// Sections larger than a block, counts of 0 and below, data that runs out in
+// Sections larger than the ring, counts of 0 and below, data that runs out in
 // the middle of a cross-section or never starts, and wide fields: reading
 // ahead or in step, the record bytes and the report are those of the loop
 // that reads each cross-section just before writing it.
@@ -186,7 +191,7 @@ TEST(ConversionReadAhead, WritesWhatReadingInStepWrites) {
   };
   const std::vector<Data> cases = {
       {"typical", survey({3, 40, 7, 0, 12}, 60), normals(60), 60},
-      {"larger than a block", survey({2500, 3, 4100}, 5), normals(5), 5},
+      {"larger than the ring", survey({2500, 3, 9000}, 5), normals(5), 5},
       {"negative and zero counts", survey({-3, 0, -5, 6}, 8), normals(8), 8},
       {"coordinates end mid-section", survey({30}, 200).substr(0, 20'000), normals(200), 200},
       {"normals end early", survey({4}, 50), normals(50).substr(0, 90), 50},
