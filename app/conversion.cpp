@@ -1,25 +1,111 @@
 #include "app/conversion.h"
 
+#include <array>
+#include <span>
+
+#include "app/read_ahead.h"
 #include "records/section_records.h"
 
 namespace kirvel::app {
+namespace {
 
-ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
-                         records::RecordWriter& writer) {
-  ConversionReport report;
-  writer.header_records(sections);
+// The values of every cross-section in the order they are written: station,
+// point count, left and right positions, then the pairs, x before y. Reads
+// one cross-section at a time, when its first value is wanted, and gives its
+// values before it reads the next.
+class SectionValues {
+ public:
+  SectionValues(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections)
+      : coordinates_(coordinates), normals_(normals), sections_(sections) {}
+
+  // Gives values up to the end of a cross-section, or until the room is full.
+  ReadAhead::Made fill(std::span<double> room) {
+    if (given_ == count_ && number_ < sections_) read_next();
+    std::size_t written = 0;
+    for (; written < room.size() && given_ < count_; ++written) room[written] = value(given_++);
+    return {written, given_ < count_ || number_ < sections_};
+  }
+
+  const std::optional<DataStop>& coordinates_stop() const { return coordinates_stop_; }
+  const std::optional<DataStop>& normals_stop() const { return normals_stop_; }
+
+ private:
+  static constexpr std::int64_t kHeaderValues = 4;
+
+  void read_next() {
+    ++number_;
+    const auto coordinates_stop = input::read_cross_section(coordinates_, section_);
+    if (coordinates_stop && !coordinates_stop_) coordinates_stop_ = DataStop{number_, *coordinates_stop};
+    const auto normals_stop = input::read_normal_positions(normals_, positions_);
+    if (normals_stop && !normals_stop_) normals_stop_ = DataStop{number_, *normals_stop};
+    given_ = 0;
+    count_ = kHeaderValues + 2 * std::int64_t{section_.point_count > 0 ? section_.point_count : 0};
+  }
+
+  double value(std::int64_t index) const {
+    switch (index) {
+      case 0: return section_.station;
+      case 1: return section_.point_count;  // an int32 is exact as a double
+      case 2: return positions_.left;
+      case 3: return positions_.right;
+      default: {
+        const input::Point p = section_.point((index - kHeaderValues) / 2);
+        return (index - kHeaderValues) % 2 == 0 ? p.x : p.y;
+      }
+    }
+  }
+
+  input::TextSource& coordinates_;
+  input::TextSource& normals_;
+  const std::int32_t sections_;
   // One instance of each for the whole run: a value that fails to be read
   // keeps what the previous cross-section left in it.
-  input::CrossSection section;
+  input::CrossSection section_;
+  input::NormalPositions positions_;
+  std::int32_t number_ = 0;   // 1-based number of the cross-section last read
+  std::int64_t given_ = 0;    // of its values
+  std::int64_t count_ = 0;
+  std::optional<DataStop> coordinates_stop_;
+  std::optional<DataStop> normals_stop_;
+};
+
+void write_next_section(ReadAhead& values, records::RecordWriter& writer) {
+  const double station = values.next();
+  const auto point_count = static_cast<std::int32_t>(values.next());
   input::NormalPositions positions;
-  for (std::int32_t k = 1; k <= sections; ++k) {
-    const auto coordinates_stop = input::read_cross_section(coordinates, section);
-    if (coordinates_stop && !report.coordinates) report.coordinates = DataStop{k, *coordinates_stop};
-    const auto normals_stop = input::read_normal_positions(normals, positions);
-    if (normals_stop && !report.normals) report.normals = DataStop{k, *normals_stop};
-    records::write_section(writer, section, positions);
-    if (report.first_overflow_section == 0 && writer.overflow().fields > 0) report.first_overflow_section = k;
-  }
+  positions.left = values.next();
+  positions.right = values.next();
+  records::write_section_header(writer, station, point_count, positions);
+
+  std::array<input::Point, 5> pairs;
+  const auto write_line = [&](std::size_t count) {
+    for (std::size_t j = 0; j < count; ++j) {
+      pairs[j].x = values.next();
+      pairs[j].y = values.next();
+    }
+    records::write_pair_line(writer, std::span(pairs).first(count));
+  };
+  const records::PairLines lines = records::pair_lines(point_count);
+  for (std::int32_t k = 0; k < lines.full; ++k) write_line(pairs.size());
+  if (lines.partial) write_line(static_cast<std::size_t>(lines.rest));
+}
+
+}  // namespace
+
+ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
+                         records::RecordWriter& writer, ReadAhead::Mode mode) {
+  ConversionReport report;
+  writer.header_records(sections);
+  SectionValues made(coordinates, normals, sections);
+  {
+    ReadAhead values([&](std::span<double> room) { return made.fill(room); }, mode);
+    for (std::int32_t k = 1; k <= sections; ++k) {
+      write_next_section(values, writer);
+      if (report.first_overflow_section == 0 && writer.overflow().fields > 0) report.first_overflow_section = k;
+    }
+  }  // every value is taken, so the maker has ended: its stops can be read
+  report.coordinates = made.coordinates_stop();
+  report.normals = made.normals_stop();
   writer.end_record();
   return report;
 }

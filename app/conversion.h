@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/read_ahead.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
@@ -25,8 +26,10 @@ struct ConversionReport {
   std::int32_t first_overflow_section = 0;  // first cross-section with a field wider than its width; 0 if none
 };
 
-// Writes everything but does not close the writer.
+// Writes everything but does not close the writer. The sources are read
+// ahead of the writing on a second thread unless `mode` says in step; they
+// are not touched again once this returns.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
-                         records::RecordWriter& writer);
+                         records::RecordWriter& writer, ReadAhead::Mode mode = ReadAhead::Mode::ahead);
 
 }  // namespace kirvel::app

@@ -1,7 +1,9 @@
 // The whole conversion in memory on arbitrary coordinate and normal-position
 // data: it must not crash or leak, and the record file must be the header
 // block, exactly N X1 records each followed by the GR lines its point count
-// implies, and "ED" last.
+// implies, and "ED" last; and, read ahead on a second thread, it must write the
+// same bytes and report the same stops as a loop that reads each cross-section
+// just before writing it.
 //
 // Input: byte 0 gives N (its value % 16, so "3" is 3), the rest is the
 // coordinate data up to the first zero byte and the normal positions after it.
@@ -19,6 +21,7 @@
 #include "input/source.h"
 #include "records/field.h"
 #include "records/record_writer.h"
+#include "tests/conversion_reference.h"
 #include "tests/memory_stream.h"
 
 namespace {
@@ -29,19 +32,6 @@ using kirvel::input::TextSource;
 // Point counts of many millions are valid data, but their output takes
 // minutes; such inputs are passed over.
 constexpr std::int64_t kMaxPairs = 20'000;
-
-class StringSink final : public kirvel::records::ByteSink {
- public:
-  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  int write(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return 0;
-  }
-  int close() override { return 0; }
-
- private:
-  std::string& bytes_;
-};
 
 [[noreturn]] void fault(const char* what, std::size_t line) {
   std::fprintf(stderr, "conversion_fuzz: %s at record line %zu\n", what, line + 1);
@@ -102,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::int32_t n : counts) pairs += n > 0 ? n : 0;
   if (pairs > kMaxPairs) return 0;
 
+  using kirvel::testing::StringSink;
   std::string records;
   TextSource coordinate_source(bytes(coordinates));
   TextSource normal_source(bytes(normals));
@@ -110,6 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kirvel::app::convert(coordinate_source, normal_source, sections, writer);
   writer.close();
   if (writer.error() != 0) fault("a write into memory failed", 0);
+
+  std::string in_step;
+  TextSource coordinates_again(bytes(coordinates));
+  TextSource normals_again(bytes(normals));
+  kirvel::records::RecordWriter in_step_writer(std::make_unique<StringSink>(in_step));
+  const kirvel::app::ConversionReport in_step_report =
+      kirvel::testing::reference_convert(coordinates_again, normals_again, sections, in_step_writer);
+  in_step_writer.close();
+  if (records != in_step) fault("reading ahead wrote other bytes than reading in step", 0);
+  if (!kirvel::testing::same_stop(report.coordinates, in_step_report.coordinates) ||
+      !kirvel::testing::same_stop(report.normals, in_step_report.normals) ||
+      report.first_overflow_section != in_step_report.first_overflow_section) {
+    fault("reading ahead reported otherwise than reading in step", 0);
+  }
   const bool overflow = writer.overflow().fields > 0;
   if (overflow != (report.first_overflow_section != 0)) fault("overflow report differs from the writer's", 0);
 

@@ -1,5 +1,6 @@
 #include "records/section_records.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -7,16 +8,6 @@ namespace kirvel::records {
 namespace {
 
 constexpr std::int32_t kPairsPerLine = 5;
-
-void write_pairs(RecordWriter& out, const input::CrossSection& section, std::int64_t first, std::int64_t end) {
-  out.text("GR");
-  for (std::int64_t i = first; i < end; ++i) {
-    const input::Point p = section.point(i);
-    out.decimal(p.x, i == first ? 6 : 8, 2);
-    out.decimal(p.y, 8, 2);
-  }
-  out.end_line();
-}
 
 }  // namespace
 
@@ -34,27 +25,46 @@ StationParts split_station(double station) {
   return parts;
 }
 
-void write_section(RecordWriter& out, const input::CrossSection& section, const input::NormalPositions& positions) {
-  const StationParts station = split_station(section.station);
-  const std::int32_t n = section.point_count;
+void write_section_header(RecordWriter& out, double station, std::int32_t point_count,
+                          const input::NormalPositions& positions) {
+  const StationParts parts = split_station(station);
   out.text("X1");
-  out.integer(station.whole, 6);
-  out.decimal(station.thousandths, 8, 0);
+  out.integer(parts.whole, 6);
+  out.decimal(parts.thousandths, 8, 0);
   out.decimal(positions.left, 8, 2);
   out.decimal(positions.right, 8, 2);
-  out.integer(n, 8);
+  out.integer(point_count, 8);
   out.decimal(0, 8, 0);
   out.end_line();
+}
 
-  // Truncating division and remainder: a negative count writes no pair, and
-  // one empty GR line when it is not a multiple of five.
-  const std::int32_t full_lines = n / kPairsPerLine;
-  for (std::int64_t k = 0; k < full_lines; ++k) {
-    write_pairs(out, section, k * kPairsPerLine, (k + 1) * kPairsPerLine);
+PairLines pair_lines(std::int32_t point_count) {
+  const std::int32_t rest = point_count % kPairsPerLine;
+  return {point_count / kPairsPerLine, rest != 0, rest > 0 ? rest : 0};
+}
+
+void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs) {
+  out.text("GR");
+  bool first = true;
+  for (const input::Point& p : pairs) {
+    out.decimal(p.x, first ? 6 : 8, 2);
+    out.decimal(p.y, 8, 2);
+    first = false;
   }
-  if (n % kPairsPerLine != 0) {
-    write_pairs(out, section, std::int64_t{full_lines} * kPairsPerLine, n);
-  }
+  out.end_line();
+}
+
+void write_section(RecordWriter& out, const input::CrossSection& section, const input::NormalPositions& positions) {
+  write_section_header(out, section.station, section.point_count, positions);
+  const PairLines lines = pair_lines(section.point_count);
+  std::array<input::Point, kPairsPerLine> pairs;
+  std::int64_t next = 0;
+  const auto write_line = [&](std::int32_t count) {
+    for (std::int32_t j = 0; j < count; ++j) pairs[static_cast<std::size_t>(j)] = section.point(next++);
+    write_pair_line(out, std::span(pairs).first(static_cast<std::size_t>(count)));
+  };
+  for (std::int32_t k = 0; k < lines.full; ++k) write_line(kPairsPerLine);
+  if (lines.partial) write_line(lines.rest);
 }
 
 }  // namespace kirvel::records

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "input/sections.h"
 #include "records/record_writer.h"
@@ -19,5 +20,24 @@ struct StationParts {
 StationParts split_station(double station);
 
 void write_section(RecordWriter& out, const input::CrossSection& section, const input::NormalPositions& positions);
+
+// The same records in pieces, for a caller that has the values one by one:
+// the X1 record, then the GR lines that pair_lines gives, each written by
+// write_pair_line from its pairs in order.
+void write_section_header(RecordWriter& out, double station, std::int32_t point_count,
+                          const input::NormalPositions& positions);
+
+// The GR lines of a point count: `full` lines of five pairs, then, when the
+// count is not a multiple of five, one line of `rest` pairs. The division
+// truncates, so a negative count writes no pair but one empty line when it is
+// not a multiple of five.
+struct PairLines {
+  std::int32_t full = 0;
+  bool partial = false;
+  std::int32_t rest = 0;
+};
+PairLines pair_lines(std::int32_t point_count);
+
+void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs);
 
 }  // namespace kirvel::records

@@ -1,0 +1,55 @@
+// The conversion as a plain loop that reads one cross-section and writes it
+// before reading the next: what convert() must match however far ahead it
+// reads. Shared by the tests and the conversion fuzzer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/conversion.h"
+#include "input/sections.h"
+#include "input/source.h"
+#include "records/record_writer.h"
+#include "records/section_records.h"
+
+namespace kirvel::testing {
+
+class StringSink final : public records::ByteSink {
+ public:
+  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
+  int write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return 0;
+  }
+  int close() override { return 0; }
+
+ private:
+  std::string& bytes_;
+};
+
+inline app::ConversionReport reference_convert(input::TextSource& coordinates, input::TextSource& normals,
+                                               std::int32_t sections, records::RecordWriter& writer) {
+  app::ConversionReport report;
+  writer.header_records(sections);
+  input::CrossSection section;
+  input::NormalPositions positions;
+  for (std::int32_t k = 1; k <= sections; ++k) {
+    const auto coordinates_stop = input::read_cross_section(coordinates, section);
+    if (coordinates_stop && !report.coordinates) report.coordinates = app::DataStop{k, *coordinates_stop};
+    const auto normals_stop = input::read_normal_positions(normals, positions);
+    if (normals_stop && !report.normals) report.normals = app::DataStop{k, *normals_stop};
+    records::write_section(writer, section, positions);
+    if (report.first_overflow_section == 0 && writer.overflow().fields > 0) report.first_overflow_section = k;
+  }
+  writer.end_record();
+  return report;
+}
+
+inline bool same_stop(const std::optional<app::DataStop>& a, const std::optional<app::DataStop>& b) {
+  if (!a || !b) return !a && !b;
+  return a->section == b->section && a->expected.value == b->expected.value && a->expected.point == b->expected.point;
+}
+
+}  // namespace kirvel::testing
