@@ -1,6 +1,5 @@
 #include "app/conversion.h"
 
-#include <array>
 #include <span>
 
 #include "app/read_ahead.h"
@@ -77,17 +76,10 @@ void write_next_section(ReadAhead& values, records::RecordWriter& writer) {
   positions.right = values.next();
   records::write_section_header(writer, station, point_count, positions);
 
-  std::array<input::Point, 5> pairs;
-  const auto write_line = [&](std::size_t count) {
-    for (std::size_t j = 0; j < count; ++j) {
-      pairs[j].x = values.next();
-      pairs[j].y = values.next();
-    }
-    records::write_pair_line(writer, std::span(pairs).first(count));
-  };
-  const records::PairLines lines = records::pair_lines(point_count);
-  for (std::int32_t k = 0; k < lines.full; ++k) write_line(pairs.size());
-  if (lines.partial) write_line(static_cast<std::size_t>(lines.rest));
+  records::write_pair_lines(writer, point_count, [&] {
+    const double x = values.next();
+    return input::Point{x, values.next()};
+  });
 }
 
 }  // namespace

@@ -71,6 +71,12 @@ void ReadAhead::finish_making(std::exception_ptr error) {
   changed_.notify_all();
 }
 
+// Nothing more will be made: the maker's failure, or the taker's fault.
+void ReadAhead::fail_taking() const {
+  if (error_ != nullptr) std::rethrow_exception(error_);
+  throw std::logic_error("ReadAhead: more values taken than were made");
+}
+
 void ReadAhead::take() {
   if (!maker_.joinable()) {
     take_in_step();
@@ -89,11 +95,7 @@ void ReadAhead::take() {
     taker_waits_ = false;
   }
   const std::uint64_t made = made_.load();
-  if (made == taken_) {
-    // done_ is set after the last values were counted in made_.
-    if (error_ != nullptr) std::rethrow_exception(error_);
-    throw std::logic_error("ReadAhead: more values taken than were made");
-  }
+  if (made == taken_) fail_taking();  // done_ is set after the last values were counted in made_
   const std::uint64_t start = taken_ % size;
   const std::uint64_t count = std::min(made - taken_, size - start);
   at_ = ring_.data() + start;
@@ -103,10 +105,7 @@ void ReadAhead::take() {
 
 void ReadAhead::take_in_step() {
   for (;;) {
-    if (done_) {
-      if (error_ != nullptr) std::rethrow_exception(error_);
-      throw std::logic_error("ReadAhead: more values taken than were made");
-    }
+    if (done_) fail_taking();
     Made call;
     try {
       call = fill_(ring_);

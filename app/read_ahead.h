@@ -55,12 +55,13 @@ class ReadAhead {
   void take_in_step();
   void make();
   void finish_making(std::exception_ptr error);
+  [[noreturn]] void fail_taking() const;
 
   Fill fill_;
   std::vector<double> ring_;
   const double* at_ = nullptr;  // the values at_ to end_ are the taker's to read
   const double* end_ = nullptr;
-  std::uint64_t taken_ = 0;     // the taker's count of values released to the maker
+  std::uint64_t taken_ = 0;     // values handed to the taker, to end_; released at the next take
 
   // Counts of values since the start, so that made_ - released_ are in the
   // ring. Each side stores its count and then looks whether the other waits;

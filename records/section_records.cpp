@@ -1,16 +1,9 @@
 #include "records/section_records.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
 
 namespace kirvel::records {
-namespace {
-
-constexpr std::int32_t kPairsPerLine = 5;
-
-}  // namespace
-
 StationParts split_station(double station) {
   double whole = 0.0;
   const double fraction = std::modf(station, &whole);  // infinities: 0, NaN: NaN
@@ -38,11 +31,6 @@ void write_section_header(RecordWriter& out, double station, std::int32_t point_
   out.end_line();
 }
 
-PairLines pair_lines(std::int32_t point_count) {
-  const std::int32_t rest = point_count % kPairsPerLine;
-  return {point_count / kPairsPerLine, rest != 0, rest > 0 ? rest : 0};
-}
-
 void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs) {
   out.text("GR");
   bool first = true;
@@ -56,15 +44,8 @@ void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs) {
 
 void write_section(RecordWriter& out, const input::CrossSection& section, const input::NormalPositions& positions) {
   write_section_header(out, section.station, section.point_count, positions);
-  const PairLines lines = pair_lines(section.point_count);
-  std::array<input::Point, kPairsPerLine> pairs;
   std::int64_t next = 0;
-  const auto write_line = [&](std::int32_t count) {
-    for (std::int32_t j = 0; j < count; ++j) pairs[static_cast<std::size_t>(j)] = section.point(next++);
-    write_pair_line(out, std::span(pairs).first(static_cast<std::size_t>(count)));
-  };
-  for (std::int32_t k = 0; k < lines.full; ++k) write_line(kPairsPerLine);
-  if (lines.partial) write_line(lines.rest);
+  write_pair_lines(out, section.point_count, [&] { return section.point(next++); });
 }
 
 }  // namespace kirvel::records

@@ -1,6 +1,7 @@
 // The records of one cross-section: X1, then GR lines of five point pairs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -22,22 +23,26 @@ StationParts split_station(double station);
 void write_section(RecordWriter& out, const input::CrossSection& section, const input::NormalPositions& positions);
 
 // The same records in pieces, for a caller that has the values one by one:
-// the X1 record, then the GR lines that pair_lines gives, each written by
-// write_pair_line from its pairs in order.
+// the X1 record, then the GR lines.
 void write_section_header(RecordWriter& out, double station, std::int32_t point_count,
                           const input::NormalPositions& positions);
 
-// The GR lines of a point count: `full` lines of five pairs, then, when the
-// count is not a multiple of five, one line of `rest` pairs. The division
-// truncates, so a negative count writes no pair but one empty line when it is
-// not a multiple of five.
-struct PairLines {
-  std::int32_t full = 0;
-  bool partial = false;
-  std::int32_t rest = 0;
-};
-PairLines pair_lines(std::int32_t point_count);
-
+// One GR line of the pairs given, at most five.
 void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs);
+
+// The GR lines of a point count, five pairs a line, each pair taken in order
+// from next_pair(). The division truncates, so a negative count takes no pair
+// but writes one empty line when it is not a multiple of five.
+template <typename NextPair>
+void write_pair_lines(RecordWriter& out, std::int32_t point_count, NextPair&& next_pair) {
+  constexpr std::int32_t kPairsPerLine = 5;
+  std::array<input::Point, kPairsPerLine> pairs;
+  const auto line = [&](std::int32_t count) {
+    for (std::int32_t j = 0; j < count; ++j) pairs[static_cast<std::size_t>(j)] = next_pair();
+    write_pair_line(out, std::span(pairs).first(static_cast<std::size_t>(count)));
+  };
+  for (std::int32_t k = 0; k < point_count / kPairsPerLine; ++k) line(kPairsPerLine);
+  if (point_count % kPairsPerLine != 0) line(point_count > 0 ? point_count % kPairsPerLine : 0);
+}
 
 }  // namespace kirvel::records
