@@ -92,31 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::int32_t n : counts) pairs += n > 0 ? n : 0;
   if (pairs > kMaxPairs) return 0;
 
-  using kirvel::testing::StringSink;
-  std::string records;
-  TextSource coordinate_source(bytes(coordinates));
-  TextSource normal_source(bytes(normals));
-  kirvel::records::RecordWriter writer(std::make_unique<StringSink>(records));
-  const kirvel::app::ConversionReport report =
-      kirvel::app::convert(coordinate_source, normal_source, sections, writer);
-  writer.close();
-  if (writer.error() != 0) fault("a write into memory failed", 0);
-
-  std::string in_step;
-  TextSource coordinates_again(bytes(coordinates));
-  TextSource normals_again(bytes(normals));
-  kirvel::records::RecordWriter in_step_writer(std::make_unique<StringSink>(in_step));
-  const kirvel::app::ConversionReport in_step_report =
-      kirvel::testing::reference_convert(coordinates_again, normals_again, sections, in_step_writer);
-  in_step_writer.close();
-  if (records != in_step) fault("reading ahead wrote other bytes than reading in step", 0);
-  if (!kirvel::testing::same_stop(report.coordinates, in_step_report.coordinates) ||
-      !kirvel::testing::same_stop(report.normals, in_step_report.normals) ||
-      report.first_overflow_section != in_step_report.first_overflow_section) {
+  using kirvel::input::kWhole;
+  const auto ahead = kirvel::testing::convert_in_memory(
+      coordinates, normals, sections, kWhole, [](auto&... arguments) { return kirvel::app::convert(arguments...); });
+  if (ahead.error != 0) fault("a write into memory failed", 0);
+  const auto in_step =
+      kirvel::testing::convert_in_memory(coordinates, normals, sections, kWhole, kirvel::testing::reference_convert);
+  if (ahead.records != in_step.records) fault("reading ahead wrote other bytes than reading in step", 0);
+  if (!kirvel::testing::same_report(ahead.report, in_step.report)) {
     fault("reading ahead reported otherwise than reading in step", 0);
   }
-  const bool overflow = writer.overflow().fields > 0;
-  if (overflow != (report.first_overflow_section != 0)) fault("overflow report differs from the writer's", 0);
+  const std::string& records = ahead.records;
+  const bool overflow = ahead.overflowed > 0;
+  if (overflow != (ahead.report.first_overflow_section != 0)) fault("overflow report differs from the writer's", 0);
 
   const std::string head = headers(sections);
   if (records.compare(0, head.size(), head) != 0) fault("header block differs", 0);

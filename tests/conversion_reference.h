@@ -1,6 +1,7 @@
 // The conversion as a plain loop that reads one cross-section and writes it
 // before reading the next: what convert() must match however far ahead it
-// reads. Shared by the tests and the conversion fuzzer.
+// reads; and a conversion in memory to compare the two by. Shared by the tests
+// and the conversion fuzzer.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "input/source.h"
 #include "records/record_writer.h"
 #include "records/section_records.h"
+#include "tests/memory_stream.h"
 
 namespace kirvel::testing {
 
@@ -50,6 +52,34 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
 inline bool same_stop(const std::optional<app::DataStop>& a, const std::optional<app::DataStop>& b) {
   if (!a || !b) return !a && !b;
   return a->section == b->section && a->expected.value == b->expected.value && a->expected.point == b->expected.point;
+}
+
+inline bool same_report(const app::ConversionReport& a, const app::ConversionReport& b) {
+  return same_stop(a.coordinates, b.coordinates) && same_stop(a.normals, b.normals) &&
+         a.first_overflow_section == b.first_overflow_section;
+}
+
+struct InMemory {
+  std::string records;
+  app::ConversionReport report;
+  int error = 0;                    // the writer's
+  std::uint64_t overflowed = 0;     // fields wider than their width
+};
+
+// Runs `convert` (convert() or reference_convert()) on the two files' text,
+// delivered `chunk` bytes a read, into a record file in memory.
+template <typename Convert>
+InMemory convert_in_memory(std::string_view coordinates, std::string_view normals, std::int32_t sections,
+                           std::size_t chunk, Convert&& convert) {
+  InMemory result;
+  input::TextSource coordinate_source(std::make_unique<input::MemoryStream>(std::string(coordinates), chunk));
+  input::TextSource normal_source(std::make_unique<input::MemoryStream>(std::string(normals), chunk));
+  records::RecordWriter writer(std::make_unique<StringSink>(result.records));
+  result.report = convert(coordinate_source, normal_source, sections, writer);
+  writer.close();
+  result.error = writer.error();
+  result.overflowed = writer.overflow().fields;
+  return result;
 }
 
 }  // namespace kirvel::testing

@@ -161,23 +161,6 @@ std::string normals(std::int32_t sections) {
   return text;
 }
 
-struct Conversion {
-  std::string records;
-  ConversionReport report;
-};
-
-template <typename Convert>
-Conversion run(const std::string& coordinates, const std::string& normal_positions, std::int32_t sections,
-               Convert convert) {
-  Conversion result;
-  input::TextSource coordinate_source(std::make_unique<input::MemoryStream>(coordinates, 7));
-  input::TextSource normal_source(std::make_unique<input::MemoryStream>(normal_positions, 5));
-  records::RecordWriter writer(std::make_unique<testing::StringSink>(result.records));
-  result.report = convert(coordinate_source, normal_source, sections, writer);
-  writer.close();
-  return result;
-}
-
 // Sections larger than the ring, counts of 0 and below, data that runs out in
 // the middle of a cross-section or never starts, and wide fields: reading
 // ahead or in step, the record bytes and the report are those of the loop
@@ -200,15 +183,15 @@ TEST(ConversionReadAhead, WritesWhatReadingInStepWrites) {
       {"wide fields", "1e9 2 123456789 -98765432.25 1 2\n", "0 1e12 0 -1e12\n", 3},
   };
   for (const Data& d : cases) {
-    const Conversion expected = run(d.coordinates, d.normal_positions, d.sections, testing::reference_convert);
+    const testing::InMemory expected =
+        testing::convert_in_memory(d.coordinates, d.normal_positions, d.sections, 7, testing::reference_convert);
     for (const ReadAhead::Mode mode : {ReadAhead::Mode::ahead, ReadAhead::Mode::in_step}) {
-      const Conversion got = run(d.coordinates, d.normal_positions, d.sections,
-                                 [&](auto& c, auto& n, std::int32_t s, auto& w) { return convert(c, n, s, w, mode); });
+      const testing::InMemory got = testing::convert_in_memory(
+          d.coordinates, d.normal_positions, d.sections, 7,
+          [&](auto& c, auto& n, std::int32_t s, auto& w) { return convert(c, n, s, w, mode); });
       const std::string where = std::string(d.name) + (mode == ReadAhead::Mode::ahead ? ", ahead" : ", in step");
       EXPECT_EQ(got.records, expected.records) << where;
-      EXPECT_TRUE(testing::same_stop(got.report.coordinates, expected.report.coordinates)) << where;
-      EXPECT_TRUE(testing::same_stop(got.report.normals, expected.report.normals)) << where;
-      EXPECT_EQ(got.report.first_overflow_section, expected.report.first_overflow_section) << where;
+      EXPECT_TRUE(testing::same_report(got.report, expected.report)) << where;
     }
   }
 }
