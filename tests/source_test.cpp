@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "tests/memory_stream.h"
+#include "tests/support/memory_stream.h"
 
 namespace kirvel::input {
 namespace {
