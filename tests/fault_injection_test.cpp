@@ -350,3 +350,40 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
 
 }  // namespace
 }  // namespace kirvel::testing
+
+namespace kirvel::testing {
+namespace {
+
+// At the largest number of cross-sections, with data that runs out at once
+// and a record file that never opens or fails at its first line, nothing the
+// run still does can be seen: it ends at once, with every diagnostic a whole
+// run would give, the count of wide fields included (the page count in SN,
+// then the station 1e9 in every X1 record).
+TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
+  write("c.txt", "1e9 0");
+  write("n.txt", "");
+  fs::create_directory(path("dir"));
+  const std::string stops = cp949(
+      "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1/2147483647의 첫째 값을(를) 읽어야 하는데 자료가 끝났습니다. "
+      "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"
+      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2/2147483647의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
+      "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n");
+  struct Case {
+    const char* name;
+    std::string diagnostics;
+  };
+  for (const Case& c :
+       {Case{"dir", cp949("kirvel: 출력화일 'dir'을(를) 만들 수 없습니다: ") + system_text(errors::is_a_directory) + "\r\n" + stops},
+        Case{"/dev/full", stops + cp949("kirvel: 출력화일 '/dev/full'에 쓰지 못했습니다. 출력화일이 불완전합니다: ") +
+                              system_text(errors::disk_full) + "\r\n" +
+                              cp949("kirvel: 출력화일 '/dev/full': 칸보다 넓은 값 2147483648개 때문에 그 줄의 열이 "
+                                    "밀렸습니다 (처음: 단면 1의 SN 레코드, 값 715827883)\r\n")}}) {
+    const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 2147483647\n");
+    EXPECT_EQ(run.status, 1) << c.name;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, c.diagnostics) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kirvel::testing
