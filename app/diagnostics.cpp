@@ -41,6 +41,8 @@ constexpr std::string_view kShifted = "\xB0\xB3 \xB6\xA7\xB9\xAE\xBF\xA1 \xB1\xD
 constexpr std::string_view kUnknownArgument = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xCE\xC0\xDA ";  // 알 수 없는 인자 
 constexpr std::string_view kSeeHelp = "\xC0\xD4\xB4\xCF\xB4\xD9. \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // 입니다. 도움말: kirvel --help
 constexpr std::string_view kRecord = " \xB7\xB9\xC4\xDA\xB5\xE5, \xB0\xAA ";  //  레코드, 값 
+}  // namespace
+
 std::string_view role_name(Role role) {
   switch (role) {
     case Role::coordinates: return kCoordinateFile;
@@ -49,8 +51,6 @@ std::string_view role_name(Role role) {
   }
   return {};
 }
-
-}  // namespace
 
 // Builds one diagnostic line and shows it when it goes out of scope.
 class Diagnostics::Line {
