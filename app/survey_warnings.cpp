@@ -17,6 +17,7 @@ using checks::Finding;
 constexpr std::string_view kWarning = "\xB0\xE6\xB0\xED: ";  // 경고: 
 constexpr std::string_view kSection = "\xB4\xDC\xB8\xE9 ";  // 단면 
 constexpr std::string_view kStationOpen = " (\xC3\xF8\xC1\xA1 ";  //  (측점 
+constexpr std::string_view kOf = "\xC0\xC7 ";  // 의 
 constexpr std::string_view kLineOf = "\xB9\xF8\xC2\xB0 \xC1\xD9: ";  // 번째 줄: 
 constexpr std::string_view kSectionCount = "\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6 ";  // 총 단면의 갯수 
 constexpr std::string_view kPointCount = "\xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6 ";  // 점의 개수 
@@ -102,9 +103,11 @@ void say_file_line(Line& line, const Survey& survey, const Located& at) {
   line.number(static_cast<std::int64_t>(at.line)).say(kLineOf);
 }
 
+// "좌표 데이터 입력화일 'c.txt' 7번째 줄: 단면 3 (측점 1.250)의 ", as the
+// data-stop diagnostic names a place.
 void say_place(Line& line, const Survey& survey, const Located& at) {
-  line.say(kSection).number(at.finding.section).say(kStationOpen).station(at.station).say("), ");
   say_file_line(line, survey, at);
+  line.say(kSection).number(at.finding.section).say(kStationOpen).station(at.station).say(")").say(kOf);
 }
 
 void say_leading_zero(Line& line, const Located& at) {

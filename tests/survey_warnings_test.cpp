@@ -42,7 +42,7 @@ std::string listed(const Located& located, const Survey& survey = kSurvey) {
   return words.bytes;
 }
 
-const std::string kPlace = "단면 3 (측점 1.250), 좌표 데이터 입력화일 '{c.txt}' 7번째 줄: ";
+const std::string kPlace = "좌표 데이터 입력화일 '{c.txt}' 7번째 줄: 단면 3 (측점 1.250)의 ";
 
 TEST(SurveyWarnings, ListOneLinePerFinding) {
   struct Case {
@@ -59,8 +59,8 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
                 "점을 300개 이하로 줄이십시오. [over-300-points]"},
       {at({.code = Code::offsets_backwards, .section = 3, .index = 2, .value = 4, .other = 5.125}, 1.25, 7),
        kPlace + "3번째 점의 x(4.00)가 앞 점의 x(5.13)보다 작습니다. 점의 차례와 x 값을 확인하십시오. [offsets-backwards]"},
-      {at({.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2.5}, 1.25, 7),
-       kPlace + "좌측 법선위치(8.00)가 우측 법선위치(2.50)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
+      {at({.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2.5}, 1.25, 2, Role::normals),
+       "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 좌측 법선위치(8.00)가 우측 법선위치(2.50)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
                 "넷째 값이 바뀌지 않았는지 확인하십시오. [banks-reversed]"},
       {at({.code = Code::bank_outside, .section = 3, .value = -0.5, .other = 0, .bank = Bank::left, .low = 0,
            .high = 10},
@@ -82,13 +82,13 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
        kPlace + "측점이 앞 단면의 측점(1.000)보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. "
                 "단면의 차례와 측점을 확인하십시오. [station-order]"},
       {leading_zero(2, "010", ' ', 8),
-       "단면 2 (측점 0.525), 좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 점의 개수 '{010}'은(는) 0으로 시작하므로 "
+       "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{010}'은(는) 0으로 시작하므로 "
        "8진수로 읽어 8입니다. 10진수라면 앞의 0을 지우십시오. [count-leading-zero]"},
       {leading_zero(2, "0x10", '\n', 16),
-       "단면 2 (측점 0.525), 좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 점의 개수 '{0x10}'은(는) 0x로 시작하므로 "
+       "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{0x10}'은(는) 0x로 시작하므로 "
        "16진수로 읽어 16입니다. 10진수라면 앞의 0x를 지우십시오. [count-leading-zero]"},
       {leading_zero(2, "0", '8', 0),
-       "단면 2 (측점 0.525), 좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 점의 개수 '{0}{8}'은(는) 0으로 시작하므로 "
+       "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{0}{8}'은(는) 0으로 시작하므로 "
        "0까지만 읽어 0이고, {8}부터는 다음 값으로 읽었습니다. 그 뒤의 값이 모두 밀립니다. 앞의 0을 지우십시오. "
        "[count-leading-zero]"},
       {leading_zero(0, "010", 0, 8),
@@ -150,9 +150,9 @@ TEST(SurveyWarnings, AConversionSaysEachCodeOnceWithItsCount) {
       summary(findings),
       cp949("kirvel: 경고: 총 단면의 갯수 '{07}'은(는) 0으로 시작하므로 8진수로 읽어 7입니다. 10진수라면 앞의 0을 "
             "지우십시오. 점의 개수가 이렇게 적힌 단면도 1개 있습니다." + list + " [count-leading-zero]\n"
-            "kirvel: 경고: 단면 2 (측점 0.500), 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 점의 개수가 1입니다. 단면에는 "
+            "kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 단면 2 (측점 0.500)의 점의 개수가 1입니다. 단면에는 "
             "점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]\n"
-            "kirvel: 경고: 단면 2 (측점 0.500), 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 좌측 법선위치(4.00)가 점의 x "
+            "kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 단면 2 (측점 0.500)의 좌측 법선위치(4.00)가 점의 x "
             "범위(5.00 ~ 5.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 모두 "
             "2개입니다." + list + " [bank-outside]\n"
             "kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 13번째 줄: 마지막 단면 5 (측점 1.000) 뒤에도 값이 남아 "
@@ -163,7 +163,7 @@ TEST(SurveyWarnings, TheCommandQuotesNamesThatNeedIt) {
   const std::string normals = cp949("법선.txt");  // typed in code page 949
   const Survey survey{"my survey.txt", normals, 12};
   EXPECT_EQ(summary({at({.code = Code::station_repeated, .section = 2, .value = 1, .other = 1}, 1, 3)}, survey),
-            cp949("kirvel: 경고: 단면 2 (측점 1.000), 좌표 데이터 입력화일 '{my survey.txt}' 3번째 줄: 측점이 앞 단면의 "
+            cp949("kirvel: 경고: 좌표 데이터 입력화일 '{my survey.txt}' 3번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 "
                   "측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 "
                   "모두 1개입니다. 모두 보기: kirvel --check \"{my survey.txt}\" {") +
                 cp949("법선.txt") + "} 12 [station-repeated]\n");
