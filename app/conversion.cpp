@@ -94,7 +94,10 @@ class Maker {
       const std::uint64_t overflowed = lines.overflow().fields;
       records::write_section(lines, section_, positions_);
       if (lines.error() != 0) break;  // the taker has left
-      if (first_overflow_ == 0 && lines.overflow().fields > 0) first_overflow_ = number;
+      if (first_overflow_ == 0 && lines.overflow().fields > 0) {
+        first_overflow_ = number;
+        first_overflow_station_ = section_.station;
+      }
       if (repeats > 0) {
         const std::uint64_t each = lines.overflow().fields - overflowed;
         lines.add_overflow({each * static_cast<std::uint64_t>(repeats), {}, {}});
@@ -121,6 +124,7 @@ class Maker {
     return stops_[source == DataSource::coordinates ? 0 : 1];
   }
   std::int32_t first_overflow() const { return first_overflow_; }
+  double first_overflow_station() const { return first_overflow_station_; }
   const records::RecordWriter::Overflow& overflow() const { return overflow_; }
 
  private:
@@ -181,6 +185,7 @@ class Maker {
   input::NormalPositions positions_;
   std::array<std::optional<DataStop>, 2> stops_;
   std::int32_t first_overflow_ = 0;
+  double first_overflow_station_ = 0.0;
   records::RecordWriter::Overflow overflow_;
 };
 
@@ -237,6 +242,7 @@ ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer
   report.coordinates = maker.stop(DataSource::coordinates);
   report.normals = maker.stop(DataSource::normals);
   report.first_overflow_section = maker.first_overflow();
+  report.first_overflow_station = maker.first_overflow_station();
   return report;
 }
 

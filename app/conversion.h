@@ -33,6 +33,7 @@ struct ConversionReport {
   std::optional<DataStop> coordinates;
   std::optional<DataStop> normals;
   std::int32_t first_overflow_section = 0;  // first cross-section with a field wider than its width; 0 if none
+  double first_overflow_station = 0.0;       // and its station
 };
 
 // One cross-section as read, for checks of the survey.

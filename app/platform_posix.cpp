@@ -15,6 +15,7 @@
 
 #include "app/console.h"
 #include "app/files.h"
+#include "app/system_errors.h"
 
 namespace kirvel::app {
 namespace {
@@ -108,14 +109,14 @@ bool prepare_standard_streams() {
   return true;
 }
 
-InputFile open_input(const std::string& name) {
+InputFile open_input(const std::string& name, bool create) {
   InputFile file;
   if (!is_valid_name(name)) {
     file.error = EINVAL;
     return file;
   }
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
+  if (fd < 0 && errno == ENOENT && create) {
     fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     file.created = fd >= 0;
   }
@@ -130,6 +131,7 @@ InputFile open_input(const std::string& name) {
     return file;
   }
   file.identity = identity_of(st);
+  file.regular = S_ISREG(st.st_mode);
   file.stream = std::make_unique<FdStream>(fd, true);
   return file;
 }
@@ -176,7 +178,20 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
 
 std::unique_ptr<input::ByteStream> standard_input() { return std::make_unique<FdStream>(STDIN_FILENO, false); }
 
-std::string error_text(int error) { return std::strerror(error); }
+std::string error_text(int error) {
+  switch (error) {
+    case ENOENT: return std::string(system_errors::no_such_file);
+    case EACCES:
+    case EPERM: return std::string(system_errors::no_permission);
+    case EISDIR: return std::string(system_errors::is_a_folder);
+    case ENAMETOOLONG: return std::string(system_errors::name_too_long);
+    case ENOSPC: return std::string(system_errors::disk_full);
+    case EROFS: return std::string(system_errors::read_only);
+    case EFBIG: return std::string(system_errors::file_too_large);
+    case EIO: return std::string(system_errors::input_output);
+    default: return std::strerror(error);
+  }
+}
 
 const int name_too_long = ENAMETOOLONG;
 

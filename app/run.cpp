@@ -88,12 +88,12 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
 }
 
 // A source that goes silent before the run has read all it needs is said
-// once, as the writing reaches that cross-section; the cross-sections after
-// it repeat the last values read. A file that could not be opened has been
-// reported already.
+// once, as the writing reaches that cross-section; in the cross-sections from
+// there on, the values not read are those last read, or 0. A file that could
+// not be opened has been reported already.
 void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections, Diagnostics& diagnostics) {
   if (!in.opened) return;
-  diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, sections, stop.expected);
+  diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, sections, stop.expected);
 }
 
 }  // namespace
@@ -143,7 +143,8 @@ int run() {
   writer.close();
   if (writing && writer.error() != 0) diagnostics.record_file_incomplete(*records_name, writer.error());
   if (writing && writer.overflow().fields > 0) {
-    diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section);
+    diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section,
+                                  report.first_overflow_station);
   }
   dialogue.out().flush();
   return diagnostics.any() ? 1 : 0;

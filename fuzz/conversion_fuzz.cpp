@@ -4,7 +4,8 @@
 // implies, and "ED" last; and, with its lines made on a second thread or in
 // step, it must write the same bytes, report the same stops and count the
 // same wide fields as a loop that reads each cross-section just before
-// writing it, also when the record file fails half way.
+// writing it, also when the record file fails half way; and the record file
+// must read back, field for field, as the fields written for the values read.
 //
 // Input: byte 0 gives N (its value % 16, so "3" is 3), the rest is the
 // coordinate data up to the first zero byte and the normal positions after it,
@@ -28,6 +29,7 @@
 #include "records/record_writer.h"
 #include "tests/support/conversion_reference.h"
 #include "tests/support/memory_stream.h"
+#include "tests/round_trip.h"
 
 namespace {
 
@@ -151,6 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (at + 1 != lines.size() || lines[at] != "ED") fault("ED expected last, and nothing after it", at);
   for (const std::string_view line : lines) {
     if (line.find_first_of("\r\n") != std::string_view::npos) fault("a line end inside a record", 0);
+  }
+  const std::string mismatch = kirvel::testing::round_trip_mismatch(coordinates, normals, sections, records);
+  if (!mismatch.empty()) {
+    std::fprintf(stderr, "conversion_fuzz: read back: %s\n", mismatch.c_str());
+    std::abort();
   }
   return 0;
 }

@@ -82,7 +82,7 @@ TEST_F(Terminal, WindowsConsoleShowsKorean) {
   EXPECT_NE(shown.find("(주)키르벨\r\n\r\n작성자 : 키르벨 개발팀\r\n"), std::string::npos) << shown;
   std::size_t at = 0;
   for (const char* prompt : {"좌표 데이터 입력화일명[*.*] :", "좌우측 법선위치 입력화일명[*.*] :", "출력화일명[*.*] :",
-                             "kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n",
+                             "kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n",
                              "총 단면의 갯수를 입력하시오. :"}) {
     at = shown.find(prompt, at);
     ASSERT_NE(at, std::string::npos) << prompt << " in " << shown;
@@ -106,7 +106,7 @@ TEST_F(Terminal, DiagnosticsAreShownInUtf8WithNamesAsTyped) {
   write("n.txt", "");
   const std::string shown = run_on_terminal("단면.txt n.txt out.txt 0\n");
   EXPECT_EQ(exit_status_, 1);
-  const std::string diagnostic = "kirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n";
+  const std::string diagnostic = "kirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n";
   const std::size_t at = shown.find("kirvel: ");
   ASSERT_NE(at, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(at, diagnostic.size()), diagnostic);

@@ -38,15 +38,19 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
       report.normals = app::DataStop{number, *normals_stop, section.station, normals.stop()};
     }
     records::write_section(writer, section, positions);
-    if (report.first_overflow_section == 0 && writer.overflow().fields > 0) report.first_overflow_section = number;
+    if (report.first_overflow_section == 0 && writer.overflow().fields > 0) {
+      report.first_overflow_section = number;
+      report.first_overflow_station = section.station;
+    }
   }
   writer.end_record();
   return report;
 }
 
+inline bool same_bits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
 inline bool same_stop(const std::optional<app::DataStop>& a, const std::optional<app::DataStop>& b) {
   if (!a || !b) return !a && !b;
-  const auto same_bits = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
   return a->section == b->section && a->expected.value == b->expected.value && a->expected.point == b->expected.point &&
          same_bits(a->station, b->station) && a->stop.line == b->stop.line && a->stop.found == b->stop.found &&
          a->stop.error == b->stop.error && a->stop.end_of_data == b->stop.end_of_data;
@@ -54,7 +58,7 @@ inline bool same_stop(const std::optional<app::DataStop>& a, const std::optional
 
 inline bool same_report(const app::ConversionReport& a, const app::ConversionReport& b) {
   return same_stop(a.coordinates, b.coordinates) && same_stop(a.normals, b.normals) &&
-         a.first_overflow_section == b.first_overflow_section;
+         a.first_overflow_section == b.first_overflow_section && same_bits(a.first_overflow_station, b.first_overflow_station);
 }
 
 struct InMemory {
