@@ -268,12 +268,14 @@ bool TextSource::read_integer(std::int32_t& target) {
   int base = 10;
   std::int64_t value = 0;  // 15 characters hold at most 13 hex digits: no overflow
 
+  int ender = 0;  // the character that ended the integer, if one did
   while (count < kIntegerChars) {
     const int c = peek();
     if (c == kEnd) {
       at_end_ = true;
       break;
     }
+    ender = c;
     if (count == 0 && (c == '+' || c == '-')) {
       negative = c == '-';
     } else if (base_open) {
@@ -306,6 +308,7 @@ bool TextSource::read_integer(std::int32_t& target) {
   }
   std::copy_n(collected.begin(), count, integer_text_.begin());
   integer_text_size_ = count;
+  after_integer_ = count < kIntegerChars && !at_end_ ? static_cast<char>(ender) : '\0';
   if (negative) value = -value;
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();

@@ -64,6 +64,9 @@ class TextSource {
   std::size_t value_line() const { return value_line_; }
   // The last integer read as it was written, e.g. "010" (at most 15 characters).
   std::string_view integer_text() const { return {integer_text_.data(), integer_text_size_}; }
+  // The character that ended it ("08" is read as 0, ended by the 8); 0 at the
+  // end of the data or when the integer took all 15 characters.
+  char after_integer() const { return after_integer_; }
 
   // Whether another value follows what was read, and on which line: a byte
   // that is no blank before the end of the bytes or a 0x1A. Only blanks are
@@ -103,6 +106,7 @@ class TextSource {
   std::size_t value_line_ = 0;
   std::array<char, 15> integer_text_{};
   std::size_t integer_text_size_ = 0;
+  char after_integer_ = 0;
   std::function<void()> before_waiting_;
 };
 

@@ -479,11 +479,17 @@ TEST(TextSource, TellsTheLineOfEachValueAndTheTextOfEachInteger) {
     const std::string where = "chunk " + chunk_name(chunk);
     ASSERT_TRUE(source.read_real(real)) << where;
     EXPECT_EQ(source.value_line(), 3u) << where;
-    const std::vector<std::pair<std::string, std::size_t>> integers = {
-        {"010", 4}, {"-0x1F", 4}, {"0", 6}, {"8", 6}, {"+7", 6}};
-    for (const auto& [text, line] : integers) {
+    struct Integer {
+      std::string text;
+      char after;
+      std::size_t line;
+    };
+    const std::vector<Integer> integers = {
+        {"010", ' ', 4}, {"-0x1F", '\n', 4}, {"0", '8', 6}, {"8", ' ', 6}, {"+7", '\0', 6}};
+    for (const auto& [text, after, line] : integers) {
       ASSERT_TRUE(source.read_integer(integer)) << where << ", " << text;
       EXPECT_EQ(source.integer_text(), text) << where;
+      EXPECT_EQ(source.after_integer(), after) << where << ", " << text;
       EXPECT_EQ(source.value_line(), line) << where << ", " << text;
     }
   }
