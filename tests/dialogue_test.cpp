@@ -107,13 +107,15 @@ TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
   write("n.txt", "");
   struct Case {
     std::string name;
+    std::string shown;
     SystemError reason;
   };
-  for (const Case& c : {Case{"dir", errors::is_a_directory}, Case{std::string("c\0x.txt", 7), errors::invalid_name}}) {
+  for (const Case& c : {Case{"dir", "dir", errors::is_a_directory},
+                        Case{std::string("c\0x.txt", 7), "c\\x00x.txt", errors::invalid_name}}) {
     const Outcome run = this->run(c.name + " n.txt out.txt 0\n");
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(read("out.txt"), headers("0") + "ED");
-    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.name + cp949("'을(를) 열 수 없습니다: ") +
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.shown + cp949("'을(를) 열 수 없습니다: ") +
                            system_text(c.reason) + "\r\n");
   }
   EXPECT_FALSE(exists("c"));
@@ -181,7 +183,8 @@ TEST_F(Dialogue, LongNamesAreUsedWhole) {
   const std::string too_long = std::string(300, 'r');
   run = this->run("c.txt n.txt " + too_long + " 0\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long + cp949("'을(를) 만들 수 없습니다: ") +
+  // Shown cut, as a line holds no more.
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long.substr(0, 60) + cp949("…'(300바이트)을(를) 만들 수 없습니다: ") +
                          system_text(errors::name_too_long) + "\r\n");
 }
 
@@ -234,7 +237,9 @@ TEST_F(Dialogue, NamesThatAreNoCodePage949Text) {
 TEST_F(Dialogue, ExistingRecordFileIsReplaced) {
   write("c.txt", "");
   write("n.txt", "");
-  write("out.txt", std::string(10000, 'x'));
+  std::string earlier = headers("334");
+  while (earlier.size() < 10000) earlier += "X1     1       0    0.00    0.00       0       0\r\n";
+  write("out.txt", earlier);
   const Outcome run = this->run("c.txt n.txt out.txt 0\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");

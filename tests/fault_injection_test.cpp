@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "input/source.h"
 #include "tests/program.h"
 
 namespace kirvel::testing {
@@ -219,14 +218,14 @@ TEST_F(FaultInjection, ZeroByteInsideANameIsRefused) {
   const std::string bad_normals("n\0.txt", 6), bad_records("o\0ut.txt", 8);
   Outcome run = this->run("c.txt " + bad_normals + " out.txt 1\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 '") + bad_normals + cp949("'을(를) 열 수 없습니다: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n\\x00.txt'을(를) 열 수 없습니다: ") +
                          system_text(errors::invalid_name) + "\r\n");
   EXPECT_EQ(read("out.txt"), headers("1") + "X1     1       0    0.00    0.00       0       0\r\nED");
   EXPECT_FALSE(exists("n"));
 
   run = this->run("c.txt n.txt " + bad_records + " 1\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + bad_records + cp949("'을(를) 만들 수 없습니다: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'o\\x00ut.txt'을(를) 만들 수 없습니다: ") +
                          system_text(errors::invalid_name) + "\r\n");
   expect_inputs_unchanged();
 }
@@ -248,8 +247,8 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
        "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"},
       {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", ""},
       {"zero byte before y", std::string("1 1 2 \0" "34", 9), "1", x1 + "GR  2.00    0.00\r\n",
-       std::string("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1/1의 1번째 점의 y을(를) 읽어야 하는데 '") +
-           std::string("\0" "34", 3) + "'이(가) 있습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"},
+       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1/1의 1번째 점의 y을(를) 읽어야 하는데 '\\x0034'이(가) 있습니다. "
+       "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"},
       {"0x1A inside N", "1 1 2 3", "1\x1A" "2", x1 + "GR  2.00    3.00\r\n", ""},
       {"zero byte inside N", "1 1 2 3", std::string("1\0" "2", 3), x1 + "GR  2.00    3.00\r\n", ""},
   };
@@ -335,9 +334,10 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
   console.shrink_to_fit();
   EXPECT_EQ(large.status, 1);
   expect_dialogue(large.out);
-  const std::string kept(input::kMaxWordBytes + 1, 'c');
-  EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + kept + cp949("'을(를) 열 수 없습니다: ") +
-                           system_text(errors::name_over_bound) + "\r\n");
+  // The diagnostic shows its start, and that it is longer than the program keeps.
+  EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + std::string(60, 'c') +
+                           cp949("…'(1048576바이트 초과)을(를) 열 수 없습니다: ") + system_text(errors::name_over_bound) +
+                           "\r\n");
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");
   EXPECT_EQ(files_in_folder(), 2u);  // n.txt and out.txt: no name cut short was created
   expect_inputs_unchanged();

@@ -106,8 +106,9 @@ TEST_F(Terminal, DiagnosticsAreShownInUtf8WithNamesAsTyped) {
   write("n.txt", "");
   const std::string shown = run_on_terminal("단면.txt n.txt out.txt 0\n");
   EXPECT_EQ(exit_status_, 1);
-  const std::string diagnostic = "kirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n";
-  const std::size_t at = shown.find("kirvel: ");
+  // On a line of its own: the answers were typed before prompt C, which is still open.
+  const std::string diagnostic = "\r\nkirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n";
+  const std::size_t at = shown.find("\r\nkirvel: ");
   ASSERT_NE(at, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(at, diagnostic.size()), diagnostic);
   expect_dialogue(utf8_to_cp949(shown.substr(0, at) + shown.substr(at + diagnostic.size())));
