@@ -66,19 +66,26 @@ bool is_trail(unsigned char byte) {
   return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) || (byte >= 0x81 && byte <= 0xFE);
 }
 
-// How many of the first bytes of `text` to keep, at most `limit`, so as not
-// to end inside a two-byte character.
-std::size_t cut_point(std::string_view text, std::size_t limit) {
+// How many columns a byte takes once shown: a control byte four (\x1b).
+std::size_t width(char c) { return is_control(static_cast<unsigned char>(c)) ? 4 : 1; }
+
+// How many of the first bytes of `text` show in at most `columns`, not
+// ending inside a two-byte character.
+std::size_t cut_point(std::string_view text, std::size_t columns) {
   std::size_t at = 0;
+  std::size_t used = 0;
   while (at < text.size()) {
     const bool pair = at + 1 < text.size() && is_lead(static_cast<unsigned char>(text[at])) &&
                       is_trail(static_cast<unsigned char>(text[at + 1]));
-    const std::size_t next = at + (pair ? 2 : 1);
-    if (next > limit) break;
-    at = next;
+    const std::size_t bytes = pair ? 2 : 1;
+    const std::size_t more = pair ? 2 : width(text[at]);
+    if (used + more > columns) break;
+    at += bytes;
+    used += more;
   }
   return at;
 }
+
 std::string_view role_name(Role role) {
   switch (role) {
     case Role::coordinates: return kCoordinateFile;
@@ -93,8 +100,8 @@ std::string_view role_name(Role role) {
 Shown shown_in_quotes(std::string_view text) {
   Shown shown;
   shown.length = text.size();
-  shown.cut = text.size() > Shown::kLineBytes;
-  if (shown.cut) text = text.substr(0, cut_point(text, Shown::kShownBytes));
+  shown.cut = cut_point(text, Shown::kLineColumns) < text.size();
+  if (shown.cut) text = text.substr(0, cut_point(text, Shown::kShownColumns));
   constexpr char kHex[] = "0123456789abcdef";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);

@@ -22,11 +22,12 @@ enum class Role { coordinates, normals, records };
 // instead of a number) is shown between quotes in a diagnostic, so that no
 // byte of it can act on a terminal and no text floods it: each control byte
 // (0x00 to 0x1F, 0x7F) as \x and two hex digits (\x1b); a text longer than a
-// line cut after its first kShownBytes bytes, never inside a code page 949
-// character. Every other byte, code page 949 text among them, stays as it is.
+// line cut after its first kShownColumns columns (60 bytes unless control
+// bytes take four each), never inside a code page 949 character. Every other
+// byte, code page 949 text among them, stays as it is.
 struct Shown {
-  static constexpr std::size_t kLineBytes = 80;   // shown whole up to this length
-  static constexpr std::size_t kShownBytes = 60;  // of a longer one, this much
+  static constexpr std::size_t kLineColumns = 80;   // shown whole when it fits in this
+  static constexpr std::size_t kShownColumns = 60;  // of a longer one, this much
   std::string text;          // the bytes to show
   bool cut = false;          // then an ellipsis and `length` follow
   std::size_t length = 0;    // of the whole text, in bytes

@@ -1,6 +1,7 @@
 #include "tests/program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +129,30 @@ std::string ProgramTest::read(const std::string& name) const {
 
 bool ProgramTest::exists(const std::string& name) const { return fs::exists(fs::symlink_status(path(name))); }
 
+// The user "nobody" of Debian and most other systems.
+constexpr uid_t kUnprivilegedUser = 65534;
+constexpr gid_t kUnprivilegedGroup = 65534;
+
+bool ProgramTest::run_unprivileged(std::string& why_not) {
+  if (windows_build()) {
+    why_not = "Wine runs only as the owner of its prefix";
+    return false;
+  }
+  if (geteuid() != 0) return true;  // already bound by file permissions
+  if (chown(folder_.c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) {
+    why_not = "cannot hand the test folder to user 65534";
+    return false;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+    if (lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) {
+      why_not = "cannot hand " + entry.path().string() + " to user 65534";
+      return false;
+    }
+  }
+  unprivileged_ = true;
+  return true;
+}
+
 Outcome ProgramTest::run(std::string_view console, const std::vector<std::string>& arguments) const {
   // Files rather than pipes, so that no amount of output can block the child.
   const fs::path in = folder_ / ".stdin", out = folder_ / ".stdout", err = folder_ / ".stderr";
@@ -140,6 +165,10 @@ Outcome ProgramTest::run(std::string_view console, const std::vector<std::string
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
+    if (unprivileged_ && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
+                          setuid(kUnprivilegedUser) != 0)) {
+      _exit(126);
+    }
     const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
                         open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
     for (int i = 0; i < 3; ++i) {

@@ -46,6 +46,7 @@ inline constexpr SystemError name_too_long{ENAMETOOLONG, 2};
 // A name longer than the program keeps is refused by the program itself.
 inline constexpr SystemError name_over_bound{ENAMETOOLONG, 206};  // ERROR_FILENAME_EXCED_RANGE
 inline constexpr SystemError disk_full{ENOSPC, 112};  // ERROR_DISK_FULL
+inline constexpr SystemError permission_denied{EACCES, 5};  // ERROR_ACCESS_DENIED
 // ERROR_NO_UNICODE_TRANSLATION: typed bytes that are no code page 949 text
 // name no file on Windows (on POSIX systems any bytes do).
 inline constexpr SystemError no_such_character{0, 1113};
@@ -75,6 +76,12 @@ class ProgramTest : public ::testing::Test {
   // Runs kirvel with `console` as its standard input and the given arguments.
   Outcome run(std::string_view console, const std::vector<std::string>& arguments = {}) const;
 
+  // From now on runs kirvel as an unprivileged user, to whom the folder and
+  // the files in it so far are handed: so that a file without read
+  // permission is one to the program even when the tests run as root. False,
+  // with the reason in `why_not`, when that cannot be done.
+  bool run_unprivileged(std::string& why_not);
+
   // The six header records, page count as given.
   static std::string headers(std::string_view page_count);
   // Banner, credit lines and the four prompts: all the program ever prints.
@@ -82,6 +89,7 @@ class ProgramTest : public ::testing::Test {
 
  private:
   std::filesystem::path folder_;
+  bool unprivileged_ = false;
 };
 
 }  // namespace kirvel::testing
