@@ -265,6 +265,34 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
   }
 }
 
+// What a diagnostic quotes reaches a terminal with its control bytes escaped
+// (an escape sequence there would clear the screen or retitle the window),
+// Korean text as it is, and a long name cut after its first 60 bytes.
+TEST_F(FaultInjection, QuotedTextReachesTheTerminalEscapedAndCut) {
+  write("c.txt", "");
+  write("n.txt", "");
+  // 99 bytes: 59 letters, then ten times 단면, whose first 단 would end at the 61st byte.
+  const std::string long_name = std::string(59, 'a') + cp949("단면단면단면단면단면단면단면단면단면단면");
+  struct Case {
+    std::string console;
+    std::string diagnostic;
+  };
+  const std::vector<Case> cases = {
+      {"c.txt n.txt out.txt \x07\x7f" + cp949("단면") + "\x1b]0;x\x07 9\n",
+       cp949("kirvel: 총 단면의 갯수 '\\x07\\x7f단면\\x1b]0;x\\x07'이(가) 정수가 아니므로 0으로 처리했습니다\r\n")},
+      {"c.txt " + long_name + " out.txt 0\n",
+       cp949("kirvel: 좌우측 법선위치 입력화일 '") + std::string(59, 'a') +
+           cp949("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다\r\n")},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = this->run(c.console);
+    EXPECT_EQ(run.status, 1) << c.console;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, c.diagnostic) << c.console;
+    EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  }
+}
+
 // Both files running short are said in the order they ran out; within one
 // cross-section the coordinate data file is read first.
 TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
