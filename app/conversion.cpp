@@ -34,9 +34,9 @@ class SectionValues {
   void read_next() {
     ++number_;
     const auto coordinates_stop = input::read_cross_section(coordinates_, section_);
-    if (coordinates_stop && !coordinates_stop_) coordinates_stop_ = DataStop{number_, *coordinates_stop};
+    if (coordinates_stop && !coordinates_stop_) coordinates_stop_ = DataStop{number_, *coordinates_stop, section_.station};
     const auto normals_stop = input::read_normal_positions(normals_, positions_);
-    if (normals_stop && !normals_stop_) normals_stop_ = DataStop{number_, *normals_stop};
+    if (normals_stop && !normals_stop_) normals_stop_ = DataStop{number_, *normals_stop, section_.station};
     given_ = 0;
     count_ = kHeaderValues + 2 * std::int64_t{section_.point_count > 0 ? section_.point_count : 0};
   }
@@ -68,7 +68,8 @@ class SectionValues {
   std::optional<DataStop> normals_stop_;
 };
 
-void write_next_section(ReadAhead& values, records::RecordWriter& writer) {
+// Returns the station written.
+double write_next_section(ReadAhead& values, records::RecordWriter& writer) {
   const double station = values.next();
   const auto point_count = static_cast<std::int32_t>(values.next());
   input::NormalPositions positions;
@@ -80,6 +81,7 @@ void write_next_section(ReadAhead& values, records::RecordWriter& writer) {
     const double x = values.next();
     return input::Point{x, values.next()};
   });
+  return station;
 }
 
 }  // namespace
@@ -92,8 +94,11 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
   {
     ReadAhead values([&](std::span<double> room) { return made.fill(room); }, mode);
     for (std::int32_t k = 1; k <= sections; ++k) {
-      write_next_section(values, writer);
-      if (report.first_overflow_section == 0 && writer.overflow().fields > 0) report.first_overflow_section = k;
+      const double station = write_next_section(values, writer);
+      if (report.first_overflow_section == 0 && writer.overflow().fields > 0) {
+        report.first_overflow_section = k;
+        report.first_overflow_station = station;
+      }
     }
   }  // every value is taken, so the maker has ended: its stops can be read
   report.coordinates = made.coordinates_stop();

@@ -13,17 +13,19 @@
 
 namespace kirvel::app {
 
-// Where a source first went silent: the cross-section (1-based) and the
-// value that was expected then.
+// Where a source first went silent: the cross-section (1-based), the value
+// that was expected then, and the station written for that cross-section.
 struct DataStop {
   std::int32_t section = 0;
   input::Expected expected;
+  double station = 0.0;
 };
 
 struct ConversionReport {
   std::optional<DataStop> coordinates;
   std::optional<DataStop> normals;
   std::int32_t first_overflow_section = 0;  // first cross-section with a field wider than its width; 0 if none
+  double first_overflow_station = 0.0;       // and its station
 };
 
 // Writes everything but does not close the writer. The sources are read

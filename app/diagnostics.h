@@ -66,10 +66,11 @@ class Diagnostics {
   void record_file_incomplete(std::string_view name, int error);
   void section_count_not_integer(std::string_view found);
   void section_count_missing();
-  void data_stopped(Role role, std::string_view name, const input::Stop& stop, std::int32_t section,
+  // `station` is the one written for that cross-section.
+  void data_stopped(Role role, std::string_view name, const input::Stop& stop, std::int32_t section, double station,
                     std::int32_t sections, const input::Expected& expected);
   void fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
-                         std::int32_t section);
+                         std::int32_t section, double station);
   void argument_refused(std::string_view argument);
 
  private:

@@ -18,6 +18,7 @@
 #include "app/console.h"
 #include "app/files.h"
 #include "app/record_file_check.h"
+#include "app/system_errors.h"
 
 namespace kirvel::app {
 namespace {
@@ -254,7 +255,20 @@ bool input_is_a_terminal() { return isatty(STDIN_FILENO) != 0; }
 
 std::unique_ptr<input::ByteStream> standard_input() { return std::make_unique<FdStream>(STDIN_FILENO, false); }
 
-std::string error_text(int error) { return std::strerror(error); }
+std::string error_text(int error) {
+  switch (error) {
+    case ENOENT: return std::string(system_errors::no_such_file);
+    case EACCES:
+    case EPERM: return std::string(system_errors::no_permission);
+    case EISDIR: return std::string(system_errors::is_a_folder);
+    case ENAMETOOLONG: return std::string(system_errors::name_too_long);
+    case ENOSPC: return std::string(system_errors::disk_full);
+    case EROFS: return std::string(system_errors::read_only);
+    case EFBIG: return std::string(system_errors::file_too_large);
+    case EIO: return std::string(system_errors::input_output);
+    default: return std::strerror(error);
+  }
+}
 
 const int name_too_long = ENAMETOOLONG;
 

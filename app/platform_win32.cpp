@@ -18,6 +18,7 @@
 
 #include "app/console.h"
 #include "app/files.h"
+#include "app/system_errors.h"
 
 namespace kirvel::app {
 namespace {
@@ -26,6 +27,19 @@ constexpr UINT kProgramCodePage = 949;
 
 int error_code(DWORD error) { return static_cast<int>(error); }
 int last_error() { return error_code(GetLastError()); }
+
+// Why `name` could not be opened. Windows opens no folder as a file and says
+// only that access is denied; a person needs to hear that it is a folder.
+// ERROR_DIRECTORY_NOT_SUPPORTED, which not every SDK's headers name.
+constexpr DWORD kErrorIsAFolder = 336;
+
+int open_error(const std::wstring& name) {
+  const DWORD error = GetLastError();
+  if (error != ERROR_ACCESS_DENIED) return error_code(error);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return error_code(folder ? kErrorIsAFolder : error);
+}
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
@@ -193,7 +207,7 @@ InputFile open_input(const std::string& name) {
   const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    file.error = last_error();
+    file.error = open_error(*wide);
     return file;
   }
   file.created = GetLastError() != ERROR_ALREADY_EXISTS;
@@ -221,7 +235,7 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
   const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    file.error = last_error();
+    file.error = open_error(*wide);
     return file;
   }
   const std::optional<FileIdentity> identity = identity_of(handle);
@@ -251,6 +265,21 @@ std::unique_ptr<input::ByteStream> standard_input() {
 const int name_too_long = ERROR_FILENAME_EXCED_RANGE;
 
 std::string error_text(int error) {
+  switch (static_cast<DWORD>(error)) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return std::string(system_errors::no_such_file);
+    case ERROR_ACCESS_DENIED: return std::string(system_errors::no_permission);
+    case kErrorIsAFolder: return std::string(system_errors::is_a_folder);
+    case ERROR_FILENAME_EXCED_RANGE: return std::string(system_errors::name_too_long);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::string(system_errors::disk_full);
+    case ERROR_WRITE_PROTECT: return std::string(system_errors::write_protected);
+    case ERROR_FILE_TOO_LARGE: return std::string(system_errors::file_too_large);
+    case ERROR_IO_DEVICE:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT: return std::string(system_errors::input_output);
+    default: break;
+  }
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,

@@ -95,15 +95,14 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
 }
 
 // The record file is never an input, nor a file that standard input,
-// output or error lead to: `inputs` come first in what is guarded, then those.
+// output or error lead to: `guarded` holds the inputs, then those are added.
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
-                                                std::vector<FileIdentity> inputs) {
+                                                std::vector<FileIdentity> guarded) {
   if (!name) {
     diagnostics.name_missing(Role::records);
     return nullptr;
   }
-  const std::size_t input_count = inputs.size();
-  std::vector<FileIdentity>& guarded = inputs;
+  const std::size_t input_count = guarded.size();
   std::vector<int> streams;
   int stream = 0;
   for (const std::optional<FileIdentity>& file : standard_stream_files()) {
@@ -124,12 +123,13 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
 }
 
 // A source that goes silent before the run has read all it needs is said
-// once; the cross-sections after it repeat the last values read. A file that
-// could not be opened has been reported already.
+// once; in the cross-sections from there on, the values not read are those
+// last read, or 0. A file that could not be opened has been reported already.
 void report_stop(const DataFile& in, const std::optional<DataStop>& stop, std::int32_t sections,
                  Diagnostics& diagnostics) {
   if (!stop || !in.opened) return;
-  diagnostics.data_stopped(in.role, *in.name, in.source->stop(), stop->section, sections, stop->expected);
+  diagnostics.data_stopped(in.role, *in.name, in.source->stop(), stop->section, stop->station, sections,
+                           stop->expected);
 }
 
 // In the order they happened: by cross-section, the coordinate data file
@@ -187,7 +187,8 @@ int run() {
   writer.close();
   if (writing && writer.error() != 0) diagnostics.record_file_incomplete(*records_name, writer.error());
   if (writing && writer.overflow().fields > 0) {
-    diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section);
+    diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section,
+                                  report.first_overflow_station);
   }
   dialogue.out().flush();
   return diagnostics.any() ? 1 : 0;

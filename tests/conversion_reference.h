@@ -39,11 +39,14 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
   input::NormalPositions positions;
   for (std::int32_t k = 1; k <= sections; ++k) {
     const auto coordinates_stop = input::read_cross_section(coordinates, section);
-    if (coordinates_stop && !report.coordinates) report.coordinates = app::DataStop{k, *coordinates_stop};
+    if (coordinates_stop && !report.coordinates) report.coordinates = app::DataStop{k, *coordinates_stop, section.station};
     const auto normals_stop = input::read_normal_positions(normals, positions);
-    if (normals_stop && !report.normals) report.normals = app::DataStop{k, *normals_stop};
+    if (normals_stop && !report.normals) report.normals = app::DataStop{k, *normals_stop, section.station};
     records::write_section(writer, section, positions);
-    if (report.first_overflow_section == 0 && writer.overflow().fields > 0) report.first_overflow_section = k;
+    if (report.first_overflow_section == 0 && writer.overflow().fields > 0) {
+      report.first_overflow_section = k;
+      report.first_overflow_station = section.station;
+    }
   }
   writer.end_record();
   return report;
@@ -51,12 +54,13 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
 
 inline bool same_stop(const std::optional<app::DataStop>& a, const std::optional<app::DataStop>& b) {
   if (!a || !b) return !a && !b;
-  return a->section == b->section && a->expected.value == b->expected.value && a->expected.point == b->expected.point;
+  return a->section == b->section && a->expected.value == b->expected.value && a->expected.point == b->expected.point &&
+         a->station == b->station;
 }
 
 inline bool same_report(const app::ConversionReport& a, const app::ConversionReport& b) {
   return same_stop(a.coordinates, b.coordinates) && same_stop(a.normals, b.normals) &&
-         a.first_overflow_section == b.first_overflow_section;
+         a.first_overflow_section == b.first_overflow_section && a.first_overflow_station == b.first_overflow_station;
 }
 
 struct InMemory {

@@ -36,7 +36,7 @@ class Dialogue : public ProgramTest {
   }
 };
 
-const char kNotOurs[] = "'이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 덮어쓰지 않았습니다. 다른 출력화일명을 입력하십시오 "
+const char kNotOurs[] = "'이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 "
                         "(화일명에 빈칸이 있으면 그 뒤는 다음 답이 됩니다)\r\n";
 
 TEST_F(Dialogue, NoSectionsWritesHeadersAndEndRecordOnly) {
@@ -84,10 +84,10 @@ TEST_F(Dialogue, SectionCountThatIsNoIntegerOrMissingCountsAsZeroAndIsReported) 
     const char* diagnostic;
   };
   for (const Case& c : {
-           Case{"c.txt n.txt out.txt\nabc\n", "kirvel: 총 단면의 갯수 'abc'이(가) 정수가 아니므로 0으로 처리했습니다\r\n"},
-           Case{"c.txt n.txt out.txt\n-", "kirvel: 총 단면의 갯수 '-'이(가) 정수가 아니므로 0으로 처리했습니다\r\n"},
-           Case{"c.txt n.txt out.txt", "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n"},
-           Case{"c.txt n.txt out.txt\n\n \n", "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n"},
+           Case{"c.txt n.txt out.txt\nabc\n", "kirvel: 총 단면의 갯수로 입력한 'abc'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"},
+           Case{"c.txt n.txt out.txt\n-", "kirvel: 총 단면의 갯수로 입력한 '-'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"},
+           Case{"c.txt n.txt out.txt", "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"},
+           Case{"c.txt n.txt out.txt\n\n \n", "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"},
        }) {
     const Outcome run = this->run(c.console);
     EXPECT_EQ(run.status, 1) << c.console;
@@ -106,10 +106,10 @@ TEST_F(Dialogue, ConsoleEndingBeforeTheNamesOpensNothingForThem) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(path(""))) ++files;
   EXPECT_EQ(files, 1u);
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"
-                           "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n"
-                           "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n"
-                           "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
+                           "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n"
+                           "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n"
+                           "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"));
 }
 
 TEST_F(Dialogue, MissingInputIsCreatedEmptyAndReported) {
@@ -124,7 +124,7 @@ TEST_F(Dialogue, MissingInputIsCreatedEmptyAndReported) {
   for (const char* made : {"typo.txt", "out.txt"}) {
     EXPECT_NE(fs::status(path(made)).permissions() & fs::perms::owner_write, fs::perms::none) << made;
   }
-  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"));
 }
 
 TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
@@ -140,7 +140,7 @@ TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
     const Outcome run = this->run(c.name + " n.txt out.txt 0\n");
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(read("out.txt"), headers("0") + "ED");
-    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.shown + cp949("'을(를) 열 수 없습니다: ") +
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.shown + cp949("'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
                            system_text(c.reason) + "\r\n");
   }
   EXPECT_FALSE(exists("c"));
@@ -159,7 +159,7 @@ TEST_F(Dialogue, RecordFileThatIsAnInputIsLeftUntouched) {
     expect_dialogue(run.out);
     EXPECT_EQ(read("c.txt"), data) << name;
     EXPECT_EQ(read("n.txt"), "0 2.5 0 7.5\n") << name;
-    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + name + cp949("'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"))
+    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + name + cp949("'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n"))
         << name;
   }
 }
@@ -171,7 +171,7 @@ TEST_F(Dialogue, ReadOnlyInputGivenAsRecordFileIsLeftUntouched) {
   const Outcome run = this->run("c.txt n.txt c.txt 0\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read("c.txt"), "1 0\n");
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n"));
 }
 
 TEST_F(Dialogue, FullDiskIsReportedAsAnIncompleteRecordFile) {
@@ -180,7 +180,7 @@ TEST_F(Dialogue, FullDiskIsReportedAsAnIncompleteRecordFile) {
   const Outcome run = this->run("c.txt n.txt /dev/full 0\n");
   EXPECT_EQ(run.status, 1);
   expect_dialogue(run.out);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '/dev/full'에 쓰지 못했습니다. 출력화일이 불완전합니다: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '/dev/full'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
                          system_text(errors::disk_full) + "\r\n");
 }
 
@@ -190,7 +190,7 @@ TEST_F(Dialogue, RecordFileThatCannotBeCreatedIsReported) {
   const Outcome run = this->run("c.txt n.txt no/such/dir/out.txt 0\n");
   EXPECT_EQ(run.status, 1);
   expect_dialogue(run.out);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'no/such/dir/out.txt'을(를) 만들 수 없습니다: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'no/such/dir/out.txt'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
                          system_text(errors::no_such_folder) + "\r\n");
 }
 
@@ -209,7 +209,7 @@ TEST_F(Dialogue, LongNamesAreUsedWhole) {
   run = this->run("c.txt n.txt " + too_long + " 0\n");
   EXPECT_EQ(run.status, 1);
   // Shown cut, as a line holds no more.
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long.substr(0, 60) + cp949("…'(300바이트)을(를) 만들 수 없습니다: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long.substr(0, 60) + cp949("…'(300바이트)을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
                          system_text(errors::name_too_long) + "\r\n");
 }
 
@@ -233,7 +233,7 @@ TEST_F(Dialogue, HangulNamedInputGivenAsRecordFileIsLeftUntouched) {
     EXPECT_EQ(run.status, 1) << record;
     expect_dialogue(run.out);
     EXPECT_EQ(read(name), data) << record;
-    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + record + cp949("'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"));
+    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + record + cp949("'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n"));
   }
 }
 
@@ -247,7 +247,7 @@ TEST_F(Dialogue, NamesThatAreNoCodePage949Text) {
   if (!windows_build()) {
     // A POSIX name is bytes: these name files like any others.
     EXPECT_EQ(read(records), headers("0") + "ED");
-    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'이(가) 없어서 빈 화일로 만들었습니다\r\n"));
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"));
     return;
   }
   // On Windows they name no file: nothing is opened or created for them.
@@ -255,8 +255,8 @@ TEST_F(Dialogue, NamesThatAreNoCodePage949Text) {
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(path(""))) ++files;
   EXPECT_EQ(files, 1u);
   const std::string reason = system_text(errors::no_such_character);
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'을(를) 열 수 없습니다: ") + reason + "\r\n" +
-                         cp949("kirvel: 출력화일 '") + records + cp949("'을(를) 만들 수 없습니다: ") + reason + "\r\n");
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") + reason + "\r\n" +
+                         cp949("kirvel: 출력화일 '") + records + cp949("'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") + reason + "\r\n");
 }
 
 TEST_F(Dialogue, ExistingRecordFileIsReplaced) {
@@ -284,9 +284,10 @@ TEST_F(Dialogue, UnreadableInputGivenAsRecordFileIsLeftUntouched) {
     fs::permissions(path("c.txt"), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_EQ(read("c.txt"), "1 0\n") << name;
-    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'을(를) 열 수 없습니다: ") +
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
                            system_text(errors::permission_denied) + "\r\n" + cp949("kirvel: 출력화일 '") + name +
-                           cp949("'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"))
+                           cp949("'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. "
+                                 "다른 출력화일명을 입력하십시오\r\n"))
         << name;
   }
 }
@@ -314,7 +315,7 @@ TEST_F(Dialogue, RecordFileThatAStandardStreamLeadsToIsLeftUntouched) {
     write(c.err, "before\n");
     EXPECT_EQ(run_on_files(c.in, c.out, c.err), 1);
     const std::string diagnostic = cp949(std::string("kirvel: 출력화일 '") + c.records + "'이(가) " + c.stream +
-                                         " 같은 화일이므로 덮어쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n");
+                                         " 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n");
     EXPECT_EQ(read(c.in), answers);
     std::string out = read(c.out);
     if (std::string(c.out) == c.err) {
@@ -377,9 +378,12 @@ TEST_F(Dialogue, BlankInANameEmptiesNoDataFile) {
   EXPECT_EQ(read("coord.txt"), coordinates);
   EXPECT_EQ(read("normal.txt"), normals);
   EXPECT_FALSE(exists("out.txt"));
-  EXPECT_EQ(run.err, cp949(std::string("kirvel: 좌표 데이터 입력화일 'my'이(가) 없어서 빈 화일로 만들었습니다\r\n"
+  EXPECT_EQ(run.err, cp949(std::string("kirvel: 좌표 데이터 입력화일 'my'이(가) 없어서 빈 화일로 만들었습니다. "
+                                       "화일명을 확인하십시오\r\n"
                                        "kirvel: 출력화일 'normal.txt") +
-                           kNotOurs + "kirvel: 총 단면의 갯수 'out.txt'이(가) 정수가 아니므로 0으로 처리했습니다\r\n"));
+                           kNotOurs +
+                           "kirvel: 총 단면의 갯수로 입력한 'out.txt'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 "
+                           "않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"));
 }
 
 }  // namespace

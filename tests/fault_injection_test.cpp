@@ -95,10 +95,10 @@ class FaultInjection : public ProgramTest {
   std::map<std::string, std::uint64_t> kept_;
 };
 
-const char kCoordinatesMissing[] = "kirvel: 입력이 끝나 좌표 데이터 입력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n";
-const char kNormalsMissing[] = "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n";
-const char kRecordsMissing[] = "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n";
-const char kCountMissing[] = "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n";
+const char kCoordinatesMissing[] = "kirvel: 입력이 끝나 좌표 데이터 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n";
+const char kNormalsMissing[] = "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n";
+const char kRecordsMissing[] = "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n";
+const char kCountMissing[] = "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n";
 
 TEST_F(FaultInjection, ConsoleInputEndingAtEachPrompt) {
   write("c.txt", "1 0\n");
@@ -151,12 +151,12 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
     const char* diagnostic;
     SystemError reason;
   };
-  const char* const cannot_create = "'을(를) 만들 수 없습니다: ";
+  const char* const cannot_create = "'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ";
   for (const Case& c : {Case{"dir", cannot_create, errors::is_a_directory},
                         Case{"dir/", cannot_create, errors::is_a_directory},
                         Case{"./dir/.", cannot_create, errors::is_a_directory},
                         Case{"none/out.txt", cannot_create, errors::no_such_folder},
-                        Case{"/dev/full", "'에 쓰지 못했습니다. 출력화일이 불완전합니다: ", errors::disk_full}}) {
+                        Case{"/dev/full", "'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ", errors::disk_full}}) {
     const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 1\n");
     EXPECT_EQ(run.status, 1) << c.name;
     expect_dialogue(run.out);
@@ -186,7 +186,7 @@ TEST_F(FaultInjection, RecordFileReachingAnInputThroughFoldersIsLeftUntouched) {
   for (const std::string& name : names) {
     const Outcome run = this->run("c.txt n.txt " + name + " 1\n");
     EXPECT_EQ(run.status, 1) << name;
-    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + name + cp949("'이(가) 입력화일과 같은 화일이므로 만들지 않았습니다\r\n"))
+    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + name + cp949("'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n"))
         << name;
     expect_inputs_unchanged();
   }
@@ -200,7 +200,7 @@ TEST_F(FaultInjection, EndOfFileByteInsideANameEndsTheConsoleInput) {
   const Outcome run = this->run("c.t\x1Axt n.txt out.txt 0\n");
   EXPECT_EQ(run.status, 1);
   expect_dialogue(run.out);
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.t'이(가) 없어서 빈 화일로 만들었습니다\r\n") +
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.t'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n") +
                          cp949(std::string(kNormalsMissing) + kRecordsMissing + kCountMissing));
   EXPECT_TRUE(exists("c.t"));
   EXPECT_EQ(files_in_folder(), 2u);
@@ -218,14 +218,14 @@ TEST_F(FaultInjection, ZeroByteInsideANameIsRefused) {
   const std::string bad_normals("n\0.txt", 6), bad_records("o\0ut.txt", 8);
   Outcome run = this->run("c.txt " + bad_normals + " out.txt 1\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n\\x00.txt'을(를) 열 수 없습니다: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n\\x00.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
                          system_text(errors::invalid_name) + "\r\n");
   EXPECT_EQ(read("out.txt"), headers("1") + "X1     1       0    0.00    0.00       0       0\r\nED");
   EXPECT_FALSE(exists("n"));
 
   run = this->run("c.txt n.txt " + bad_records + " 1\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'o\\x00ut.txt'을(를) 만들 수 없습니다: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'o\\x00ut.txt'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
                          system_text(errors::invalid_name) + "\r\n");
   expect_inputs_unchanged();
 }
@@ -243,12 +243,13 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
   const std::string x1 = "X1     1       0    1.00    2.00       1       0\r\n";
   const std::vector<Case> cases = {
       {"0x1A inside y", std::string("1 1 2 3\x1A" "4 1 1 5 6"), "2", x1 + "GR  2.00    3.00\r\n" + x1 + "GR  2.00    3.00\r\n",
-       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2/2의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
-       "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"},
+       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1.000)의 측점을 읽어야 하는데 데이터가 끝났습니다. "
+       "단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 "
+       "없는지 확인하십시오\r\n"},
       {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", ""},
       {"zero byte before y", std::string("1 1 2 \0" "34", 9), "1", x1 + "GR  2.00    0.00\r\n",
-       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1/1의 1번째 점의 y을(를) 읽어야 하는데 '\\x0034'이(가) 있습니다. "
-       "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"},
+       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 1번째 점의 y를 읽어야 하는데 "
+       "숫자가 아닌 '\\x0034'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 고치십시오\r\n"},
       {"0x1A inside N", "1 1 2 3", "1\x1A" "2", x1 + "GR  2.00    3.00\r\n", ""},
       {"zero byte inside N", "1 1 2 3", std::string("1\0" "2", 3), x1 + "GR  2.00    3.00\r\n", ""},
   };
@@ -279,10 +280,11 @@ TEST_F(FaultInjection, QuotedTextReachesTheTerminalEscapedAndCut) {
   };
   const std::vector<Case> cases = {
       {"c.txt n.txt out.txt \x07\x7f" + cp949("단면") + "\x1b]0;x\x07 9\n",
-       cp949("kirvel: 총 단면의 갯수 '\\x07\\x7f단면\\x1b]0;x\\x07'이(가) 정수가 아니므로 0으로 처리했습니다\r\n")},
+       cp949("kirvel: 총 단면의 갯수로 입력한 '\\x07\\x7f단면\\x1b]0;x\\x07'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 "
+             "쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n")},
       {"c.txt " + long_name + " out.txt 0\n",
        cp949("kirvel: 좌우측 법선위치 입력화일 '") + std::string(59, 'a') +
-           cp949("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다\r\n")},
+           cp949("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n")},
   };
   for (const Case& c : cases) {
     const Outcome run = this->run(c.console);
@@ -293,6 +295,20 @@ TEST_F(FaultInjection, QuotedTextReachesTheTerminalEscapedAndCut) {
   }
 }
 
+// A read that fails (here an I/O error: the program's own memory from
+// address 0) stops the data as its end would, with the system's reason.
+TEST_F(FaultInjection, InputThatCannotBeReadIsReportedWithItsReason) {
+  if (windows_build()) GTEST_SKIP() << "/proc is the Linux build's";
+  write("n.txt", "0 1 0 2");
+  const Outcome run = this->run("/proc/self/mem n.txt out.txt 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), headers("1") + "X1     0       0    1.00    2.00       0       0\r\nED");
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '/proc/self/mem' 1번째 줄: 단면 1 (측점 0.000)의 측점을 읽던 중 "
+                           "화일을 더 읽지 못했습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. 화일을 읽을 수 "
+                           "있게 한 뒤 다시 실행하십시오. 원인: ") +
+                         system_text({EIO, 0}) + "\r\n");
+}
+
 // Both files running short are said in the order they ran out; within one
 // cross-section the coordinate data file is read first.
 TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
@@ -301,17 +317,25 @@ TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
     const char* normals;
     std::string diagnostics;
   };
-  const std::string coordinates_first = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1/2의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
-                                        "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
-  const std::string normals_first = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1/2의 첫째 값을(를) 읽어야 하는데 자료가 끝났습니다. "
-                                    "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
-  const std::string coordinates_second = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2/2의 측점을(를) 읽어야 하는데 자료가 끝났습니다. "
-                                         "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
-  const std::string normals_second = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 2/2의 첫째 값을(를) 읽어야 하는데 자료가 끝났습니다. "
-                                     "나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n";
+  const std::string check = "총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n";
+  const std::string coordinates_first = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.000)의 측점을 읽어야 "
+                                        "하는데 데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. " +
+                                        check;
+  const std::string normals_first = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 첫째 값을 "
+                                    "읽어야 하는데 데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. " +
+                                    check;
+  const std::string normals_first_no_station = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.000)의 "
+                                               "첫째 값을 읽어야 하는데 데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 "
+                                               "모두 0으로 썼습니다. " + check;
+  const std::string coordinates_second = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1.000)의 측점을 읽어야 "
+                                         "하는데 데이터가 끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 "
+                                         "0으로 썼습니다. " + check;
+  const std::string normals_second = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 2 (측점 0.000)의 첫째 값을 "
+                                     "읽어야 하는데 데이터가 끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 "
+                                     "0으로 썼습니다. " + check;
   for (const Case& c : {Case{"1 0", "", normals_first + coordinates_second},
                         Case{"", "0 1 0 2", coordinates_first + normals_second},
-                        Case{"", "", coordinates_first + normals_first}}) {
+                        Case{"", "", coordinates_first + normals_first_no_station}}) {
     write("c.txt", c.coordinates);
     write("n.txt", c.normals);
     const Outcome run = this->run("c.txt n.txt out.txt 2\n");
@@ -364,8 +388,8 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
   expect_dialogue(large.out);
   // The diagnostic shows its start, and that it is longer than the program keeps.
   EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + std::string(60, 'c') +
-                           cp949("…'(1048576바이트 초과)을(를) 열 수 없습니다: ") + system_text(errors::name_over_bound) +
-                           "\r\n");
+                           cp949("…'(1048576바이트 초과)을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
+                           system_text(errors::name_over_bound) + "\r\n");
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");
   EXPECT_EQ(files_in_folder(), 2u);  // n.txt and out.txt: no name cut short was created
   expect_inputs_unchanged();

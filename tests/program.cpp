@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -86,7 +87,35 @@ void exec_program(const std::vector<std::string>& arguments) {
   _exit(127);
 }
 
+// The failures a person meets most often, in the program's own words; the
+// codes each system gives for them.
+struct OwnText {
+  std::vector<int> posix;
+  std::vector<unsigned long> windows;
+  const char* text;
+};
+const std::vector<OwnText>& own_texts() {
+  static const std::vector<OwnText> texts = {
+      {{ENOENT}, {2, 3}, "그런 화일이나 폴더가 없습니다"},
+      {{EACCES, EPERM}, {5}, "접근 권한이 없습니다"},
+      {{EISDIR}, {336}, "화일이 아니라 폴더입니다"},
+      {{ENAMETOOLONG}, {206}, "화일명이 너무 깁니다"},
+      {{ENOSPC}, {112, 39}, "디스크에 남은 공간이 없습니다"},
+      {{EROFS}, {}, "읽기 전용 화일 시스템입니다"},
+      {{}, {19}, "쓰기가 금지된 매체입니다"},
+      {{EFBIG}, {223}, "화일이 너무 큽니다"},
+      {{EIO}, {1117, 29, 30}, "입출력 오류가 났습니다"},
+  };
+  return texts;
+}
+
 std::string system_text(SystemError error) {
+  for (const OwnText& own : own_texts()) {
+    const bool listed = windows_build()
+                            ? std::find(own.windows.begin(), own.windows.end(), error.windows) != own.windows.end()
+                            : std::find(own.posix.begin(), own.posix.end(), error.posix) != own.posix.end();
+    if (listed) return cp949(own.text);
+  }
   if (!windows_build()) return std::strerror(error.posix);
   static std::map<unsigned long, std::string> asked;
   auto [known, added] = asked.try_emplace(error.windows);

@@ -38,7 +38,9 @@ struct SystemError {
 };
 namespace errors {
 inline constexpr SystemError invalid_name{EINVAL, 123};  // ERROR_INVALID_NAME: a zero byte in a name
-inline constexpr SystemError is_a_directory{EISDIR, 5};  // ERROR_ACCESS_DENIED: Windows opens no folder as a file
+// Windows opens no folder as a file and says ERROR_ACCESS_DENIED; the program
+// then says it is a folder, as ERROR_DIRECTORY_NOT_SUPPORTED.
+inline constexpr SystemError is_a_directory{EISDIR, 336};
 inline constexpr SystemError no_such_folder{ENOENT, 3};  // ERROR_PATH_NOT_FOUND
 // Wine says ERROR_FILE_NOT_FOUND for a name longer than the file system
 // takes (Windows itself says ERROR_FILENAME_EXCED_RANGE).
@@ -56,8 +58,9 @@ inline constexpr SystemError no_such_character{0, 1113};
 // with the current standard streams. Never returns.
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments = {});
 
-// What a diagnostic says for `error` on the system under test: strerror on
-// Linux, the system's message (asked of Windows under Wine) in code page 949.
+// What a diagnostic says for `error` on the system under test, in code page
+// 949: for the common failures the program's own Korean words, for any other
+// strerror on Linux or the system's message (asked of Windows under Wine).
 std::string system_text(SystemError error);
 
 // Each test runs in a temporary folder of its own, removed afterwards.

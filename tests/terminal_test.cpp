@@ -146,7 +146,7 @@ TEST_F(Terminal, WindowsConsoleShowsKorean) {
   EXPECT_NE(shown.find("(주)키르벨\r\n\r\n작성자 : 키르벨 개발팀\r\n"), std::string::npos) << shown;
   std::size_t at = 0;
   for (const char* prompt : {"좌표 데이터 입력화일명[*.*] :", "좌우측 법선위치 입력화일명[*.*] :", "출력화일명[*.*] :",
-                             "kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n",
+                             "kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n",
                              "총 단면의 갯수를 입력하시오. :"}) {
     at = shown.find(prompt, at);
     ASSERT_NE(at, std::string::npos) << prompt << " in " << shown;
@@ -171,7 +171,8 @@ TEST_F(Terminal, DiagnosticsAreShownInUtf8WithNamesAsTyped) {
   const std::string shown = run_on_terminal("단면.txt n.txt out.txt 0\n");
   EXPECT_EQ(exit_status_, 1);
   // On a line of its own: the answers were typed before prompt C, which is still open.
-  const std::string diagnostic = "\r\nkirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n";
+  const std::string diagnostic =
+      "\r\nkirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n";
   const std::size_t at = shown.find("\r\nkirvel: ");
   ASSERT_NE(at, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(at, diagnostic.size()), diagnostic);
@@ -194,13 +195,15 @@ TEST_F(Terminal, DiagnosticAfterAnOpenPromptStartsOnANewLine) {
   const std::vector<Case> cases = {
       {{{prompt_a, "c.txt\n"}, {prompt_b, "\x04"}},
        prompt_a + "c.txt\n\r\n" + prompt_b + "\r\n" + prompt_c +
-           "\r\nkirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n"
-           "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 아무 화일도 열지 않았습니다\r\n\r\n" +
-           prompt_d + "\r\nkirvel: 입력이 끝나 총 단면의 갯수를 받지 못했습니다. 0으로 처리했습니다\r\n",
+           "\r\nkirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n"
+           "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n\r\n" +
+           prompt_d + "\r\nkirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. "
+           "화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n",
        1},
       {{{prompt_a, "c.txt typo.txt\n"}, {prompt_c, "out.txt 0\n"}},
        prompt_a + "c.txt typo.txt\n\r\n" + prompt_b + "\r\n" + prompt_c +
-           "out.txt 0\nkirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n\r\n" + prompt_d,
+           "out.txt 0\nkirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n\r\n" +
+           prompt_d,
        1},
   };
   for (const Case& c : cases) {
