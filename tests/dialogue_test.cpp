@@ -1,6 +1,5 @@
 // The dialogue and the three files, end to end: the program is run with
 // piped console input in a temporary folder and its whole output compared.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,13 +21,7 @@ class Dialogue : public ProgramTest {
     const pid_t child = fork();
     if (child == 0) {
       if (chdir(path("").c_str()) != 0) _exit(126);
-      const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644),
-                          open(err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644)};
-      for (int i = 0; i < 3; ++i) {
-        if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
-        close(fds[i]);
-      }
-      exec_program();
+      exec_program_on_files(in, out, err);
     }
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) return WEXITSTATUS(status);

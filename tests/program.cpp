@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -107,6 +108,25 @@ const std::vector<OwnText>& own_texts() {
       {{EIO}, {1117, 29, 30}, "입출력 오류가 났습니다"},
   };
   return texts;
+}
+
+void exec_program_on_files(const std::string& in, const std::string& out, const std::string& err) {
+  if (windows_build()) {
+    // Wine's drive Z: is the root of the file system.
+    std::string program = "Z:" + windows_folder() + "/kirvel.exe";
+    std::replace(program.begin(), program.end(), '/', '\\');
+    const std::string command =
+        program + " < " + in + " >> " + out + (out == err ? std::string(" 2>&1") : " 2>> " + err);
+    execlp("wine", "wine", "cmd", "/c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644),
+                      open(err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644)};
+  for (int i = 0; i < 3; ++i) {
+    if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
+    close(fds[i]);
+  }
+  exec_program();
 }
 
 std::string system_text(SystemError error) {

@@ -58,6 +58,13 @@ inline constexpr SystemError no_such_character{0, 1113};
 // with the current standard streams. Never returns.
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments = {});
 
+// In a child process: becomes the program under test, in the current folder,
+// with standard input read from the file `in` and standard output and error
+// appended to the files `out` and `err` (which may be one file). Under Wine
+// the Windows command interpreter makes the redirections, so that the
+// program is handed the files as Windows hands them. Never returns.
+[[noreturn]] void exec_program_on_files(const std::string& in, const std::string& out, const std::string& err);
+
 // What a diagnostic says for `error` on the system under test, in code page
 // 949: for the common failures the program's own Korean words, for any other
 // strerror on Linux or the system's message (asked of Windows under Wine).
