@@ -105,6 +105,8 @@ std::size_t cut_point(std::string_view text, std::size_t columns) {
   return at;
 }
 
+}  // namespace
+
 std::string_view role_name(Role role) {
   switch (role) {
     case Role::coordinates: return kCoordinateFile;
@@ -113,8 +115,6 @@ std::string_view role_name(Role role) {
   }
   return {};
 }
-
-}  // namespace
 
 Shown shown_in_quotes(std::string_view text) {
   Shown shown;

@@ -17,6 +17,8 @@
 namespace kirvel::app {
 
 enum class Role { coordinates, normals, records };
+// The file's name in the texts: 좌표 데이터 입력화일, 좌우측 법선위치 입력화일, 출력화일.
+std::string_view role_name(Role role);
 
 // How a text the user typed or a file held (a name, an answer, what was found
 // instead of a number) is shown between quotes in a diagnostic, so that no

@@ -32,9 +32,11 @@ struct InputFile {
   // without read permission): the record file must never be that file.
   std::optional<FileIdentity> identity;
   bool created = false;  // it did not exist and was created empty
+  bool regular = false;  // a plain file on disk: no pipe, device or console
   int error = 0;
 };
-InputFile open_input(const std::string& name);
+// Without `create`, a file that does not exist is an error like any other.
+InputFile open_input(const std::string& name, bool create = true);
 
 struct RecordFile {
   std::unique_ptr<records::ByteSink> sink;  // null when not opened

@@ -171,14 +171,14 @@ bool prepare_standard_streams() {
   return true;
 }
 
-InputFile open_input(const std::string& name) {
+InputFile open_input(const std::string& name, bool create) {
   InputFile file;
   if (!is_valid_name(name)) {
     file.error = EINVAL;
     return file;
   }
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
+  if (fd < 0 && errno == ENOENT && create) {
     fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     file.created = fd >= 0;
   }
@@ -196,6 +196,7 @@ InputFile open_input(const std::string& name) {
     return file;
   }
   file.identity = identity_of(st);
+  file.regular = S_ISREG(st.st_mode);
   file.stream = std::make_unique<FdStream>(fd, true);
   return file;
 }

@@ -231,19 +231,20 @@ bool prepare_standard_streams() {
   return true;
 }
 
-InputFile open_input(const std::string& name) {
+InputFile open_input(const std::string& name, bool create) {
   InputFile file;
   const std::optional<std::wstring> wide = file_name(name, file.error);
   if (!wide) return file;
-  const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ, kShareReadWrite, nullptr,
+                                    create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     file.error = open_error(*wide);
     // Unreadable, it still must never become the record file.
     file.identity = identity_of_name(*wide);
     return file;
   }
-  file.created = GetLastError() != ERROR_ALREADY_EXISTS;
+  file.created = create && GetLastError() != ERROR_ALREADY_EXISTS;
+  file.regular = GetFileType(handle) == FILE_TYPE_DISK;
   const std::optional<FileIdentity> identity = identity_of(handle);
   if (!identity) {
     file.error = last_error();

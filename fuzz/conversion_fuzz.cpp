@@ -3,7 +3,8 @@
 // block, exactly N X1 records each followed by the GR lines its point count
 // implies, and "ED" last; and, read ahead on a second thread, it must write the
 // same bytes and report the same stops as a loop that reads each cross-section
-// just before writing it.
+// just before writing it; and the record file must read back, field for
+// field, as the fields written for the values read.
 //
 // Input: byte 0 gives N (its value % 16, so "3" is 3), the rest is the
 // coordinate data up to the first zero byte and the normal positions after it.
@@ -23,6 +24,7 @@
 #include "records/record_writer.h"
 #include "tests/conversion_reference.h"
 #include "tests/memory_stream.h"
+#include "tests/round_trip.h"
 
 namespace {
 
@@ -130,6 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (at + 1 != lines.size() || lines[at] != "ED") fault("ED expected last, and nothing after it", at);
   for (const std::string_view line : lines) {
     if (line.find_first_of("\r\n") != std::string_view::npos) fault("a line end inside a record", 0);
+  }
+  const std::string mismatch = kirvel::testing::round_trip_mismatch(coordinates, normals, sections, records);
+  if (!mismatch.empty()) {
+    std::fprintf(stderr, "conversion_fuzz: read back: %s\n", mismatch.c_str());
+    std::abort();
   }
   return 0;
 }

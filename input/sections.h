@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "input/source.h"
@@ -34,6 +35,11 @@ class CrossSection {
   // Pair i as last read; a pair never read is (0, 0).
   Point point(std::int64_t i) const {
     return i >= 0 && static_cast<std::size_t>(i) < points_.size() ? points_[static_cast<std::size_t>(i)] : Point{};
+  }
+  // The pairs of this cross-section that were read: at most the point count.
+  std::span<const Point> points() const {
+    const auto count = static_cast<std::size_t>(point_count > 0 ? point_count : 0);
+    return std::span<const Point>(points_).first(count < points_.size() ? count : points_.size());
   }
 
  private:
