@@ -166,8 +166,11 @@ bool prepare_standard_streams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd) return false;
   }
-  // A console that went away must not stop the conversion half-way.
+  // A console that went away must not stop the conversion half-way, and a
+  // record file past the size limit must be reported, not end the program
+  // without a word: the write then fails with EFBIG.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   return true;
 }
 

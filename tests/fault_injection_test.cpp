@@ -4,6 +4,7 @@
 // must end with its diagnostic and exit status, and leave every input file
 // as it was.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,6 +168,34 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
     EXPECT_FALSE(exists("none"));
     expect_inputs_unchanged();
   }
+}
+
+// A record file that reaches the file size limit (ulimit -f) is reported as
+// incomplete with its reason, not ended by a signal without a word.
+TEST_F(FaultInjection, RecordFileReachingTheFileSizeLimitIsReported) {
+  if (windows_build()) GTEST_SKIP() << "the limit would be set on Wine, not on the program";
+  std::string coordinates, normals;
+  for (int k = 0; k < 100; ++k) {
+    coordinates += "1.5 0\n";
+    normals += "0 1 0 2\n";
+  }
+  write("c.txt", coordinates);
+  write("n.txt", normals);
+  // The limit holds for the run only; the dialogue (under 1 KiB) and the
+  // diagnostics stay below it, the 100 X1 lines do not.
+  constexpr rlim_t kLimit = 4096;
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const Outcome run = this->run("c.txt n.txt out.txt 100\n");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(fs::file_size(path("out.txt")), kLimit);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'out.txt'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
+                         system_text({EFBIG, 0}) + "\r\n");
 }
 
 // The existing cases name the input itself, through "sub/..", a symbolic link
