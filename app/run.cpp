@@ -123,24 +123,12 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
 }
 
 // A source that goes silent before the run has read all it needs is said
-// once; in the cross-sections from there on, the values not read are those
-// last read, or 0. A file that could not be opened has been reported already.
-void report_stop(const DataFile& in, const std::optional<DataStop>& stop, std::int32_t sections,
-                 Diagnostics& diagnostics) {
-  if (!stop || !in.opened) return;
-  diagnostics.data_stopped(in.role, *in.name, in.source->stop(), stop->section, stop->station, sections,
-                           stop->expected);
-}
-
-// In the order they happened: by cross-section, the coordinate data file
-// first within one.
-void report_stops(const DataFile& coordinates, const DataFile& normals, const ConversionReport& report,
-                  std::int32_t sections, Diagnostics& diagnostics) {
-  const bool normals_first =
-      report.normals && (!report.coordinates || report.normals->section < report.coordinates->section);
-  if (normals_first) report_stop(normals, report.normals, sections, diagnostics);
-  report_stop(coordinates, report.coordinates, sections, diagnostics);
-  if (!normals_first) report_stop(normals, report.normals, sections, diagnostics);
+// once, as the writing reaches that cross-section; in the cross-sections from
+// there on, the values not read are those last read, or 0. A file that could
+// not be opened has been reported already.
+void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections, Diagnostics& diagnostics) {
+  if (!in.opened) return;
+  diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, sections, stop.expected);
 }
 
 }  // namespace
@@ -179,8 +167,11 @@ int run() {
     else diagnostics.section_count_not_integer(stop.found);
   }
 
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer);
-  report_stops(coordinates, normals, report, sections, diagnostics);
+  ConversionEvents events;
+  events.stopped = [&](DataSource source, const DataStop& stop) {
+    report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
+  };
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
 
   coordinates.source.reset();
   normals.source.reset();

@@ -431,3 +431,46 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
 
 }  // namespace
 }  // namespace kirvel::testing
+
+namespace kirvel::testing {
+namespace {
+
+// At the largest number of cross-sections, with data that runs out at once
+// and a record file that never opens or fails at its first line, nothing the
+// run still does can be seen: it ends at once, with every diagnostic a whole
+// run would give, the count of wide fields included (the page count in SN,
+// then the station 1e9 in every X1 record).
+TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
+  write("c.txt", "1e9 0");
+  write("n.txt", "");
+  fs::create_directory(path("dir"));
+  const std::string stops = cp949(
+      "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1000000000.000)의 첫째 값을 읽어야 하는데 "
+      "데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. 총 단면의 갯수(2147483647)가 맞는지, "
+      "화일에 빠진 값이 없는지 확인하십시오\r\n"
+      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1000000000.000)의 측점을 읽어야 하는데 "
+      "데이터가 끝났습니다. 단면 2부터 단면 2147483647까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. "
+      "총 단면의 갯수(2147483647)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n");
+  struct Case {
+    const char* name;
+    std::string diagnostics;
+  };
+  for (const Case& c :
+       {Case{"dir", cp949("kirvel: 출력화일 'dir'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
+                        system_text(errors::is_a_directory) + "\r\n" + stops},
+        Case{"/dev/full",
+             stops + cp949("kirvel: 출력화일 '/dev/full'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
+                 system_text(errors::disk_full) + "\r\n" +
+                 cp949("kirvel: 출력화일 '/dev/full': 칸보다 넓은 값 2147483648개를 그대로 써서 그 값이 있는 줄은 열이 "
+                       "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) SN 레코드의 715827883입니다. 칸의 폭은 "
+                       "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
+                       "고치십시오\r\n")}}) {
+    const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 2147483647\n");
+    EXPECT_EQ(run.status, 1) << c.name;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, c.diagnostics) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kirvel::testing
