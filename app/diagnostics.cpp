@@ -41,6 +41,16 @@ constexpr std::string_view kShifted = "\xB0\xB3 \xB6\xA7\xB9\xAE\xBF\xA1 \xB1\xD
 constexpr std::string_view kUnknownArgument = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xCE\xC0\xDA ";  // 알 수 없는 인자 
 constexpr std::string_view kSeeHelp = "\xC0\xD4\xB4\xCF\xB4\xD9. \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // 입니다. 도움말: kirvel --help
 constexpr std::string_view kRecord = " \xB7\xB9\xC4\xDA\xB5\xE5, \xB0\xAA ";  //  레코드, 값 
+constexpr std::string_view kSeeHelpAfter = ". \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // . 도움말: kirvel --help
+constexpr std::string_view kCountRefused = "\xC0\xBB(\xB8\xA6) \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. -2147483648\xBA\xCE\xC5\xCD 2147483647\xB1\xEE\xC1\xF6\xC0\xC7 10\xC1\xF8 \xC1\xA4\xBC\xF6\xB7\xCE \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 을(를) 읽을 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오
+constexpr std::string_view kCannotCount = "\xC0\xCC(\xB0\xA1) \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xBE\xEE\xBC\xAD \xB4\xDC\xB8\xE9\xC0\xBB \xB9\xCC\xB8\xAE \xBC\xBF \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC7\xD4\xB2\xB2 \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 보통 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 갯수를 함께 주십시오
+constexpr std::string_view kStationExpected = "\xC0\xC7 \xC3\xF8\xC1\xA1\xC0\xBB \xC0\xD0\xBE\xEE\xBE\xDF \xC7\xCF\xB4\xC2\xB5\xA5 ";  // 의 측점을 읽어야 하는데
+constexpr std::string_view kFoundSoCounted = "\xC0\xCC(\xB0\xA1) \xC0\xD6\xC0\xB8\xB9\xC7\xB7\xCE \xB4\xDC\xB8\xE9\xC0\xBB ";  // 이(가) 있으므로 단면을
+constexpr std::string_view kStationUnreadable = "\xC0\xC7 \xC3\xF8\xC1\xA1\xC0\xBB \xC0\xD0\xB4\xF8 \xC1\xDF \xC8\xAD\xC0\xCF\xC0\xBB \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBE\xFA\xC0\xB8\xB9\xC7\xB7\xCE \xB4\xDC\xB8\xE9\xC0\xBB ";  // 의 측점을 읽던 중 화일을 읽을 수 없었으므로 단면을
+constexpr std::string_view kCountedOnly = "\xB0\xB3\xB1\xEE\xC1\xF6\xB8\xB8 \xBC\xC3\xBD\xC0\xB4\xCF\xB4\xD9. \xB1\xD7 \xB5\xDA\xC0\xC7 \xB5\xA5\xC0\xCC\xC5\xCD\xB4\xC2 \xBA\xAF\xC8\xAF\xC7\xCF\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 개까지만 셌습니다. 그 뒤의 데이터는 변환하지 않았습니다
+constexpr std::string_view kAtLine = "\xB9\xF8\xC2\xB0 \xC1\xD9: ";  // 번째 줄:
+constexpr std::string_view kSection = "\xB4\xDC\xB8\xE9 ";  // 단면
+
 std::string_view role_name(Role role) {
   switch (role) {
     case Role::coordinates: return kCoordinateFile;
@@ -145,6 +155,25 @@ void Diagnostics::fields_overflowed(std::string_view name, const records::Record
 
 void Diagnostics::argument_refused(std::string_view argument) {
   Line(*this).say(kUnknownArgument).quote(argument).say(kSeeHelp);
+}
+
+void Diagnostics::argument_missing(std::string_view what) { Line(*this).say(what).say(kSeeHelpAfter); }
+
+void Diagnostics::section_count_refused(std::string_view given) {
+  Line(*this).say(kSectionCount).say(" ").quote(given).say(kCountRefused).say(kSeeHelpAfter);
+}
+
+void Diagnostics::cannot_count(std::string_view name) {
+  Line(*this).file(Role::coordinates, name).say(kCannotCount).say(kSeeHelpAfter);
+}
+
+void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, std::int32_t counted) {
+  Line line(*this);
+  line.file(Role::coordinates, name).say(" ").number(static_cast<std::int64_t>(stop.line)).say(kAtLine);
+  line.say(kSection).number(std::int64_t{counted} + 1);
+  if (stop.error != 0) line.say(kStationUnreadable);
+  else line.say(kStationExpected).quote(stop.found).say(kFoundSoCounted);
+  line.number(counted).say(kCountedOnly).reason(stop.error);
 }
 
 }  // namespace kirvel::app

@@ -39,6 +39,10 @@ struct RecordFile {
 // Opens the record file and empties it, unless it is one of `inputs`.
 RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> inputs);
 
+// Whether the named file can be opened twice for the same bytes: a regular
+// file, or none yet. Not a pipe, a device or a folder.
+bool can_be_read_twice(const std::string& name);
+
 std::unique_ptr<input::ByteStream> standard_input();
 
 // The system's words for an error code of the functions above, as code

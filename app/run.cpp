@@ -1,15 +1,19 @@
 #include "app/run.h"
 
-#include <array>
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/closing_line.h"
 #include "app/console.h"
 #include "app/conversion.h"
 #include "app/diagnostics.h"
 #include "app/files.h"
 #include "app/texts.h"
+#include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
 
@@ -74,18 +78,46 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
 }
 
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
-                                                const std::vector<FileIdentity>& identities) {
+                                                const std::vector<FileIdentity>& identities, RunSummary& summary) {
+  using Records = RunSummary::Records;
   if (!name) {
     diagnostics.name_missing(Role::records);
+    summary.records = Records::no_name;
     return nullptr;
   }
+  summary.name = *name;
   RecordFile file;
   if (fits(*name)) file = open_record_file(*name, identities);
   else file.error = name_too_long;
   if (file.is_an_input) diagnostics.record_file_is_input(*name);
   else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
+  summary.records = file.sink ? Records::written : file.is_an_input ? Records::same_as_input : Records::not_created;
   return std::move(file.sink);
 }
+
+// Counts the record lines the file took, for the closing line.
+class CountingSink final : public records::ByteSink {
+ public:
+  CountingSink(std::unique_ptr<records::ByteSink> file, std::uint64_t& lines) : file_(std::move(file)), lines_(lines) {}
+
+  int write(std::string_view bytes) override {
+    const int error = file_->write(bytes);
+    if (error != 0 || bytes.empty()) return error;
+    lines_ += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    // The last line ("ED") has no line end: it counts while it is open.
+    if (open_line_ != (bytes.back() != '\n')) {
+      open_line_ = !open_line_;
+      open_line_ ? ++lines_ : --lines_;
+    }
+    return 0;
+  }
+  int close() override { return file_->close(); }
+
+ private:
+  std::unique_ptr<records::ByteSink> file_;
+  std::uint64_t& lines_;
+  bool open_line_ = false;
+};
 
 // A source that goes silent before the run has read all it needs is said
 // once; the cross-sections after it repeat the last values read. A file that
@@ -107,9 +139,74 @@ void report_stops(const DataFile& coordinates, const DataFile& normals, const Co
   if (!normals_first) report_stop(normals, report.normals, sections, diagnostics);
 }
 
+// N, once the three files are open: the dialogue asks for it only then.
+using SectionCount = std::function<std::int32_t(const DataFile& coordinates)>;
+
+// Opens the three files in order, converts, closes them in order.
+RunSummary convert_files(Names names, Diagnostics& diagnostics, const SectionCount& section_count) {
+  RunSummary summary;
+  std::vector<FileIdentity> identities;
+  DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), diagnostics, identities);
+  DataFile normals = open_data_file(Role::normals, std::move(names.normals), diagnostics, identities);
+  std::unique_ptr<records::ByteSink> sink = open_records(names.records, diagnostics, identities, summary);
+  const bool writing = sink != nullptr;
+  if (writing) sink = std::make_unique<CountingSink>(std::move(sink), summary.lines);
+  records::RecordWriter writer(std::move(sink));
+
+  const std::int32_t sections = section_count(coordinates);
+  summary.sections = std::max(sections, std::int32_t{0});
+
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer);
+  report_stops(coordinates, normals, report, sections, diagnostics);
+
+  coordinates.source.reset();
+  normals.source.reset();
+  writer.close();
+  if (writing && writer.error() != 0) {
+    diagnostics.record_file_incomplete(*names.records, writer.error());
+    summary.records = RunSummary::Records::incomplete;
+  }
+  if (writing && writer.overflow().fields > 0) {
+    diagnostics.fields_overflowed(*names.records, writer.overflow(), report.first_overflow_section);
+  }
+  return summary;
+}
+
+// N counted in the coordinate data file, opened once more from its start: the
+// cross-sections whose station could be read before the data ended. Data
+// that is no number where a station should be ends the count, and is said.
+std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostics) {
+  if (!coordinates.opened) return 0;  // said already; it reads as empty
+  InputFile file = open_input(*coordinates.name);
+  if (!file.stream) {
+    diagnostics.cannot_open(coordinates.role, *coordinates.name, file.error);
+    return 0;
+  }
+  input::TextSource source(std::move(file.stream));
+  input::CrossSection section;
+  std::int32_t counted = 0;
+  for (; counted < std::numeric_limits<std::int32_t>::max(); ++counted) {
+    const std::optional<input::Expected> stop = input::read_cross_section(source, section);
+    if (stop && stop->value == input::Expected::Value::station) break;
+    if (stop) return counted + 1;  // cut short: the conversion says where
+  }
+  const input::Stop& stop = source.stop();
+  if (stop.happened && (stop.error != 0 || !stop.end_of_data)) {
+    diagnostics.count_stopped(*coordinates.name, stop, counted);
+  }
+  return counted;
+}
+
+// On a terminal the run ends with what it wrote; a pipe or a file gets nothing more.
+int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary) {
+  if (is_terminal(standard_output)) show_closing_line(out, summary);
+  out.flush();
+  return diagnostics.any() ? 1 : 0;
+}
+
 }  // namespace
 
-int run() {
+int run_dialogue() {
   Dialogue dialogue;
   Diagnostics diagnostics(dialogue.out(), dialogue.err());
 
@@ -124,37 +221,37 @@ int run() {
   dialogue.out().text(texts::contact);
   dialogue.out().text("\n\n\n");
 
-  auto coordinates_name = dialogue.ask_name(texts::prompt_coordinates);
-  auto normals_name = dialogue.ask_name(texts::prompt_normals);
-  auto records_name = dialogue.ask_name(texts::prompt_records);
+  Names names;
+  names.coordinates = dialogue.ask_name(texts::prompt_coordinates);
+  names.normals = dialogue.ask_name(texts::prompt_normals);
+  names.records = dialogue.ask_name(texts::prompt_records);
 
-  std::vector<FileIdentity> identities;
-  DataFile coordinates = open_data_file(Role::coordinates, std::move(coordinates_name), diagnostics, identities);
-  DataFile normals = open_data_file(Role::normals, std::move(normals_name), diagnostics, identities);
-  std::unique_ptr<records::ByteSink> sink = open_records(records_name, diagnostics, identities);
-  const bool writing = sink != nullptr;
-  records::RecordWriter writer(std::move(sink));
+  const RunSummary summary = convert_files(std::move(names), diagnostics, [&](const DataFile&) {
+    dialogue.ask(texts::prompt_sections);
+    std::int32_t sections = 0;
+    if (!dialogue.console().read_integer(sections)) {
+      const input::Stop& stop = dialogue.console().stop();
+      if (stop.end_of_data) diagnostics.section_count_missing();
+      else diagnostics.section_count_not_integer(stop.found);
+    }
+    return sections;
+  });
+  return finish(dialogue.out(), diagnostics, summary);
+}
 
-  dialogue.ask(texts::prompt_sections);
-  std::int32_t sections = 0;
-  if (!dialogue.console().read_integer(sections)) {
-    const input::Stop& stop = dialogue.console().stop();
-    if (stop.end_of_data) diagnostics.section_count_missing();
-    else diagnostics.section_count_not_integer(stop.found);
+int run_conversion(Names names, std::optional<std::int32_t> sections) {
+  ConsoleStream out(standard_output);
+  ConsoleStream err(standard_error);
+  Diagnostics diagnostics(out, err);
+  if (!sections && !can_be_read_twice(*names.coordinates)) {
+    diagnostics.cannot_count(*names.coordinates);
+    return 2;
   }
-
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer);
-  report_stops(coordinates, normals, report, sections, diagnostics);
-
-  coordinates.source.reset();
-  normals.source.reset();
-  writer.close();
-  if (writing && writer.error() != 0) diagnostics.record_file_incomplete(*records_name, writer.error());
-  if (writing && writer.overflow().fields > 0) {
-    diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section);
-  }
-  dialogue.out().flush();
-  return diagnostics.any() ? 1 : 0;
+  RunSummary summary = convert_files(std::move(names), diagnostics, [&](const DataFile& coordinates) {
+    return sections ? *sections : count_sections(coordinates, diagnostics);
+  });
+  summary.counted = !sections;
+  return finish(out, diagnostics, summary);
 }
 
 }  // namespace kirvel::app
