@@ -11,7 +11,8 @@
 namespace kirvel::app {
 
 struct RunSummary {
-  enum class Records { written, incomplete, no_name, same_as_input, not_created };
+  // left_alone: an existing file the program must not empty (see the diagnostics).
+  enum class Records { written, incomplete, no_name, same_as_input, left_alone, not_created };
   Records records = Records::no_name;
   std::string name;           // the record file's, as given
   std::int32_t sections = 0;  // cross-sections written

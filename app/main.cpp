@@ -3,12 +3,15 @@
 
 #include "app/command_line.h"
 #include "app/console.h"
+#include "app/diagnostics.h"
 
 int main(int argc, char** argv) {
   namespace app = kirvel::app;
   if (!app::prepare_standard_streams()) return 1;
-  const std::vector<std::string> arguments = app::program_arguments(argc, argv);
-  const int status = app::dispatch(app::parse_arguments(arguments));
-  app::hold_window();
-  return status;
+  const int status = app::guarded([&] { return app::dispatch(app::parse_arguments(app::program_arguments(argc, argv))); });
+  // Also after a failure: its diagnostic is what the window has to show.
+  return app::guarded([&] {
+    app::hold_window();
+    return status;
+  });
 }

@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -20,9 +21,30 @@
 namespace kirvel::app {
 namespace {
 
+// Console input from a terminal, which shows each typed line with its line
+// end: after that, the prompt the line answered is no longer open.
+class TypedLines final : public input::ByteStream {
+ public:
+  TypedLines(std::unique_ptr<input::ByteStream> bytes, ConsoleStream& out) : bytes_(std::move(bytes)), out_(out) {}
+  Chunk read(std::span<char> buffer) override {
+    const Chunk chunk = bytes_->read(buffer);
+    if (chunk.size > 0 && buffer[chunk.size - 1] == '\n') out_.line_ended();
+    return chunk;
+  }
+
+ private:
+  std::unique_ptr<input::ByteStream> bytes_;
+  ConsoleStream& out_;
+};
+
+std::unique_ptr<input::ByteStream> console_input(ConsoleStream& out) {
+  if (!input_is_a_terminal()) return standard_input();
+  return std::make_unique<TypedLines>(standard_input(), out);
+}
+
 class Dialogue {
  public:
-  Dialogue() : console_(standard_input()) {}
+  Dialogue() : console_(console_input(out_)) {}
 
   ConsoleStream& out() { return out_; }
   ConsoleStream& err() { return err_; }
@@ -71,14 +93,16 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
   else file.error = name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
-  if (in.opened) identities.push_back(file.identity);
-  else diagnostics.cannot_open(role, *in.name, file.error);
+  if (file.identity) identities.push_back(*file.identity);
+  if (!in.opened) diagnostics.cannot_open(role, *in.name, file.error);
   in.source.emplace(std::move(file.stream));
   return in;
 }
 
+// The record file is never an input, nor a file that standard input,
+// output or error lead to: `guarded` holds the inputs, then those are added.
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
-                                                const std::vector<FileIdentity>& identities, RunSummary& summary) {
+                                                std::vector<FileIdentity> guarded, RunSummary& summary) {
   using Records = RunSummary::Records;
   if (!name) {
     diagnostics.name_missing(Role::records);
@@ -86,12 +110,27 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
     return nullptr;
   }
   summary.name = *name;
+  const std::size_t input_count = guarded.size();
+  std::vector<int> streams;
+  int stream = 0;
+  for (const std::optional<FileIdentity>& file : standard_stream_files()) {
+    if (file) {
+      guarded.push_back(*file);
+      streams.push_back(stream);
+    }
+    ++stream;
+  }
   RecordFile file;
-  if (fits(*name)) file = open_record_file(*name, identities);
+  if (fits(*name)) file = open_record_file(*name, guarded);
   else file.error = name_too_long;
-  if (file.is_an_input) diagnostics.record_file_is_input(*name);
+  if (file.same_as && *file.same_as < input_count) diagnostics.record_file_is_input(*name);
+  else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
+  else if (file.not_a_record_file) diagnostics.record_file_not_ours(*name);
   else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
-  summary.records = file.sink ? Records::written : file.is_an_input ? Records::same_as_input : Records::not_created;
+  if (file.sink) summary.records = Records::written;
+  else if (file.same_as && *file.same_as < input_count) summary.records = Records::same_as_input;
+  else if (file.same_as || file.not_a_record_file) summary.records = Records::left_alone;
+  else summary.records = Records::not_created;
   return std::move(file.sink);
 }
 
@@ -120,23 +159,12 @@ class CountingSink final : public records::ByteSink {
 };
 
 // A source that goes silent before the run has read all it needs is said
-// once; the cross-sections after it repeat the last values read. A file that
-// could not be opened has been reported already.
-void report_stop(const DataFile& in, const std::optional<DataStop>& stop, std::int32_t sections,
-                 Diagnostics& diagnostics) {
-  if (!stop || !in.opened) return;
-  diagnostics.data_stopped(in.role, *in.name, in.source->stop(), stop->section, sections, stop->expected);
-}
-
-// In the order they happened: by cross-section, the coordinate data file
-// first within one.
-void report_stops(const DataFile& coordinates, const DataFile& normals, const ConversionReport& report,
-                  std::int32_t sections, Diagnostics& diagnostics) {
-  const bool normals_first =
-      report.normals && (!report.coordinates || report.normals->section < report.coordinates->section);
-  if (normals_first) report_stop(normals, report.normals, sections, diagnostics);
-  report_stop(coordinates, report.coordinates, sections, diagnostics);
-  if (!normals_first) report_stop(normals, report.normals, sections, diagnostics);
+// once, as the writing reaches that cross-section; in the cross-sections from
+// there on, the values not read are those last read, or 0. A file that could
+// not be opened has been reported already.
+void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections, Diagnostics& diagnostics) {
+  if (!in.opened) return;
+  diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, sections, stop.expected);
 }
 
 // N, once the three files are open: the dialogue asks for it only then.
@@ -148,7 +176,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, const SectionCou
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), diagnostics, identities);
   DataFile normals = open_data_file(Role::normals, std::move(names.normals), diagnostics, identities);
-  std::unique_ptr<records::ByteSink> sink = open_records(names.records, diagnostics, identities, summary);
+  std::unique_ptr<records::ByteSink> sink = open_records(names.records, diagnostics, std::move(identities), summary);
   const bool writing = sink != nullptr;
   if (writing) sink = std::make_unique<CountingSink>(std::move(sink), summary.lines);
   records::RecordWriter writer(std::move(sink));
@@ -156,8 +184,11 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, const SectionCou
   const std::int32_t sections = section_count(coordinates);
   summary.sections = std::max(sections, std::int32_t{0});
 
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer);
-  report_stops(coordinates, normals, report, sections, diagnostics);
+  ConversionEvents events;
+  events.stopped = [&](DataSource source, const DataStop& stop) {
+    report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
+  };
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
 
   coordinates.source.reset();
   normals.source.reset();
@@ -167,7 +198,8 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, const SectionCou
     summary.records = RunSummary::Records::incomplete;
   }
   if (writing && writer.overflow().fields > 0) {
-    diagnostics.fields_overflowed(*names.records, writer.overflow(), report.first_overflow_section);
+    diagnostics.fields_overflowed(*names.records, writer.overflow(), report.first_overflow_section,
+                                  report.first_overflow_station);
   }
   return summary;
 }
@@ -197,9 +229,13 @@ std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostic
   return counted;
 }
 
-// On a terminal the run ends with what it wrote; a pipe or a file gets nothing more.
+// On a terminal the run ends with what it wrote, on a line of its own; a pipe
+// or a file gets nothing more.
 int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary) {
-  if (is_terminal(standard_output)) show_closing_line(out, summary);
+  if (is_terminal(standard_output)) {
+    if (out.line_open()) out.text("\n");
+    show_closing_line(out, summary);
+  }
   out.flush();
   return diagnostics.any() ? 1 : 0;
 }

@@ -237,7 +237,7 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
   outcome = run("", {"없는 화일.txt", "n.txt", records, "0"});
   EXPECT_EQ(outcome.status, 1);
   const std::string shown = windows_build() ? cp949("없는 화일.txt") : "없는 화일.txt";
-  EXPECT_EQ(outcome.err, cp949("kirvel: 좌표 데이터 입력화일 '") + shown + cp949("'이(가) 없어서 빈 화일로 만들었습니다\r\n"));
+  EXPECT_EQ(outcome.err, cp949("kirvel: 좌표 데이터 입력화일 '") + shown + cp949("'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"));
   EXPECT_TRUE(fs::exists(folder / "없는 화일.txt"));
 }
 
@@ -338,11 +338,11 @@ TEST_F(CountedSections, CountIsTheSectionsWhoseStationCouldBeRead) {
       {"a station alone at the end", "0.5 1 0 1\n0.6\n", 2, ""},
       {"no number inside a section", "0.5 2 0 1 x 3\n0.6 1 0 1\n", 1, ""},
       {"garbage between sections", "0.5 1 0 1\n0.6 1 0 1\nxyz 0.7 1 0 1\n", 2,
-       "kirvel: 좌표 데이터 입력화일 'c.txt' 3번째 줄: 단면 3의 측점을 읽어야 하는데 'xyz'이(가) 있으므로 단면을 "
-       "2개까지만 셌습니다. 그 뒤의 데이터는 변환하지 않았습니다\r\n"},
+       "kirvel: 좌표 데이터 입력화일 'c.txt' 3번째 줄: 단면 3의 측점을 읽어야 하는데 숫자가 아닌 'xyz'이(가) 있습니다. "
+       "단면을 2개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다. 그 값을 숫자로 고치십시오\r\n"},
       {"garbage first", "--\n0.5 1 0 1\n", 0,
-       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1의 측점을 읽어야 하는데 '--'이(가) 있으므로 단면을 "
-       "0개까지만 셌습니다. 그 뒤의 데이터는 변환하지 않았습니다\r\n"},
+       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1의 측점을 읽어야 하는데 숫자가 아닌 '--'이(가) 있습니다. "
+       "단면을 0개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다. 그 값을 숫자로 고치십시오\r\n"},
       {"0x1A ends the data", "0.5 1 0 1\r\n\x1A" "0.6 1 0 1\r\n", 1, ""},
       {"an octal point count shifts the values", "0.5 08 1 0.7 0\n", 2, ""},
   };
@@ -366,7 +366,7 @@ TEST_F(CountedSections, AMissingCoordinateFileIsCreatedAndCountsNone) {
   write("n.txt", "");
   const Outcome run = this->run("", {"typo.txt", "n.txt", "out.txt"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"));
   EXPECT_EQ(read("typo.txt"), "");
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");
 }

@@ -127,8 +127,9 @@ TEST_F(Conversion, ShortCoordinateFileRepeatsTheLastValuesAndSaysSo) {
                                       "X1     0     525    3.00    9.00       2       0",
                                       "GR  0.00   11.00    5.00    9.00"},
                                      "1"));
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2/3의 2번째 점의 x을(를) 읽어야 하는데 "
-                           "자료가 끝났습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 0.525)의 2번째 점의 x를 읽어야 "
+                           "하는데 데이터가 끝났습니다. 단면 2부터 단면 3까지 읽지 못한 값은 마지막으로 읽은 값이나 "
+                           "0으로 썼습니다. 총 단면의 갯수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
 }
 
 TEST_F(Conversion, ShortNormalFileRepeatsTheLastValuesAndSaysSo) {
@@ -138,16 +139,18 @@ TEST_F(Conversion, ShortNormalFileRepeatsTheLastValuesAndSaysSo) {
                                       "X1     2       0    1.00    7.50       0       0",
                                       "X1     3       0    1.00    7.50       0       0"},
                                      "1"));
-  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt' 2번째 줄: 단면 2/3의 셋째 값을(를) 읽어야 하는데 "
-                           "자료가 끝났습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt' 2번째 줄: 단면 2 (측점 2.000)의 셋째 값을 읽어야 "
+                           "하는데 데이터가 끝났습니다. 단면 2부터 단면 3까지 읽지 못한 값은 마지막으로 읽은 값이나 "
+                           "0으로 썼습니다. 총 단면의 갯수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
 }
 
 TEST_F(Conversion, TextThatIsNoNumberIsShownInTheDiagnostic) {
   const Outcome run = convert("1 2 3 4\n5,5 6\n", "0 0 0 0", 1);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read("out.txt"), records({"X1     1       0    0.00    0.00       2       0", "GR  3.00    4.00    5.00    0.00"}, "1"));
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 1/1의 2번째 점의 y을(를) 읽어야 하는데 "
-                           "',5'이(가) 있습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 1 (측점 1.000)의 2번째 점의 y를 읽어야 "
+                           "하는데 숫자가 아닌 ',5'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 "
+                           "고치십시오\r\n"));
 }
 
 TEST_F(Conversion, EndOfFileByteEndsTheData) {
@@ -156,8 +159,9 @@ TEST_F(Conversion, EndOfFileByteEndsTheData) {
   EXPECT_EQ(read("out.txt"), records({"X1     1       0    1.00    2.00       1       0", "GR  2.00    3.00",
                                       "X1     1       0    3.00    4.00       1       0", "GR  2.00    3.00"},
                                      "1"));
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2/2의 측점을(를) 읽어야 하는데 "
-                           "자료가 끝났습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1.000)의 측점을 읽어야 하는데 "
+                           "데이터가 끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. "
+                           "총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
 }
 
 TEST_F(Conversion, MissingNormalFileGivesZeroPositions) {
@@ -165,9 +169,11 @@ TEST_F(Conversion, MissingNormalFileGivesZeroPositions) {
   const Outcome run = this->run("c.txt n.txt out.txt 1\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read("out.txt"), records({"X1     1       0    0.00    0.00       0       0"}, "1"));
-  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt'이(가) 없어서 빈 화일로 만들었습니다\r\n"
-                           "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1/1의 첫째 값을(를) 읽어야 하는데 "
-                           "자료가 끝났습니다. 나머지 단면은 마지막으로 읽은 값을 되풀이합니다\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 "
+                           "확인하십시오\r\n"
+                           "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 첫째 값을 읽어야 "
+                           "하는데 데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. 총 단면의 "
+                           "갯수(1)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
 }
 
 TEST_F(Conversion, ManyPointsAreAllWritten) {
@@ -194,14 +200,34 @@ TEST_F(Conversion, ManyPointsAreAllWritten) {
   }
 }
 
+// Said with the cross-section and station where the first one is, and what to
+// do, as the layout cannot widen.
 TEST_F(Conversion, ValueWiderThanItsFieldIsWrittenWholeAndReported) {
-  const Outcome run = convert("1 1 1000 5 2 1 100000 -123456.5", "0 1 0 2 0 1 0 2", 2);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(read("out.txt"), records({"X1     1       0    1.00    2.00       1       0", "GR1000.00    5.00",
-                                      "X1     2       0    1.00    2.00       1       0", "GR100000.00-123456.50"},
-                                     "1"));
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'out.txt': 칸보다 넓은 값 3개 때문에 그 줄의 열이 밀렸습니다 "
-                           "(처음: 단면 1의 GR 레코드, 값 1000.00)\r\n"));
+  const std::string widths = "칸의 폭은 정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
+                             "고치십시오\r\n";
+  struct Case {
+    const char* coordinates;
+    const char* normals;
+    std::vector<std::string> lines;
+    std::string diagnostic;
+  };
+  const std::vector<Case> cases = {
+      {"1 1 1000 5 2 1 100000 -123456.5", "0 1 0 2 0 1 0 2",
+       {"X1     1       0    1.00    2.00       1       0", "GR1000.00    5.00",
+        "X1     2       0    1.00    2.00       1       0", "GR100000.00-123456.50"},
+       "kirvel: 출력화일 'out.txt': 칸보다 넓은 값 3개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 처음 것은 "
+       "단면 1 (측점 1.000) GR 레코드의 1000.00입니다. " + widths},
+      {"0.5 0 -12.3456 0", "0 1 0 2 0 123456.78 0 2",
+       {"X1     0     500    1.00    2.00       0       0", "X1   -12    -346123456.78    2.00       0       0"},
+       "kirvel: 출력화일 'out.txt': 칸보다 넓은 값 1개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 그 값은 "
+       "단면 2 (측점 -12.346) X1 레코드의 123456.78입니다. " + widths},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = convert(c.coordinates, c.normals, 2);
+    EXPECT_EQ(run.status, 1) << c.coordinates;
+    EXPECT_EQ(read("out.txt"), records(c.lines, "1")) << c.coordinates;
+    EXPECT_EQ(run.err, cp949(c.diagnostic)) << c.coordinates;
+  }
 }
 
 TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
