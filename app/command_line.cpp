@@ -6,6 +6,7 @@
 
 #include "app/console.h"
 #include "app/diagnostics.h"
+#include "app/preview_command.h"
 #include "app/run.h"
 #include "app/texts.h"
 
@@ -40,10 +41,19 @@ int run_conversion_command(Arguments operands) {
   return run_conversion(std::move(names), *sections);
 }
 
+// RECORD [PAGE]: the preview page of a record file.
+int run_preview_command(Arguments operands) {
+  return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt);
+}
+
+constexpr std::string_view kRecordsMissing =
+    "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 출력화일명이 없습니다
+constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
+
 constexpr std::array<std::string_view, 3> kConversionMissing = {
     "\xC1\xC2\xC7\xA5 \xB5\xA5\xC0\xCC\xC5\xCD \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9",  // 좌표 데이터 입력화일명이 없습니다
     "\xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9",  // 좌우측 법선위치 입력화일명이 없습니다
-    "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9",  // 출력화일명이 없습니다
+    kRecordsMissing,
 };
 
 // Without arguments: the dialogue.
@@ -53,6 +63,7 @@ constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command};
 constexpr std::array kCommands = {
     Command{"--help", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
+    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command},
     Command{"", 3, 4, kConversionMissing, run_conversion_command},
 };
 
@@ -68,6 +79,10 @@ const Command* find_command(std::string_view first) {
 
 Request parse_arguments(Arguments arguments) {
   if (arguments.empty()) return {&kDialogue, {}, {}, {}};
+  // A record file alone (dropped on the program): its preview page.
+  if (arguments.size() == 1 && !arguments[0].starts_with("-") && names_a_record_file(arguments[0])) {
+    return {find_command("--preview"), arguments, {}, {}};
+  }
   const Command* command = find_command(arguments[0]);
   if (command == nullptr) return {nullptr, {}, arguments[0], {}};
   const Arguments operands = command->option.empty() ? arguments : arguments.subspan(1);

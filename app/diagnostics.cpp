@@ -1,6 +1,7 @@
 #include "app/diagnostics.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -219,6 +220,10 @@ void Diagnostics::record_file_not_ours(std::string_view name) { Line(*this).file
 
 void Diagnostics::stopped_by_failure(std::exception_ptr failure) {
   Line line(*this);
+  if (!failure) {
+    line.say(kUnexpected).say(kMayBeIncomplete);
+    return;
+  }
   try {
     std::rethrow_exception(failure);
   } catch (const std::bad_alloc&) {
@@ -239,6 +244,10 @@ int report_unexpected_failure(std::exception_ptr failure) noexcept {
   } catch (...) {  // not even that could be said: the exit status still says it
   }
   return 1;
+}
+
+void terminate_with_diagnostic() noexcept {
+  std::_Exit(report_unexpected_failure(std::current_exception()));
 }
 
 void Diagnostics::record_file_incomplete(std::string_view name, int error) {

@@ -39,6 +39,10 @@ Shown shown_in_quotes(std::string_view text);
 // Says in a diagnostic that the run stopped on `failure`; returns 1.
 int report_unexpected_failure(std::exception_ptr failure) noexcept;
 
+// For std::set_terminate: what `guarded` does for a failure that nothing can
+// catch (an exception leaving a thread), then the end with exit status 1.
+[[noreturn]] void terminate_with_diagnostic() noexcept;
+
 // Runs `body` and returns its exit status. Should anything be thrown out of
 // it, says what happened in a diagnostic and returns 1.
 template <typename Body>

@@ -1,3 +1,4 @@
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
   namespace app = kirvel::app;
   if (!app::prepare_standard_streams()) return 1;
+  std::set_terminate(app::terminate_with_diagnostic);
   const int status = app::guarded([&] { return app::dispatch(app::parse_arguments(app::program_arguments(argc, argv))); });
   // Also after a failure: its diagnostic is what the window has to show.
   return app::guarded([&] {
