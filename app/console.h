@@ -22,6 +22,8 @@ bool output_and_error_share_a_terminal();
 // Whether standard input is a terminal, which shows each line typed with its
 // line end.
 bool input_is_a_terminal();
+// Whether standard error is a terminal (a console): a person may be watching.
+bool error_is_a_terminal();
 
 class ConsoleStream {
  public:

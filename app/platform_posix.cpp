@@ -257,6 +257,8 @@ bool output_and_error_share_a_terminal() {
 
 bool input_is_a_terminal() { return isatty(STDIN_FILENO) != 0; }
 
+bool error_is_a_terminal() { return isatty(STDERR_FILENO) != 0; }
+
 std::unique_ptr<input::ByteStream> standard_input() { return std::make_unique<FdStream>(STDIN_FILENO, false); }
 
 std::string error_text(int error) {

@@ -307,6 +307,8 @@ bool output_and_error_share_a_terminal() {
 
 bool input_is_a_terminal() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 
+bool error_is_a_terminal() { return is_console(GetStdHandle(STD_ERROR_HANDLE)); }
+
 std::unique_ptr<input::ByteStream> standard_input() {
   return std::make_unique<HandleStream>(GetStdHandle(STD_INPUT_HANDLE), false);
 }

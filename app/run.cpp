@@ -9,6 +9,7 @@
 #include "app/conversion.h"
 #include "app/diagnostics.h"
 #include "app/files.h"
+#include "app/progress.h"
 #include "app/texts.h"
 #include "input/source.h"
 #include "records/record_writer.h"
@@ -167,11 +168,15 @@ int run() {
     else diagnostics.section_count_not_integer(stop.found);
   }
 
+  ProgressLine progress(dialogue.out(), dialogue.err(), sections, error_is_a_terminal());
   ConversionEvents events;
   events.stopped = [&](DataSource source, const DataStop& stop) {
+    progress.clear();
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
   };
+  events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
+  progress.clear();
 
   coordinates.source.reset();
   normals.source.reset();
