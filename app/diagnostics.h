@@ -39,6 +39,10 @@ Shown shown_in_quotes(std::string_view text);
 // Says in a diagnostic that the run stopped on `failure`; returns 1.
 int report_unexpected_failure(std::exception_ptr failure) noexcept;
 
+// For std::set_terminate: what `guarded` does for a failure that nothing can
+// catch (an exception leaving a thread), then the end with exit status 1.
+[[noreturn]] void terminate_with_diagnostic() noexcept;
+
 // Runs `body` and returns its exit status. Should anything be thrown out of
 // it, says what happened in a diagnostic and returns 1.
 template <typename Body>
@@ -74,6 +78,12 @@ class Diagnostics {
   void fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
                          std::int32_t section, double station);
   void argument_refused(std::string_view argument);
+
+  // Usage errors of the command line, and what counting N found.
+  void argument_missing(std::string_view what);
+  void section_count_refused(std::string_view given);
+  void cannot_count(std::string_view name);
+  void count_stopped(std::string_view name, const input::Stop& stop, std::int32_t counted);
 
  private:
   class Line;

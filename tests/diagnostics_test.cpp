@@ -16,7 +16,10 @@
 
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 namespace kirvel::app {
@@ -155,6 +158,32 @@ TEST(Guarded, AnythingThrownIsSaidAndExitsWithOne) {
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(err, c.err);
   }
+}
+
+// An exception that leaves a thread cannot be caught: the terminate handler
+// says it and ends the run with exit status 1, not an abort.
+TEST(Guarded, ExceptionLeavingAThreadIsSaidAndExitsWithOne) {
+  std::FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (dup2(fileno(captured), STDERR_FILENO) < 0) _exit(126);
+    std::set_terminate(terminate_with_diagnostic);
+    std::thread([] { throw std::length_error("ring"); }).join();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::string err;
+  std::rewind(captured);
+  for (int ch; (ch = std::fgetc(captured)) != EOF;) err.push_back(static_cast<char>(ch));
+  std::fclose(captured);
+  EXPECT_EQ(err,
+            "kirvel: \xBF\xB9\xBB\xF3\xC7\xCF\xC1\xF6 \xB8\xF8\xC7\xD1 \xBF\xC0\xB7\xF9\xB7\xCE \xBD\xC7\xC7\xE0\xC0\xBB "
+            "\xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9: 'ring'. \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 "
+            "\xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF \xBB\xE7\xBF\xEB\xC7\xCF\xC1\xF6 \xB8\xB6\xBD\xCA\xBD\xC3\xBF\xC0\r\n");
 }
 #endif
 

@@ -285,6 +285,24 @@ TEST_F(Dialogue, UnreadableInputGivenAsRecordFileIsLeftUntouched) {
   }
 }
 
+// What an existing file holds decides whether it may be emptied; one that
+// cannot be read cannot be told from someone's data, so it is not emptied.
+TEST_F(Dialogue, ExistingFileThatCannotBeReadIsNotEmptied) {
+  write("c.txt", "");
+  write("n.txt", "");
+  const std::string earlier = headers("0") + "ED";
+  write("out.txt", earlier);
+  std::string why_not;
+  if (!run_unprivileged(why_not)) GTEST_SKIP() << why_not;
+  fs::permissions(path("out.txt"), fs::perms::owner_write);
+  const Outcome run = this->run("c.txt n.txt out.txt 0\n");
+  fs::permissions(path("out.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), earlier);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'out.txt'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
+                         system_text(errors::permission_denied) + "\r\n");
+}
+
 // `kirvel < answers.txt`, `kirvel >> log.txt`, `kirvel 2>> log.txt`: the
 // file a standard stream leads to is never the record file.
 TEST_F(Dialogue, RecordFileThatAStandardStreamLeadsToIsLeftUntouched) {

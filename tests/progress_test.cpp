@@ -152,7 +152,9 @@ TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
   std::string clearing(widest + 2, ' ');
   clearing.front() = '\r';
   clearing.back() = '\r';
-  EXPECT_EQ(shown.substr(at), clearing) << "the line is cleared last, and nothing follows it";
+  EXPECT_EQ(shown.substr(at, clearing.size()), clearing) << "the line is cleared at the end";
+  // What follows starts at the left of the cleared line: the closing line.
+  EXPECT_EQ(shown.substr(at + clearing.size()), "단면 20000개를 'out.txt'에 썼습니다 (레코드 20007줄)\r\n");
 }
 
 TEST_F(Progress, PipeGetsNone) {
