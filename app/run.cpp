@@ -1,15 +1,20 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/closing_line.h"
 #include "app/console.h"
 #include "app/conversion.h"
 #include "app/diagnostics.h"
 #include "app/files.h"
 #include "app/texts.h"
+#include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
 
@@ -97,11 +102,14 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
 // The record file is never an input, nor a file that standard input,
 // output or error lead to: `guarded` holds the inputs, then those are added.
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
-                                                std::vector<FileIdentity> guarded) {
+                                                std::vector<FileIdentity> guarded, RunSummary& summary) {
+  using Records = RunSummary::Records;
   if (!name) {
     diagnostics.name_missing(Role::records);
+    summary.records = Records::no_name;
     return nullptr;
   }
+  summary.name = *name;
   const std::size_t input_count = guarded.size();
   std::vector<int> streams;
   int stream = 0;
@@ -119,8 +127,36 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
   else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
   else if (file.not_a_record_file) diagnostics.record_file_not_ours(*name);
   else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
+  if (file.sink) summary.records = Records::written;
+  else if (file.same_as && *file.same_as < input_count) summary.records = Records::same_as_input;
+  else if (file.same_as || file.not_a_record_file) summary.records = Records::left_alone;
+  else summary.records = Records::not_created;
   return std::move(file.sink);
 }
+
+// Counts the record lines the file took, for the closing line.
+class CountingSink final : public records::ByteSink {
+ public:
+  CountingSink(std::unique_ptr<records::ByteSink> file, std::uint64_t& lines) : file_(std::move(file)), lines_(lines) {}
+
+  int write(std::string_view bytes) override {
+    const int error = file_->write(bytes);
+    if (error != 0 || bytes.empty()) return error;
+    lines_ += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    // The last line ("ED") has no line end: it counts while it is open.
+    if (open_line_ != (bytes.back() != '\n')) {
+      open_line_ = !open_line_;
+      open_line_ ? ++lines_ : --lines_;
+    }
+    return 0;
+  }
+  int close() override { return file_->close(); }
+
+ private:
+  std::unique_ptr<records::ByteSink> file_;
+  std::uint64_t& lines_;
+  bool open_line_ = false;
+};
 
 // A source that goes silent before the run has read all it needs is said
 // once, as the writing reaches that cross-section; in the cross-sections from
@@ -131,9 +167,82 @@ void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections
   diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, sections, stop.expected);
 }
 
+// N, once the three files are open: the dialogue asks for it only then.
+using SectionCount = std::function<std::int32_t(const DataFile& coordinates)>;
+
+// Opens the three files in order, converts, closes them in order.
+RunSummary convert_files(Names names, Diagnostics& diagnostics, const SectionCount& section_count) {
+  RunSummary summary;
+  std::vector<FileIdentity> identities;
+  DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), diagnostics, identities);
+  DataFile normals = open_data_file(Role::normals, std::move(names.normals), diagnostics, identities);
+  std::unique_ptr<records::ByteSink> sink = open_records(names.records, diagnostics, std::move(identities), summary);
+  const bool writing = sink != nullptr;
+  if (writing) sink = std::make_unique<CountingSink>(std::move(sink), summary.lines);
+  records::RecordWriter writer(std::move(sink));
+
+  const std::int32_t sections = section_count(coordinates);
+  summary.sections = std::max(sections, std::int32_t{0});
+
+  ConversionEvents events;
+  events.stopped = [&](DataSource source, const DataStop& stop) {
+    report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
+  };
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
+
+  coordinates.source.reset();
+  normals.source.reset();
+  writer.close();
+  if (writing && writer.error() != 0) {
+    diagnostics.record_file_incomplete(*names.records, writer.error());
+    summary.records = RunSummary::Records::incomplete;
+  }
+  if (writing && writer.overflow().fields > 0) {
+    diagnostics.fields_overflowed(*names.records, writer.overflow(), report.first_overflow_section,
+                                  report.first_overflow_station);
+  }
+  return summary;
+}
+
+// N counted in the coordinate data file, opened once more from its start: the
+// cross-sections whose station could be read before the data ended. Data
+// that is no number where a station should be ends the count, and is said.
+std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostics) {
+  if (!coordinates.opened) return 0;  // said already; it reads as empty
+  InputFile file = open_input(*coordinates.name);
+  if (!file.stream) {
+    diagnostics.cannot_open(coordinates.role, *coordinates.name, file.error);
+    return 0;
+  }
+  input::TextSource source(std::move(file.stream));
+  input::CrossSection section;
+  std::int32_t counted = 0;
+  for (; counted < std::numeric_limits<std::int32_t>::max(); ++counted) {
+    const std::optional<input::Expected> stop = input::read_cross_section(source, section);
+    if (stop && stop->value == input::Expected::Value::station) break;
+    if (stop) return counted + 1;  // cut short: the conversion says where
+  }
+  const input::Stop& stop = source.stop();
+  if (stop.happened && (stop.error != 0 || !stop.end_of_data)) {
+    diagnostics.count_stopped(*coordinates.name, stop, counted);
+  }
+  return counted;
+}
+
+// On a terminal the run ends with what it wrote, on a line of its own; a pipe
+// or a file gets nothing more.
+int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary) {
+  if (is_terminal(standard_output)) {
+    if (out.line_open()) out.text("\n");
+    show_closing_line(out, summary);
+  }
+  out.flush();
+  return diagnostics.any() ? 1 : 0;
+}
+
 }  // namespace
 
-int run() {
+int run_dialogue() {
   Dialogue dialogue;
   Diagnostics diagnostics(dialogue.out(), dialogue.err());
 
@@ -148,41 +257,37 @@ int run() {
   dialogue.out().text(texts::contact);
   dialogue.out().text("\n\n\n");
 
-  auto coordinates_name = dialogue.ask_name(texts::prompt_coordinates);
-  auto normals_name = dialogue.ask_name(texts::prompt_normals);
-  auto records_name = dialogue.ask_name(texts::prompt_records);
+  Names names;
+  names.coordinates = dialogue.ask_name(texts::prompt_coordinates);
+  names.normals = dialogue.ask_name(texts::prompt_normals);
+  names.records = dialogue.ask_name(texts::prompt_records);
 
-  std::vector<FileIdentity> identities;
-  DataFile coordinates = open_data_file(Role::coordinates, std::move(coordinates_name), diagnostics, identities);
-  DataFile normals = open_data_file(Role::normals, std::move(normals_name), diagnostics, identities);
-  std::unique_ptr<records::ByteSink> sink = open_records(records_name, diagnostics, std::move(identities));
-  const bool writing = sink != nullptr;
-  records::RecordWriter writer(std::move(sink));
+  const RunSummary summary = convert_files(std::move(names), diagnostics, [&](const DataFile&) {
+    dialogue.ask(texts::prompt_sections);
+    std::int32_t sections = 0;
+    if (!dialogue.console().read_integer(sections)) {
+      const input::Stop& stop = dialogue.console().stop();
+      if (stop.end_of_data) diagnostics.section_count_missing();
+      else diagnostics.section_count_not_integer(stop.found);
+    }
+    return sections;
+  });
+  return finish(dialogue.out(), diagnostics, summary);
+}
 
-  dialogue.ask(texts::prompt_sections);
-  std::int32_t sections = 0;
-  if (!dialogue.console().read_integer(sections)) {
-    const input::Stop& stop = dialogue.console().stop();
-    if (stop.end_of_data) diagnostics.section_count_missing();
-    else diagnostics.section_count_not_integer(stop.found);
+int run_conversion(Names names, std::optional<std::int32_t> sections) {
+  ConsoleStream out(standard_output);
+  ConsoleStream err(standard_error);
+  Diagnostics diagnostics(out, err);
+  if (!sections && !can_be_read_twice(*names.coordinates)) {
+    diagnostics.cannot_count(*names.coordinates);
+    return 2;
   }
-
-  ConversionEvents events;
-  events.stopped = [&](DataSource source, const DataStop& stop) {
-    report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
-  };
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
-
-  coordinates.source.reset();
-  normals.source.reset();
-  writer.close();
-  if (writing && writer.error() != 0) diagnostics.record_file_incomplete(*records_name, writer.error());
-  if (writing && writer.overflow().fields > 0) {
-    diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section,
-                                  report.first_overflow_station);
-  }
-  dialogue.out().flush();
-  return diagnostics.any() ? 1 : 0;
+  RunSummary summary = convert_files(std::move(names), diagnostics, [&](const DataFile& coordinates) {
+    return sections ? *sections : count_sections(coordinates, diagnostics);
+  });
+  summary.counted = !sections;
+  return finish(out, diagnostics, summary);
 }
 
 }  // namespace kirvel::app

@@ -77,8 +77,10 @@ std::string cp949(std::string_view utf8) { return convert("CP949", "UTF-8", utf8
 
 bool windows_build() { return !windows_folder().empty(); }
 
+std::string program_file() { return windows_build() ? windows_folder() + "/kirvel.exe" : KIRVEL_EXE; }
+
 void exec_program(const std::vector<std::string>& arguments) {
-  const std::string program = windows_folder() + "/kirvel.exe";
+  const std::string program = program_file();
   std::vector<const char*> argv;
   if (windows_build()) argv = {"wine", program.c_str()};
   else argv = {KIRVEL_EXE};
