@@ -104,7 +104,7 @@ TEST_F(Preview, RefusesWhatIsNoRecordFileAndCreatesNothing) {
   const std::string check = ". KIRVEL로 만든 출력화일인지 확인하십시오. 미리보기는 만들지 않았습니다\r\n";
   const std::vector<Case> cases = {
       {"x.txt", "", "을(를) 읽을 수 없어 미리보기를 만들지 않았습니다. 원인: 그런 화일이나 폴더가 없습니다\r\n"},
-      {"x.txt", std::string(kCoordinates), " 1번째 줄: 첫 줄이 TN 레코드가 아니므로 KIRVEL이 쓴 출력화일이 아닙니다" + check},
+      {"x.txt", std::string(kCoordinates), " 1번째 줄: 첫 줄이 TN 레코드가 아닙니다" + check},
       {"x.txt", records.substr(0, records.find("VS")) + "VS    25     561      25\r\n",
        " 4번째 줄: VS 레코드가 KIRVEL이 쓰는 머리 레코드와 다릅니다" + check},
       {"x.txt", records.substr(0, records.rfind("X1")) + "X1     0     550    3.50    9.00       7\r\nED",
