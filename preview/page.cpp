@@ -486,7 +486,7 @@ std::string page(const PageSource& source) {
   append_escaped(out, title);
   out += "</h1>\n<dl class=\"about\"><dt>출력화일</dt><dd class=\"record-name\">";
   append_escaped(out, source.record_name);
-  out += "</dd><dt>단면의 개수</dt><dd class=\"section-count\">";
+  out += "</dd><dt>단면의 갯수</dt><dd class=\"section-count\">";
   append_number(out, static_cast<std::int64_t>(sections.size()));
   out += "</dd><dt>점검 결과</dt><dd class=\"finding-count\">";
   out += source.findings.empty() ? std::string("찾은 문제 없음") : std::to_string(source.findings.size()) + "건";

@@ -87,7 +87,7 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
   EXPECT_EQ(codes, (std::vector<std::string>{"1 bank-outside", "2 offsets-backwards", "2 banks-reversed",
                                              "2 bank-outside", "2 station-repeated", "3 too-few-points",
                                              "3 banks-reversed", "4 station-order"}));
-  EXPECT_EQ(findings[0].text, "우측 법선위치가 지반점의 범위 밖에 있습니다 (42.25 m, 범위 0.00 ~ 12.35 m)");
+  EXPECT_EQ(findings[0].text, "우측 법선위치가 점들의 x 범위 밖에 있습니다 (42.25 m, 범위 0.00 ~ 12.35 m)");
   EXPECT_EQ(findings[1].text, "3번째 점의 거리가 앞 점보다 작습니다 (4.00 m < 5.00 m)");
   EXPECT_EQ(findings[1].mark, Finding::Mark::point);
   EXPECT_EQ(findings[1].point, 2);
