@@ -137,6 +137,7 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, cp949("사용법: kirvel [--help | --version]\r\n"
                                "        kirvel 화일1 화일2 화일3 [N]\r\n"
+                               "        kirvel --preview 출력화일 [미리보기 화일]\r\n"
                                "\r\n"
                                "하천 횡단면 측량 데이터를 고정 칸 기록화일로 바꿉니다.\r\n"
                                "인자 없이 실행하면 다음 네 가지를 차례로 묻습니다.\r\n"
@@ -152,6 +153,7 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
                                "\r\n"
                                "  --help     이 도움말을 보이고 끝냅니다\r\n"
                                "  --version  판 번호를 보이고 끝냅니다\r\n"
+                               "  --preview  출력화일의 단면을 그린 미리보기 화일(HTML)을 만듭니다\r\n"
                                "\r\n"
                                "끝 상태: 0 알릴 것 없음, 1 표준 오류에 진단을 냄, 2 잘못된 인자\r\n"
                                "자세한 설명: man kirvel\r\n"));
