@@ -13,6 +13,7 @@
 #include "app/conversion.h"
 #include "app/diagnostics.h"
 #include "app/files.h"
+#include "app/progress.h"
 #include "app/texts.h"
 #include "input/sections.h"
 #include "input/source.h"
@@ -170,8 +171,14 @@ void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections
 // N, once the three files are open: the dialogue asks for it only then.
 using SectionCount = std::function<std::int32_t(const DataFile& coordinates)>;
 
+// Where a long run shows its progress.
+struct Console {
+  ConsoleStream& out;
+  ConsoleStream& err;
+};
+
 // Opens the three files in order, converts, closes them in order.
-RunSummary convert_files(Names names, Diagnostics& diagnostics, const SectionCount& section_count) {
+RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const SectionCount& section_count) {
   RunSummary summary;
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), diagnostics, identities);
@@ -184,11 +191,15 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, const SectionCou
   const std::int32_t sections = section_count(coordinates);
   summary.sections = std::max(sections, std::int32_t{0});
 
+  ProgressLine progress(console.out, console.err, sections, is_terminal(standard_error));
   ConversionEvents events;
   events.stopped = [&](DataSource source, const DataStop& stop) {
+    progress.clear();
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
   };
+  events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
+  progress.clear();
 
   coordinates.source.reset();
   normals.source.reset();
@@ -262,7 +273,7 @@ int run_dialogue() {
   names.normals = dialogue.ask_name(texts::prompt_normals);
   names.records = dialogue.ask_name(texts::prompt_records);
 
-  const RunSummary summary = convert_files(std::move(names), diagnostics, [&](const DataFile&) {
+  const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&) {
     dialogue.ask(texts::prompt_sections);
     std::int32_t sections = 0;
     if (!dialogue.console().read_integer(sections)) {
@@ -283,7 +294,7 @@ int run_conversion(Names names, std::optional<std::int32_t> sections) {
     diagnostics.cannot_count(*names.coordinates);
     return 2;
   }
-  RunSummary summary = convert_files(std::move(names), diagnostics, [&](const DataFile& coordinates) {
+  RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates) {
     return sections ? *sections : count_sections(coordinates, diagnostics);
   });
   summary.counted = !sections;
