@@ -72,9 +72,10 @@ TEST(PreviewPage, OneFigurePerSectionWithItsRecordFields) {
 TEST(PreviewPage, NeedsNothingFromOutside) {
   const records::RecordContents read = contents();
   const std::string html = page({"", "out.txt", read, {}});
-  for (const char* outside : {"<script", "<link", "<img", "src=", "href=\"http", "url(", "@import", "@font-face"}) {
+  for (const char* outside : {"<script", "<link", "<img", "src=", "href=\"http", "@import", "@font-face"}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
+  EXPECT_EQ(all(html, "url\\(([^)]*)\\)"), std::vector<std::string>{"#point"});  // the dots of the ground line
   // Every link stays inside the page.
   EXPECT_EQ(all(html, "href=\"([^#][^\"]*)\""), std::vector<std::string>{});
 }

@@ -139,5 +139,32 @@ TEST_F(Preview, ARecordFileAloneMakesItsPage) {
   EXPECT_FALSE(exists("c.html"));
 }
 
+TEST_F(Preview, HangulNames) {
+  const std::string records = make_records();
+  // Names on the command line are the system's: UTF-8 here, and Unicode on Windows.
+  const fs::path folder = path("c.txt").parent_path();
+  std::ofstream(folder / "한강 구간.txt", std::ios::binary) << records;
+  Outcome run = this->run("", {"--preview", "한강 구간.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.ends_with(cp949("'에 썼습니다 (점검 결과 1건)\r\n"))) << run.out;
+  std::ifstream page(folder / "한강 구간.html", std::ios::binary);
+  std::string start(preview::kPageStart.size(), '\0');
+  page.read(start.data(), static_cast<std::streamsize>(start.size()));
+  EXPECT_EQ(start, preview::kPageStart);
+
+  const std::vector<std::string> before = files();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--preview", "없는 화일.txt"}, std::vector<std::string>{"--preview", "c.txt", "한강.html"},
+        std::vector<std::string>{"--preview", "한강 구간.txt", "c.txt"}}) {
+    run = this->run("", arguments);
+    EXPECT_EQ(run.status, 1) << arguments[1];
+    EXPECT_TRUE(run.err.starts_with("kirvel: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\r\n") && run.err.find("\r\n") == run.err.size() - 2) << run.err;  // one line
+    EXPECT_EQ(files(), before) << arguments[1];
+  }
+  EXPECT_EQ(read("c.txt"), kCoordinates);
+}
+
 }  // namespace
 }  // namespace kirvel::testing
