@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/diagnostics.h"
+
 namespace kirvel::app {
 namespace {
 
@@ -26,9 +28,12 @@ void number(ConsoleStream& out, std::uint64_t value) {
   out.text({digits, static_cast<std::size_t>(end - digits)});
 }
 
+// As the diagnostics quote it: control bytes escaped, a long name cut.
 void quoted(ConsoleStream& out, const std::string& name) {
+  const Shown shown = shown_in_quotes(name);
   out.text("'");
-  out.typed(name);
+  out.typed(shown.text);
+  if (shown.cut) out.text("\xA1\xA6");  // …
   out.text("'");
 }
 
