@@ -16,6 +16,13 @@ inline constexpr int standard_error = 2;
 // they cannot be made safe to use.
 bool prepare_standard_streams();
 
+// Whether standard output and standard error show on one terminal (one
+// console on Windows): there a diagnostic would go on an open prompt's line.
+bool output_and_error_share_a_terminal();
+// Whether standard input is a terminal, which shows each line typed with its
+// line end.
+bool input_is_a_terminal();
+
 class ConsoleStream {
  public:
   explicit ConsoleStream(int stream);  // standard_output or standard_error
@@ -30,9 +37,17 @@ class ConsoleStream {
   // Shows everything written so far.
   void flush();
 
+  // Whether what was shown last left the cursor on its line, after it (a
+  // prompt waiting for its answer)...
+  bool line_open() const { return line_open_; }
+  // ...until the terminal moves to a new line by other means: a typed line,
+  // or a line end written to the other stream.
+  void line_ended() { line_open_ = false; }
+
  private:
   struct State;  // the platform's
   std::unique_ptr<State> state_;
+  bool line_open_ = false;
 };
 
 }  // namespace kirvel::app

@@ -1,110 +1,296 @@
 #include "app/conversion.h"
 
-#include <span>
+#include <array>
+#include <cerrno>
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
 
-#include "app/read_ahead.h"
+#include "app/line_ring.h"
 #include "records/section_records.h"
 
 namespace kirvel::app {
 namespace {
 
-// The values of every cross-section in the order they are written: station,
-// point count, left and right positions, then the pairs, x before y. Reads
-// one cross-section at a time, when its first value is wanted, and gives its
-// values before it reads the next.
-class SectionValues {
+// The marks before each cross-section's lines.
+constexpr std::uint16_t kSectionMark = 1;
+constexpr std::uint16_t kCoordinatesStopped = 2;
+constexpr std::uint16_t kNormalsStopped = 4;
+
+// How often, in lines, the writing says how far it has come.
+constexpr std::uint64_t kProgressLines = 4096;
+
+// Finished lines go into the ring, each as the record writer hands it over.
+// A taker that has left fails the writer, which then writes nothing more.
+class RingSink final : public records::ByteSink {
  public:
-  SectionValues(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections)
-      : coordinates_(coordinates), normals_(normals), sections_(sections) {}
-
-  // Gives values up to the end of a cross-section, or until the room is full.
-  ReadAhead::Made fill(std::span<double> room) {
-    if (given_ == count_ && number_ < sections_) read_next();
-    std::size_t written = 0;
-    for (; written < room.size() && given_ < count_; ++written) room[written] = value(given_++);
-    return {written, given_ < count_ || number_ < sections_};
+  explicit RingSink(LineRing& ring) : ring_(ring) {}
+  int write(std::string_view bytes) override {
+    if (dropped_) return ECANCELED;
+    try {
+      ring_.put_line(bytes);
+    } catch (const LineRing::Abandoned&) {
+      return ECANCELED;
+    }
+    return 0;
   }
-
-  const std::optional<DataStop>& coordinates_stop() const { return coordinates_stop_; }
-  const std::optional<DataStop>& normals_stop() const { return normals_stop_; }
+  int close() override { return 0; }
+  // From now on nothing reaches the ring: the maker is ending on an exception.
+  void drop() { dropped_ = true; }
 
  private:
-  static constexpr std::int64_t kHeaderValues = 4;
+  LineRing& ring_;
+  bool dropped_ = false;
+};
 
-  void read_next() {
-    ++number_;
-    const auto coordinates_stop = input::read_cross_section(coordinates_, section_);
-    if (coordinates_stop && !coordinates_stop_) coordinates_stop_ = DataStop{number_, *coordinates_stop, section_.station};
-    const auto normals_stop = input::read_normal_positions(normals_, positions_);
-    if (normals_stop && !normals_stop_) normals_stop_ = DataStop{number_, *normals_stop, section_.station};
-    given_ = 0;
-    count_ = kHeaderValues + 2 * std::int64_t{section_.point_count > 0 ? section_.point_count : 0};
+// While the maker runs, a source that is about to wait for its bytes first
+// publishes what was made, so that input arriving slowly is written as it
+// comes.
+class PublishBeforeWaiting {
+ public:
+  PublishBeforeWaiting(input::TextSource& source, LineRing& ring) : source_(source) {
+    source_.before_waiting([&ring] { ring.publish(); });
+  }
+  ~PublishBeforeWaiting() { source_.before_waiting({}); }
+  PublishBeforeWaiting(const PublishBeforeWaiting&) = delete;
+  PublishBeforeWaiting& operator=(const PublishBeforeWaiting&) = delete;
+
+ private:
+  input::TextSource& source_;
+};
+
+// Reads every cross-section, makes its lines and puts them in the ring, a
+// mark before each cross-section's lines.
+class Maker {
+ public:
+  Maker(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections, LineRing& ring,
+        const ConversionEvents& events, const std::atomic<bool>& writing)
+      : coordinates_(coordinates), normals_(normals), sections_(sections), ring_(ring), events_(events),
+        writing_(writing) {}
+
+  void run() {
+    const PublishBeforeWaiting coordinates_publish(coordinates_, ring_);
+    const PublishBeforeWaiting normals_publish(normals_, ring_);
+    auto sink = std::make_unique<RingSink>(ring_);
+    RingSink& ring_sink = *sink;
+    records::RecordWriter lines(std::move(sink));
+    try {
+      make(lines);
+    } catch (...) {
+      ring_sink.drop();  // the writer's last line must not reach the ring as it unwinds
+      throw;
+    }
+    overflow_ = lines.overflow();
   }
 
-  double value(std::int64_t index) const {
-    switch (index) {
-      case 0: return section_.station;
-      case 1: return section_.point_count;  // an int32 is exact as a double
-      case 2: return positions_.left;
-      case 3: return positions_.right;
-      default: {
-        const input::Point p = section_.point((index - kHeaderValues) / 2);
-        return (index - kHeaderValues) % 2 == 0 ? p.x : p.y;
+  void make(records::RecordWriter& lines) {
+    lines.header_records(sections_);
+    // Counted so that the last number is sections itself, even at the
+    // largest int32.
+    for (std::int32_t made = 0; made < sections_;) {
+      const std::int32_t number = ++made;
+      const std::int32_t repeats = read(number);
+      const std::uint64_t overflowed = lines.overflow().fields;
+      records::write_section(lines, section_, positions_);
+      if (lines.error() != 0) break;  // the taker has left
+      if (first_overflow_ == 0 && lines.overflow().fields > 0) {
+        first_overflow_ = number;
+        first_overflow_station_ = section_.station;
+      }
+      if (repeats > 0) {
+        const std::uint64_t each = lines.overflow().fields - overflowed;
+        lines.add_overflow({each * static_cast<std::uint64_t>(repeats), {}, {}});
+        break;
       }
     }
+  }
+
+  // On the maker's thread: the ring's error reaches the taker.
+  void run_to_end() {
+    try {
+      run();
+      ring_.finish();
+    } catch (const LineRing::Abandoned&) {
+      ring_.finish();
+    } catch (...) {
+      ring_.finish(std::current_exception());
+    }
+  }
+
+  // The stops are set before the mark that tells of them and never change
+  // after, so the taker may read them once it has taken that mark.
+  const std::optional<DataStop>& stop(DataSource source) const {
+    return stops_[source == DataSource::coordinates ? 0 : 1];
+  }
+  std::int32_t first_overflow() const { return first_overflow_; }
+  double first_overflow_station() const { return first_overflow_station_; }
+  const records::RecordWriter::Overflow& overflow() const { return overflow_; }
+
+ private:
+  // Reads cross-section `number` and puts its mark; returns how many
+  // cross-sections after it need not be made.
+  std::int32_t read(std::int32_t number) {
+    std::size_t station_line = 0;
+    std::size_t first_line = 0;
+    const auto coordinates_stop = input::read_cross_section(coordinates_, section_, &station_line);
+    const auto normals_stop = input::read_normal_positions(normals_, positions_, &first_line);
+    std::uint16_t mark = kSectionMark;
+    if (coordinates_stop && !stops_[0]) {
+      stops_[0] = DataStop{number, *coordinates_stop, section_.station, coordinates_.stop()};
+      mark |= kCoordinatesStopped;
+    }
+    if (normals_stop && !stops_[1]) {
+      stops_[1] = DataStop{number, *normals_stop, section_.station, normals_.stop()};
+      mark |= kNormalsStopped;
+    }
+    // Once both sources are silent every cross-section repeats this one; once
+    // the record file takes nothing more, no one sees them.
+    const bool unseen = coordinates_.failed() && normals_.failed() && !writing_.load(std::memory_order_relaxed);
+    const std::int32_t repeats = unseen ? sections_ - number : 0;
+    if (events_.seen) tell_seen(number, station_line, first_line, !coordinates_stop && !normals_stop, repeats);
+    ring_.put_mark(mark);
+    return repeats;
+  }
+
+  void tell_seen(std::int32_t number, std::size_t station_line, std::size_t first_line, bool complete,
+                 std::int32_t repeats) const {
+    // The point count was read if the station was and the stop, if any, came later.
+    const bool count_read = station_line != 0 && (!stops_[0] || stops_[0]->section != number ||
+                                                  stops_[0]->expected.value != input::Expected::Value::point_count);
+    const std::string_view count_text = count_read ? coordinates_.integer_text() : std::string_view{};
+    const char after = count_read ? coordinates_.after_integer() : '\0';
+    std::string_view digits = count_text;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+    const bool prefixed =
+        !digits.empty() && digits[0] == '0' && (digits.size() > 1 || (after >= '0' && after <= '9'));
+    const SectionSeen seen{.number = number,
+                           .section = section_,
+                           .positions = positions_,
+                           .station_line = station_line,
+                           .first_line = first_line,
+                           .point_count_text = count_text,
+                           .after_count = after,
+                           .point_count_prefixed = prefixed,
+                           .complete = complete,
+                           .repeats = repeats};
+    events_.seen(seen);
   }
 
   input::TextSource& coordinates_;
   input::TextSource& normals_;
   const std::int32_t sections_;
+  LineRing& ring_;
+  const ConversionEvents& events_;
+  const std::atomic<bool>& writing_;
   // One instance of each for the whole run: a value that fails to be read
   // keeps what the previous cross-section left in it.
   input::CrossSection section_;
   input::NormalPositions positions_;
-  std::int32_t number_ = 0;   // 1-based number of the cross-section last read
-  std::int64_t given_ = 0;    // of its values
-  std::int64_t count_ = 0;
-  std::optional<DataStop> coordinates_stop_;
-  std::optional<DataStop> normals_stop_;
+  std::array<std::optional<DataStop>, 2> stops_;
+  std::int32_t first_overflow_ = 0;
+  double first_overflow_station_ = 0.0;
+  records::RecordWriter::Overflow overflow_;
 };
 
-// Returns the station written.
-double write_next_section(ReadAhead& values, records::RecordWriter& writer) {
-  const double station = values.next();
-  const auto point_count = static_cast<std::int32_t>(values.next());
-  input::NormalPositions positions;
-  positions.left = values.next();
-  positions.right = values.next();
-  records::write_section_header(writer, station, point_count, positions);
+// Hands every line to the file with one write each, in order, and tells
+// each data stop as it reaches the cross-section the stop is in.
+class Taker {
+ public:
+  Taker(LineRing& ring, const Maker& maker, records::RecordWriter& writer, const ConversionEvents& events,
+        std::atomic<bool>& writing)
+      : ring_(ring), maker_(maker), writer_(writer), events_(events), writing_(writing) {}
 
-  records::write_pair_lines(writer, point_count, [&] {
-    const double x = values.next();
-    return input::Point{x, values.next()};
-  });
-  return station;
+  // Takes until the ring is finished, or in step until it is empty.
+  void drain() {
+    LineRing::Entry entry;
+    while (ring_.take(entry)) {
+      if (entry.line.empty()) {
+        reach(entry.mark);
+        continue;
+      }
+      // The next line is written right after this one: have it near.
+      __builtin_prefetch(ring_.ahead());
+      __builtin_prefetch(ring_.ahead() + 64);
+      writer_.line(entry.line);
+      bytes_ += entry.line.size();
+      if (writing_.load(std::memory_order_relaxed) && !writer_.writing()) {
+        writing_.store(false, std::memory_order_relaxed);
+      }
+      if (++lines_ % kProgressLines == 0 && events_.progress) events_.progress(sections_, bytes_);
+    }
+  }
+
+ private:
+  void reach(std::uint16_t mark) {
+    if ((mark & kSectionMark) != 0) ++sections_;
+    if (!events_.stopped) return;
+    if ((mark & kCoordinatesStopped) != 0) events_.stopped(DataSource::coordinates, *maker_.stop(DataSource::coordinates));
+    if ((mark & kNormalsStopped) != 0) events_.stopped(DataSource::normals, *maker_.stop(DataSource::normals));
+  }
+
+  LineRing& ring_;
+  const Maker& maker_;
+  records::RecordWriter& writer_;
+  const ConversionEvents& events_;
+  std::atomic<bool>& writing_;
+  std::int32_t sections_ = 0;  // cross-sections reached
+  std::uint64_t bytes_ = 0;
+  std::uint64_t lines_ = 0;
+};
+
+ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer) {
+  writer.add_overflow(maker.overflow());
+  writer.end_record();
+  ConversionReport report;
+  report.coordinates = maker.stop(DataSource::coordinates);
+  report.normals = maker.stop(DataSource::normals);
+  report.first_overflow_section = maker.first_overflow();
+  report.first_overflow_station = maker.first_overflow_station();
+  return report;
 }
 
 }  // namespace
 
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
-                         records::RecordWriter& writer, ReadAhead::Mode mode) {
-  ConversionReport report;
-  writer.header_records(sections);
-  SectionValues made(coordinates, normals, sections);
+                         records::RecordWriter& writer, const ConversionEvents& events) {
+  std::atomic<bool> writing = writer.writing();
+  LineRing ring;
+  Maker maker(coordinates, normals, sections, ring, events, writing);
+  std::thread thread;
+  try {
+    thread = std::thread(&Maker::run_to_end, &maker);
+  } catch (const std::system_error&) {
+    // No thread to be had: the same, slower.
+    return detail::convert_in_step(coordinates, normals, sections, writer, events);
+  }
   {
-    ReadAhead values([&](std::span<double> room) { return made.fill(room); }, mode);
-    for (std::int32_t k = 1; k <= sections; ++k) {
-      const double station = write_next_section(values, writer);
-      if (report.first_overflow_section == 0 && writer.overflow().fields > 0) {
-        report.first_overflow_section = k;
-        report.first_overflow_station = station;
+    // However the taking ends, the maker is told and waited for.
+    struct Join {
+      LineRing& ring;
+      std::thread& thread;
+      ~Join() {
+        ring.leave();
+        thread.join();
       }
-    }
-  }  // every value is taken, so the maker has ended: its stops can be read
-  report.coordinates = made.coordinates_stop();
-  report.normals = made.normals_stop();
-  writer.end_record();
-  return report;
+    } join{ring, thread};
+    Taker(ring, maker, writer, events, writing).drain();
+  }
+  return finish_report(maker, writer);
+}
+
+ConversionReport detail::convert_in_step(input::TextSource& coordinates, input::TextSource& normals,
+                                         std::int32_t sections, records::RecordWriter& writer,
+                                         const ConversionEvents& events) {
+  std::atomic<bool> writing = writer.writing();
+  Taker* taker = nullptr;
+  LineRing ring(LineRing::kCapacity, [&taker] { taker->drain(); });
+  Maker maker(coordinates, normals, sections, ring, events, writing);
+  Taker in_step(ring, maker, writer, events, writing);
+  taker = &in_step;
+  maker.run();
+  ring.finish();
+  return finish_report(maker, writer);
 }
 
 }  // namespace kirvel::app

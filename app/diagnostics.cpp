@@ -1,6 +1,9 @@
 #include "app/diagnostics.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "app/files.h"
@@ -60,6 +63,49 @@ constexpr std::string_view kRecordOf = " \xB7\xB9\xC4\xDA\xB5\xE5\xC0\xC7 ";  //
 constexpr std::string_view kFixWidth = "\xC0\xD4\xB4\xCF\xB4\xD9. \xC4\xAD\xC0\xC7 \xC6\xF8\xC0\xBA \xC1\xA4\xC7\xD8\xC1\xAE \xC0\xD6\xC0\xB8\xB9\xC7\xB7\xCE(\xC3\xB9 \xC4\xAD 6\xC0\xDA\xB8\xAE, \xB3\xAA\xB8\xD3\xC1\xF6 \xC4\xAD 8\xC0\xDA\xB8\xAE) \xB0\xAA\xC0\xCC \xC4\xAD\xBF\xA1 \xB5\xE9\xBE\xEE\xB0\xA1\xB5\xB5\xB7\xCF \xC0\xD4\xB7\xC2 \xB5\xA5\xC0\xCC\xC5\xCD\xB8\xA6 \xB0\xED\xC4\xA1\xBD\xCA\xBD\xC3\xBF\xC0";  // 입니다. 칸의 폭은 정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 고치십시오
 constexpr std::string_view kUnknownArgument = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xCE\xC0\xDA ";  // 알 수 없는 인자 
 constexpr std::string_view kSeeHelp = "\xC0\xD4\xB4\xCF\xB4\xD9. \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // 입니다. 도움말: kirvel --help
+constexpr std::string_view kEllipsis = "\xA1\xA6";  // …
+constexpr std::string_view kBytes = "\xB9\xD9\xC0\xCC\xC6\xAE)";  // 바이트)
+constexpr std::string_view kMoreBytes = "\xB9\xD9\xC0\xCC\xC6\xAE \xC3\xCA\xB0\xFA)";  // 바이트 초과)
+constexpr std::string_view kNotOurs = "\xC0\xCC(\xB0\xA1) \xC0\xCC\xB9\xCC \xC0\xD6\xB0\xED KIRVEL\xC0\xCC \xBE\xB4 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xB0\xED \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0 (\xC8\xAD\xC0\xCF\xB8\xED\xBF\xA1 \xBA\xF3\xC4\xAD\xC0\xCC \xC0\xD6\xC0\xB8\xB8\xE9 \xB1\xD7 \xB5\xDA\xB4\xC2 \xB4\xD9\xC0\xBD \xB4\xE4\xC0\xCC \xB5\xCB\xB4\xCF\xB4\xD9)";  // 이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 (화일명에 빈칸이 있으면 그 뒤는 다음 답이 됩니다)
+constexpr std::string_view kIs = "\xC0\xCC(\xB0\xA1) ";  // 이(가) 
+constexpr std::string_view kStandardStreams[] = {
+    "\xC7\xA5\xC1\xD8 \xC0\xD4\xB7\xC2\xB0\xFA",  // 표준 입력과
+    "\xC7\xA5\xC1\xD8 \xC3\xE2\xB7\xC2\xB0\xFA",  // 표준 출력과
+    "\xC7\xA5\xC1\xD8 \xBF\xC0\xB7\xF9\xBF\xCD",  // 표준 오류와
+};
+constexpr std::string_view kSameAsStream = " \xB0\xB0\xC0\xBA \xC8\xAD\xC0\xCF\xC0\xCC\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xB0\xED \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  //  같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오
+constexpr std::string_view kOutOfMemory = "\xB8\xDE\xB8\xF0\xB8\xAE\xB0\xA1 \xBA\xCE\xC1\xB7\xC7\xCF\xBF\xA9 \xBD\xC7\xC7\xE0\xC0\xBB \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 메모리가 부족하여 실행을 멈췄습니다
+constexpr std::string_view kUnexpected = "\xBF\xB9\xBB\xF3\xC7\xCF\xC1\xF6 \xB8\xF8\xC7\xD1 \xBF\xC0\xB7\xF9\xB7\xCE \xBD\xC7\xC7\xE0\xC0\xBB \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 예상하지 못한 오류로 실행을 멈췄습니다
+constexpr std::string_view kMayBeIncomplete = ". \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF \xBB\xE7\xBF\xEB\xC7\xCF\xC1\xF6 \xB8\xB6\xBD\xCA\xBD\xC3\xBF\xC0";  // . 출력화일이 불완전할 수 있으니 사용하지 마십시오
+
+bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// A code page 949 character of two bytes: a lead byte and a trail byte.
+bool is_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool is_trail(unsigned char byte) {
+  return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) || (byte >= 0x81 && byte <= 0xFE);
+}
+
+// How many columns a byte takes once shown: a control byte four (\x1b).
+std::size_t width(char c) { return is_control(static_cast<unsigned char>(c)) ? 4 : 1; }
+
+// How many of the first bytes of `text` show in at most `columns`, not
+// ending inside a two-byte character.
+std::size_t cut_point(std::string_view text, std::size_t columns) {
+  std::size_t at = 0;
+  std::size_t used = 0;
+  while (at < text.size()) {
+    const bool pair = at + 1 < text.size() && is_lead(static_cast<unsigned char>(text[at])) &&
+                      is_trail(static_cast<unsigned char>(text[at + 1]));
+    const std::size_t bytes = pair ? 2 : 1;
+    const std::size_t more = pair ? 2 : width(text[at]);
+    if (used + more > columns) break;
+    at += bytes;
+    used += more;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string_view role_name(Role role) {
@@ -71,12 +117,34 @@ std::string_view role_name(Role role) {
   return {};
 }
 
+Shown shown_in_quotes(std::string_view text) {
+  Shown shown;
+  shown.length = text.size();
+  shown.cut = cut_point(text, Shown::kLineColumns) < text.size();
+  if (shown.cut) text = text.substr(0, cut_point(text, Shown::kShownColumns));
+  constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (is_control(byte)) shown.text.append({'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]});
+    else shown.text.push_back(c);
+  }
+  return shown;
+}
+
+Diagnostics::Diagnostics(ConsoleStream& out, ConsoleStream& err)
+    : out_(out), err_(err), shared_terminal_(output_and_error_share_a_terminal()) {}
+
 // Builds one diagnostic line and shows it when it goes out of scope.
 class Diagnostics::Line {
  public:
   explicit Line(Diagnostics& owner) : owner_(owner) {
     owner_.any_ = true;
     owner_.out_.flush();
+    // Console input that ended at a prompt leaves the cursor after it.
+    if (owner_.shared_terminal_ && owner_.out_.line_open()) {
+      owner_.err_.text("\n");
+      owner_.out_.line_ended();
+    }
     owner_.err_.text("kirvel: ");
   }
   ~Line() {
@@ -91,10 +159,14 @@ class Diagnostics::Line {
     return *this;
   }
   Line& quote(std::string_view typed) {
+    const Shown shown = shown_in_quotes(typed);
     owner_.err_.text("'");
-    owner_.err_.typed(typed);
-    owner_.err_.text("'");
-    return *this;
+    owner_.err_.typed(shown.text);
+    if (!shown.cut) return say("'");
+    // The program keeps no more than that of a word.
+    const bool more = shown.length > input::kMaxWordBytes;
+    say(kEllipsis).say("'(").number(static_cast<std::int64_t>(more ? input::kMaxWordBytes : shown.length));
+    return say(more ? kMoreBytes : kBytes);
   }
   Line& number(std::int64_t value) {
     char digits[24];
@@ -131,6 +203,44 @@ void Diagnostics::cannot_open(Role role, std::string_view name, int error) {
 
 void Diagnostics::record_file_is_input(std::string_view name) {
   Line(*this).file(Role::records, name).say(kSameAsInput);
+}
+
+void Diagnostics::record_file_is_standard_stream(std::string_view name, int stream) {
+  Line(*this).file(Role::records, name).say(kIs).say(kStandardStreams[stream]).say(kSameAsStream);
+}
+
+void Diagnostics::record_file_not_ours(std::string_view name) { Line(*this).file(Role::records, name).say(kNotOurs); }
+
+void Diagnostics::stopped_by_failure(std::exception_ptr failure) {
+  Line line(*this);
+  if (!failure) {
+    line.say(kUnexpected).say(kMayBeIncomplete);
+    return;
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    line.say(kOutOfMemory);
+  } catch (const std::exception& e) {
+    line.say(kUnexpected).say(": ").quote(e.what());
+  } catch (...) {
+    line.say(kUnexpected);
+  }
+  line.say(kMayBeIncomplete);
+}
+
+int report_unexpected_failure(std::exception_ptr failure) noexcept {
+  try {
+    ConsoleStream out(standard_output);
+    ConsoleStream err(standard_error);
+    Diagnostics(out, err).stopped_by_failure(failure);
+  } catch (...) {  // not even that could be said: the exit status still says it
+  }
+  return 1;
+}
+
+void terminate_with_diagnostic() noexcept {
+  std::_Exit(report_unexpected_failure(std::current_exception()));
 }
 
 void Diagnostics::record_file_incomplete(std::string_view name, int error) {

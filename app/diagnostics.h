@@ -3,7 +3,10 @@
 // output is shown first so that the two read in order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <string_view>
 
 #include "app/console.h"
@@ -17,9 +20,43 @@ enum class Role { coordinates, normals, records };
 // The file's name in the texts: 좌표 데이터 입력화일, 좌우측 법선위치 입력화일, 출력화일.
 std::string_view role_name(Role role);
 
+// How a text the user typed or a file held (a name, an answer, what was found
+// instead of a number) is shown between quotes in a diagnostic, so that no
+// byte of it can act on a terminal and no text floods it: each control byte
+// (0x00 to 0x1F, 0x7F) as \x and two hex digits (\x1b); a text longer than a
+// line cut after its first kShownColumns columns (60 bytes unless control
+// bytes take four each), never inside a code page 949 character. Every other
+// byte, code page 949 text among them, stays as it is.
+struct Shown {
+  static constexpr std::size_t kLineColumns = 80;   // shown whole when it fits in this
+  static constexpr std::size_t kShownColumns = 60;  // of a longer one, this much
+  std::string text;          // the bytes to show
+  bool cut = false;          // then an ellipsis and `length` follow
+  std::size_t length = 0;    // of the whole text, in bytes
+};
+Shown shown_in_quotes(std::string_view text);
+
+// Says in a diagnostic that the run stopped on `failure`; returns 1.
+int report_unexpected_failure(std::exception_ptr failure) noexcept;
+
+// For std::set_terminate: what `guarded` does for a failure that nothing can
+// catch (an exception leaving a thread), then the end with exit status 1.
+[[noreturn]] void terminate_with_diagnostic() noexcept;
+
+// Runs `body` and returns its exit status. Should anything be thrown out of
+// it, says what happened in a diagnostic and returns 1.
+template <typename Body>
+int guarded(Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return report_unexpected_failure(std::current_exception());
+  }
+}
+
 class Diagnostics {
  public:
-  Diagnostics(ConsoleStream& out, ConsoleStream& err) : out_(out), err_(err) {}
+  Diagnostics(ConsoleStream& out, ConsoleStream& err);
 
   // Whether anything was reported: the exit status.
   bool any() const { return any_; }
@@ -28,6 +65,10 @@ class Diagnostics {
   void input_created(Role role, std::string_view name);
   void cannot_open(Role role, std::string_view name, int error);
   void record_file_is_input(std::string_view name);
+  // `stream` is 0, 1 or 2: standard input, output or error.
+  void record_file_is_standard_stream(std::string_view name, int stream);
+  void record_file_not_ours(std::string_view name);
+  void stopped_by_failure(std::exception_ptr failure);
   void record_file_incomplete(std::string_view name, int error);
   void section_count_not_integer(std::string_view found);
   void section_count_missing();
@@ -43,6 +84,7 @@ class Diagnostics {
   ConsoleStream& out_;
   ConsoleStream& err_;
   bool any_ = false;
+  bool shared_terminal_;  // out_ and err_ show on one terminal
 };
 
 }  // namespace kirvel::app

@@ -5,8 +5,11 @@
 // system's own (errno, or GetLastError on Windows).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,7 +28,9 @@ struct FileIdentity {
 
 struct InputFile {
   std::unique_ptr<input::ByteStream> stream;  // null when it could not be opened
-  FileIdentity identity;
+  // Known whenever the name leads to an existing file, opened or not (one
+  // without read permission): the record file must never be that file.
+  std::optional<FileIdentity> identity;
   bool created = false;  // it did not exist and was created empty
   bool regular = false;  // a plain file on disk: no pipe, device or console
   int error = 0;
@@ -35,11 +40,19 @@ InputFile open_input(const std::string& name, bool create = true);
 
 struct RecordFile {
   std::unique_ptr<records::ByteSink> sink;  // null when not opened
-  bool is_an_input = false;                 // left untouched: it is one of the inputs
+  // Left untouched because it is guarded[*same_as].
+  std::optional<std::size_t> same_as;
+  // Left untouched because it holds something that is no record file.
+  bool not_a_record_file = false;
   int error = 0;
 };
-// Opens the record file and empties it, unless it is one of `inputs`.
-RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> inputs);
+// Opens the record file and empties it, unless it is one of the `guarded`
+// files or an existing file that does not begin as a record file does.
+RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> guarded);
+
+// The files that standard input, output and error lead to (in that order),
+// for those that are files on a disk rather than a terminal, pipe or device.
+std::array<std::optional<FileIdentity>, 3> standard_stream_files();
 
 std::unique_ptr<input::ByteStream> standard_input();
 

@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/console.h"
 #include "app/files.h"
+#include "app/record_file_check.h"
 #include "app/system_errors.h"
 
 namespace kirvel::app {
@@ -82,11 +85,70 @@ FileIdentity identity_of(const struct stat& st) {
 // A name with a zero byte cannot reach the file system whole.
 bool is_valid_name(const std::string& name) { return name.find('\0') == std::string::npos; }
 
+// Whether a locale name ("ko_KR.UTF-8", "C.utf8") says UTF-8: its code set,
+// after the dot and before any modifier, is UTF-8 in any case, with or
+// without the hyphen.
+bool names_utf8(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = locale.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string plain;
+  for (const char c : codeset) {
+    if (c != '-') plain.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  }
+  return plain == "utf8";
+}
+
 bool is_utf8_terminal(int fd) {
   if (isatty(fd) == 0) return false;
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    // A locale that is not installed still says what the terminal shows:
+    // the first of these that is set names it.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (value != nullptr && *value != '\0') return names_utf8(value);
+    }
+    return false;
+  }
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Reads up to kRecordFileStartBytes from the start of `fd`.
+int read_start(int fd, std::string& bytes) {
+  bytes.assign(kRecordFileStartBytes, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return 0;
+}
+
+// Whether the regular file held open as `held` may be emptied: what it holds
+// is read through a second descriptor opened for reading only, so that the
+// record file itself keeps the plain write-only open of every other case (a
+// FIFO still waits for its reader, nothing else is read). The second
+// descriptor must lead to the very file the first one holds: so what is
+// checked is what would be emptied, even when the name is replaced between
+// the two opens. Returns 0 and the verdict, or the errno of the failure
+// (a file that cannot be read cannot be checked, so is not emptied).
+int check_before_emptying(const std::string& name, const struct stat& held, bool& may_empty) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  std::string start;
+  int error = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (error == 0 && identity_of(st) != identity_of(held)) error = EAGAIN;  // replaced meanwhile
+  if (error == 0) error = read_start(fd, start);
+  ::close(fd);
+  may_empty = error == 0 && may_be_emptied(start);
+  return error;
 }
 
 void append_text_mode(std::string& to, std::string_view bytes) {
@@ -125,6 +187,9 @@ InputFile open_input(const std::string& name, bool create) {
   }
   if (fd < 0) {
     file.error = errno;
+    // Unreadable, it still must never become the record file.
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0) file.identity = identity_of(st);
     return file;
   }
   struct stat st {};
@@ -139,45 +204,58 @@ InputFile open_input(const std::string& name, bool create) {
   return file;
 }
 
-RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> inputs) {
+RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> guarded) {
   RecordFile file;
   if (!is_valid_name(name)) {
     file.error = EINVAL;
     return file;
   }
-  auto is_input = [&](const struct stat& st) {
-    return std::find(inputs.begin(), inputs.end(), identity_of(st)) != inputs.end();
+  auto guarded_as = [&](const struct stat& st) -> std::optional<std::size_t> {
+    const auto found = std::find(guarded.begin(), guarded.end(), identity_of(st));
+    if (found == guarded.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - guarded.begin());
   };
   // Checked before opening (an input may be read-only) and again on the
   // opened file, before anything in it is touched.
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && is_input(st)) {
-    file.is_an_input = true;
-    return file;
-  }
+  if (::stat(name.c_str(), &st) == 0 && (file.same_as = guarded_as(st))) return file;
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     file.error = errno;
     return file;
   }
-  if (::fstat(fd, &st) != 0) {
-    file.error = errno;
-    ::close(fd);
-    return file;
+  if (::fstat(fd, &st) != 0) file.error = errno;
+  else file.same_as = guarded_as(st);
+  if (file.error == 0 && !file.same_as && S_ISREG(st.st_mode)) {
+    bool may_empty = st.st_size == 0;
+    if (!may_empty) file.error = check_before_emptying(name, st, may_empty);
+    file.not_a_record_file = file.error == 0 && !may_empty;
+    if (may_empty && ::ftruncate(fd, 0) != 0) file.error = errno;
   }
-  if (is_input(st)) {
-    file.is_an_input = true;
-    ::close(fd);
-    return file;
-  }
-  if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
-    file.error = errno;
+  if (file.error != 0 || file.same_as || file.not_a_record_file) {
     ::close(fd);
     return file;
   }
   file.sink = std::make_unique<FdSink>(fd);
   return file;
 }
+
+std::array<std::optional<FileIdentity>, 3> standard_stream_files() {
+  std::array<std::optional<FileIdentity>, 3> files;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) files[static_cast<std::size_t>(fd)] = identity_of(st);
+  }
+  return files;
+}
+
+bool output_and_error_share_a_terminal() {
+  struct stat out {}, err {};
+  return isatty(STDOUT_FILENO) != 0 && isatty(STDERR_FILENO) != 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         ::fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
+}
+
+bool input_is_a_terminal() { return isatty(STDIN_FILENO) != 0; }
 
 std::unique_ptr<input::ByteStream> standard_input() { return std::make_unique<FdStream>(STDIN_FILENO, false); }
 
@@ -242,7 +320,9 @@ void ConsoleStream::text(std::string_view cp949) {
 }
 
 void ConsoleStream::flush() {
+  if (state_->buffer.empty()) return;
   write_all(state_->fd, state_->buffer);  // a console that cannot be written to has no one to tell
+  line_open_ = state_->buffer.back() != '\n';
   state_->buffer.clear();
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/console.h"
 #include "app/files.h"
+#include "app/record_file_check.h"
 #include "app/system_errors.h"
 
 namespace kirvel::app {
@@ -167,15 +168,45 @@ std::optional<FileIdentity> identity_of(HANDLE handle) {
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-// Whether `name` is already one of `inputs`, looked at without opening it
-// for writing (an input may be read-only).
-bool names_an_input(const std::wstring& name, std::span<const FileIdentity> inputs) {
+// The file `name` leads to, looked at without opening it for reading or
+// writing (it may be read-only, or not readable at all).
+std::optional<FileIdentity> identity_of_name(const std::wstring& name) {
   const HANDLE handle = CreateFileW(name.c_str(), 0, kShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   const std::optional<FileIdentity> identity = identity_of(handle);
   CloseHandle(handle);
-  return identity && *identity != kDevice && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end();
+  if (identity == kDevice) return std::nullopt;
+  return identity;
+}
+
+// Where `identity` is among `guarded`, if it is a file there.
+std::optional<std::size_t> guarded_as(const std::optional<FileIdentity>& identity,
+                                      std::span<const FileIdentity> guarded) {
+  if (!identity || *identity == kDevice) return std::nullopt;
+  const auto found = std::find(guarded.begin(), guarded.end(), *identity);
+  if (found == guarded.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - guarded.begin());
+}
+
+// Whether the file held open by `handle` may be emptied (record_file_check.h):
+// its first bytes are read through the very handle that will empty it, so
+// what is checked is what is emptied. Leaves the file position at the start.
+// Returns 0 and the verdict, or the error code of the failure.
+int check_before_emptying(HANDLE handle, bool& may_empty) {
+  std::string start(kRecordFileStartBytes, '\0');
+  std::size_t got = 0;
+  while (got < start.size()) {
+    DWORD n = 0;
+    const DWORD size = static_cast<DWORD>(start.size() - got);
+    if (ReadFile(handle, start.data() + got, size, &n, nullptr) == 0) return last_error();
+    if (n == 0) break;
+    got += n;
+  }
+  start.resize(got);
+  if (SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_BEGIN) == 0) return last_error();
+  may_empty = may_be_emptied(start);
+  return 0;
 }
 
 void append_text_mode(std::wstring& to, std::wstring_view text) {
@@ -208,6 +239,8 @@ InputFile open_input(const std::string& name, bool create) {
                                     create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     file.error = open_error(*wide);
+    // Unreadable, it still must never become the record file.
+    file.identity = identity_of_name(*wide);
     return file;
   }
   file.created = create && GetLastError() != ERROR_ALREADY_EXISTS;
@@ -223,41 +256,56 @@ InputFile open_input(const std::string& name, bool create) {
   return file;
 }
 
-RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> inputs) {
+RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> guarded) {
   RecordFile file;
   const std::optional<std::wstring> wide = file_name(name, file.error);
   if (!wide) return file;
-  // Checked before opening and again on the opened file, before anything in
-  // it is touched: OPEN_ALWAYS keeps its contents until the check is done.
-  if (names_an_input(*wide, inputs)) {
-    file.is_an_input = true;
-    return file;
-  }
-  const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Checked before opening (an input may be read-only) and again on the
+  // opened file, before anything in it is touched: OPEN_ALWAYS keeps its
+  // contents until the checks are done.
+  file.same_as = guarded_as(identity_of_name(*wide), guarded);
+  if (file.same_as) return file;
+  // Read as well as write: what it holds decides whether it may be emptied.
+  const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     file.error = open_error(*wide);
     return file;
   }
   const std::optional<FileIdentity> identity = identity_of(handle);
-  if (!identity) {
-    file.error = last_error();
-    CloseHandle(handle);
-    return file;
+  if (!identity) file.error = last_error();
+  else file.same_as = guarded_as(identity, guarded);
+  if (file.error == 0 && !file.same_as && *identity != kDevice) {
+    bool may_empty = false;
+    file.error = check_before_emptying(handle, may_empty);
+    file.not_a_record_file = file.error == 0 && !may_empty;
+    if (may_empty && SetEndOfFile(handle) == 0) file.error = last_error();
   }
-  if (*identity != kDevice && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end()) {
-    file.is_an_input = true;
-    CloseHandle(handle);
-    return file;
-  }
-  if (*identity != kDevice && SetEndOfFile(handle) == 0) {
-    file.error = last_error();
+  if (file.error != 0 || file.same_as || file.not_a_record_file) {
     CloseHandle(handle);
     return file;
   }
   file.sink = std::make_unique<HandleSink>(handle);
   return file;
 }
+
+std::array<std::optional<FileIdentity>, 3> standard_stream_files() {
+  std::array<std::optional<FileIdentity>, 3> files;
+  const DWORD streams[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const HANDLE handle = GetStdHandle(streams[i]);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) continue;
+    if (const std::optional<FileIdentity> identity = identity_of(handle); identity != kDevice) files[i] = identity;
+  }
+  return files;
+}
+
+bool output_and_error_share_a_terminal() {
+  // A process has one console at most.
+  return is_console(GetStdHandle(STD_OUTPUT_HANDLE)) && is_console(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+bool input_is_a_terminal() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 
 std::unique_ptr<input::ByteStream> standard_input() {
   return std::make_unique<HandleStream>(GetStdHandle(STD_INPUT_HANDLE), false);
@@ -332,6 +380,8 @@ void ConsoleStream::typed(std::string_view bytes) { state_->append(typed_code_pa
 void ConsoleStream::flush() {
   // A console that cannot be written to has no one to tell.
   State& s = *state_;
+  if (!s.bytes.empty()) line_open_ = s.bytes.back() != '\n';
+  if (!s.wide.empty()) line_open_ = s.wide.back() != L'\n';
   write_all(s.handle, s.bytes);
   s.bytes.clear();
   std::wstring_view rest = s.wide;

@@ -16,9 +16,30 @@
 namespace kirvel::app {
 namespace {
 
+// Console input from a terminal, which shows each typed line with its line
+// end: after that, the prompt the line answered is no longer open.
+class TypedLines final : public input::ByteStream {
+ public:
+  TypedLines(std::unique_ptr<input::ByteStream> bytes, ConsoleStream& out) : bytes_(std::move(bytes)), out_(out) {}
+  Chunk read(std::span<char> buffer) override {
+    const Chunk chunk = bytes_->read(buffer);
+    if (chunk.size > 0 && buffer[chunk.size - 1] == '\n') out_.line_ended();
+    return chunk;
+  }
+
+ private:
+  std::unique_ptr<input::ByteStream> bytes_;
+  ConsoleStream& out_;
+};
+
+std::unique_ptr<input::ByteStream> console_input(ConsoleStream& out) {
+  if (!input_is_a_terminal()) return standard_input();
+  return std::make_unique<TypedLines>(standard_input(), out);
+}
+
 class Dialogue {
  public:
-  Dialogue() : console_(standard_input()) {}
+  Dialogue() : console_(console_input(out_)) {}
 
   ConsoleStream& out() { return out_; }
   ConsoleStream& err() { return err_; }
@@ -67,45 +88,47 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
   else file.error = name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
-  if (in.opened) identities.push_back(file.identity);
-  else diagnostics.cannot_open(role, *in.name, file.error);
+  if (file.identity) identities.push_back(*file.identity);
+  if (!in.opened) diagnostics.cannot_open(role, *in.name, file.error);
   in.source.emplace(std::move(file.stream));
   return in;
 }
 
+// The record file is never an input, nor a file that standard input,
+// output or error lead to: `guarded` holds the inputs, then those are added.
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
-                                                const std::vector<FileIdentity>& identities) {
+                                                std::vector<FileIdentity> guarded) {
   if (!name) {
     diagnostics.name_missing(Role::records);
     return nullptr;
   }
+  const std::size_t input_count = guarded.size();
+  std::vector<int> streams;
+  int stream = 0;
+  for (const std::optional<FileIdentity>& file : standard_stream_files()) {
+    if (file) {
+      guarded.push_back(*file);
+      streams.push_back(stream);
+    }
+    ++stream;
+  }
   RecordFile file;
-  if (fits(*name)) file = open_record_file(*name, identities);
+  if (fits(*name)) file = open_record_file(*name, guarded);
   else file.error = name_too_long;
-  if (file.is_an_input) diagnostics.record_file_is_input(*name);
+  if (file.same_as && *file.same_as < input_count) diagnostics.record_file_is_input(*name);
+  else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
+  else if (file.not_a_record_file) diagnostics.record_file_not_ours(*name);
   else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
   return std::move(file.sink);
 }
 
 // A source that goes silent before the run has read all it needs is said
-// once; in the cross-sections from there on, the values not read are those
-// last read, or 0. A file that could not be opened has been reported already.
-void report_stop(const DataFile& in, const std::optional<DataStop>& stop, std::int32_t sections,
-                 Diagnostics& diagnostics) {
-  if (!stop || !in.opened) return;
-  diagnostics.data_stopped(in.role, *in.name, in.source->stop(), stop->section, stop->station, sections,
-                           stop->expected);
-}
-
-// In the order they happened: by cross-section, the coordinate data file
-// first within one.
-void report_stops(const DataFile& coordinates, const DataFile& normals, const ConversionReport& report,
-                  std::int32_t sections, Diagnostics& diagnostics) {
-  const bool normals_first =
-      report.normals && (!report.coordinates || report.normals->section < report.coordinates->section);
-  if (normals_first) report_stop(normals, report.normals, sections, diagnostics);
-  report_stop(coordinates, report.coordinates, sections, diagnostics);
-  if (!normals_first) report_stop(normals, report.normals, sections, diagnostics);
+// once, as the writing reaches that cross-section; in the cross-sections from
+// there on, the values not read are those last read, or 0. A file that could
+// not be opened has been reported already.
+void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections, Diagnostics& diagnostics) {
+  if (!in.opened) return;
+  diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, sections, stop.expected);
 }
 
 }  // namespace
@@ -132,7 +155,7 @@ int run() {
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(coordinates_name), diagnostics, identities);
   DataFile normals = open_data_file(Role::normals, std::move(normals_name), diagnostics, identities);
-  std::unique_ptr<records::ByteSink> sink = open_records(records_name, diagnostics, identities);
+  std::unique_ptr<records::ByteSink> sink = open_records(records_name, diagnostics, std::move(identities));
   const bool writing = sink != nullptr;
   records::RecordWriter writer(std::move(sink));
 
@@ -144,8 +167,11 @@ int run() {
     else diagnostics.section_count_not_integer(stop.found);
   }
 
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer);
-  report_stops(coordinates, normals, report, sections, diagnostics);
+  ConversionEvents events;
+  events.stopped = [&](DataSource source, const DataStop& stop) {
+    report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
+  };
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
 
   coordinates.source.reset();
   normals.source.reset();

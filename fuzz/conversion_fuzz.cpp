@@ -1,17 +1,22 @@
 // The whole conversion in memory on arbitrary coordinate and normal-position
 // data: it must not crash or leak, and the record file must be the header
 // block, exactly N X1 records each followed by the GR lines its point count
-// implies, and "ED" last; and, read ahead on a second thread, it must write the
-// same bytes and report the same stops as a loop that reads each cross-section
-// just before writing it; and the record file must read back, field for
-// field, as the fields written for the values read.
+// implies, and "ED" last; and, with its lines made on a second thread or in
+// step, it must write the same bytes, report the same stops and count the
+// same wide fields as a loop that reads each cross-section just before
+// writing it, also when the record file fails half way; and the record file
+// must read back, field for field, as the fields written for the values read.
 //
 // Input: byte 0 gives N (its value % 16, so "3" is 3), the rest is the
-// coordinate data up to the first zero byte and the normal positions after it.
+// coordinate data up to the first zero byte and the normal positions after it,
+// up to a second zero byte; after that, if there, the number of the write
+// (decimal, 0 the first) from which every write of the record file fails.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +27,8 @@
 #include "input/source.h"
 #include "records/field.h"
 #include "records/record_writer.h"
-#include "tests/conversion_reference.h"
-#include "tests/memory_stream.h"
+#include "tests/support/conversion_reference.h"
+#include "tests/support/memory_stream.h"
 #include "tests/round_trip.h"
 
 namespace {
@@ -87,7 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::size_t split = rest.find('\0');
   const std::string_view coordinates = rest.substr(0, split);
-  const std::string_view normals = split == std::string_view::npos ? std::string_view{} : rest.substr(split + 1);
+  std::string_view normals = split == std::string_view::npos ? std::string_view{} : rest.substr(split + 1);
+  std::uint64_t fail_at = std::numeric_limits<std::uint64_t>::max();
+  if (const std::size_t second = normals.find('\0'); second != std::string_view::npos) {
+    const std::string_view number = normals.substr(second + 1);
+    std::from_chars(number.data(), number.data() + number.size(), fail_at);
+    normals = normals.substr(0, second);
+  }
 
   const std::vector<std::int32_t> counts = point_counts(coordinates, sections);
   std::int64_t pairs = 0;
@@ -95,15 +106,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (pairs > kMaxPairs) return 0;
 
   using kirvel::input::kWhole;
+  const auto reference = kirvel::testing::convert_in_memory(coordinates, normals, sections, kWhole,
+                                                            kirvel::testing::reference_convert, fail_at);
   const auto ahead = kirvel::testing::convert_in_memory(
-      coordinates, normals, sections, kWhole, [](auto&... arguments) { return kirvel::app::convert(arguments...); });
-  if (ahead.error != 0) fault("a write into memory failed", 0);
-  const auto in_step =
-      kirvel::testing::convert_in_memory(coordinates, normals, sections, kWhole, kirvel::testing::reference_convert);
-  if (ahead.records != in_step.records) fault("reading ahead wrote other bytes than reading in step", 0);
-  if (!kirvel::testing::same_report(ahead.report, in_step.report)) {
-    fault("reading ahead reported otherwise than reading in step", 0);
+      coordinates, normals, sections, kWhole,
+      [](auto&... arguments) { return kirvel::app::convert(arguments...); }, fail_at);
+  const auto in_step = kirvel::testing::convert_in_memory(
+      coordinates, normals, sections, kWhole,
+      [](auto&... arguments) { return kirvel::app::detail::convert_in_step(arguments...); }, fail_at);
+  for (const auto* made : {&ahead, &in_step}) {
+    if (made->records != reference.records) fault("the lines made ahead differ from the plain loop's", 0);
+    if (!kirvel::testing::same_report(made->report, reference.report)) {
+      fault("the conversion reported otherwise than the plain loop", 0);
+    }
+    if (made->error != reference.error || made->overflowed != reference.overflowed) {
+      fault("the writer's error or count of wide fields differs from the plain loop's", 0);
+    }
   }
+  if (fail_at != std::numeric_limits<std::uint64_t>::max()) return 0;  // the record file is cut short
+  if (ahead.error != 0) fault("a write into memory failed", 0);
   const std::string& records = ahead.records;
   const bool overflow = ahead.overflowed > 0;
   if (overflow != (ahead.report.first_overflow_section != 0)) fault("overflow report differs from the writer's", 0);

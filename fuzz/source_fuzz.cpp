@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "input/source.h"
-#include "tests/memory_stream.h"
+#include "tests/support/memory_stream.h"
 #include "tests/reading_reference.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // fourth the right). Only the order of the values matters, never the lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -43,7 +44,8 @@ class CrossSection {
   }
 
  private:
-  friend std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section);
+  friend std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section,
+                                                   std::size_t* station_line);
   // Grows only as pairs are actually read, so storage is bounded by the data
   // and reused from one cross-section to the next.
   std::vector<Point> points_;
@@ -57,9 +59,15 @@ struct NormalPositions {
 };
 
 // Reads station, point count and the pairs. Returns the first value that
-// failed, if any did in this call.
-std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section);
+// failed, if any did in this call. With `station_line`, stores there the line
+// where the station was read (0 when it was not); the point count's text is
+// then source.integer_text() if it was read.
+std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section,
+                                           std::size_t* station_line = nullptr);
 
-std::optional<Expected> read_normal_positions(TextSource& source, NormalPositions& positions);
+// With `first_line`, stores there the line where the first value was read (0
+// when it was not).
+std::optional<Expected> read_normal_positions(TextSource& source, NormalPositions& positions,
+                                              std::size_t* first_line = nullptr);
 
 }  // namespace kirvel::input

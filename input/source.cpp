@@ -153,6 +153,7 @@ bool TextSource::refill() {
   next_ = 0;
   end_ = unread;
   while (end_ == unread && !bytes_done_) {
+    if (before_waiting_) before_waiting_();
     const std::span<char> space(text_.data() + end_, text_.size() - 1 - end_);
     const ByteStream::Chunk chunk = bytes_->read(space);
     if (chunk.error != 0) read_error_ = chunk.error;
@@ -226,7 +227,21 @@ bool TextSource::begin_read() {
       fail_on({});
       return false;
     }
-    if (!is_blank(c)) return true;
+    if (!is_blank(c)) {
+      value_line_ = lines_done_ + 1;
+      return true;
+    }
+    advance();
+  }
+}
+
+std::optional<std::size_t> TextSource::next_value_line() {
+  if (at_end_ || failed_) return std::nullopt;
+  for (;;) {
+    skip_buffered_blanks();
+    const int c = peek();
+    if (c == kEnd) return std::nullopt;
+    if (!is_blank(c)) return lines_done_ + 1;
     advance();
   }
 }
@@ -253,12 +268,14 @@ bool TextSource::read_integer(std::int32_t& target) {
   int base = 10;
   std::int64_t value = 0;  // 15 characters hold at most 13 hex digits: no overflow
 
+  int ender = 0;  // the character that ended the integer, if one did
   while (count < kIntegerChars) {
     const int c = peek();
     if (c == kEnd) {
       at_end_ = true;
       break;
     }
+    ender = c;
     if (count == 0 && (c == '+' || c == '-')) {
       negative = c == '-';
     } else if (base_open) {
@@ -289,6 +306,9 @@ bool TextSource::read_integer(std::int32_t& target) {
     fail_on({});
     return false;
   }
+  std::copy_n(collected.begin(), count, integer_text_.begin());
+  integer_text_size_ = count;
+  after_integer_ = count < kIntegerChars && !at_end_ ? static_cast<char>(ender) : '\0';
   if (negative) value = -value;
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -334,6 +354,7 @@ bool TextSource::read_buffered_real(double& target) {
     if (value != 0.0 && std::fabs(value) < DBL_MIN) value = 0.0;
     at_end_ = end == limit;
     line_open_ = true;
+    value_line_ = lines_done_ + 1;
     next_ += static_cast<std::size_t>(end - begin);
     target = value;
     return true;

@@ -6,9 +6,12 @@
 // stays silent for good: every later read leaves its target unchanged.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +60,24 @@ class TextSource {
   bool failed() const { return failed_; }
   const Stop& stop() const { return stop_; }
 
+  // The 1-based line where the last value read began.
+  std::size_t value_line() const { return value_line_; }
+  // The last integer read as it was written, e.g. "010" (at most 15 characters).
+  std::string_view integer_text() const { return {integer_text_.data(), integer_text_size_}; }
+  // The character that ended it ("08" is read as 0, ended by the 8); 0 at the
+  // end of the data or when the integer took all 15 characters.
+  char after_integer() const { return after_integer_; }
+
+  // Whether another value follows what was read, and on which line: a byte
+  // that is no blank before the end of the bytes or a 0x1A. Only blanks are
+  // read past, so every later read gives what it would have given. A failed
+  // source tells nothing more (its stop says what it found).
+  std::optional<std::size_t> next_value_line();
+
+  // Called before the source waits for more bytes (each refill of its
+  // buffer), so that a reader can first hand on what it has made.
+  void before_waiting(std::function<void()> call) { before_waiting_ = std::move(call); }
+
  private:
   static constexpr int kEnd = -1;
 
@@ -82,6 +103,11 @@ class TextSource {
   bool at_end_ = false;
   bool failed_ = false;
   Stop stop_;
+  std::size_t value_line_ = 0;
+  std::array<char, 15> integer_text_{};
+  std::size_t integer_text_size_ = 0;
+  char after_integer_ = 0;
+  std::function<void()> before_waiting_;
 };
 
 }  // namespace kirvel::input

@@ -3,6 +3,7 @@
 #include "records/field.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kirvel::records {
 
@@ -52,9 +53,22 @@ void RecordWriter::end_line() {
   hand_over();
 }
 
+void RecordWriter::line(std::string_view finished) {
+  if (sink_ && error_ == 0) error_ = sink_->write(finished);
+}
+
+void RecordWriter::add_overflow(const Overflow& more) {
+  if (more.fields == 0) return;
+  if (overflow_.fields == 0) {
+    overflow_.record = more.record;
+    overflow_.text = more.text;
+  }
+  overflow_.fields += more.fields;
+}
+
 void RecordWriter::hand_over() {
-  if (sink_ && error_ == 0 && length_ != 0) error_ = sink_->write({line_.data(), length_});
-  length_ = 0;
+  const std::size_t length = std::exchange(length_, 0);  // never handed over twice, even by a sink that throws
+  if (sink_ && error_ == 0 && length != 0) error_ = sink_->write({line_.data(), length});
 }
 
 void RecordWriter::header_records(std::int32_t sections) {

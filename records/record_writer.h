@@ -39,6 +39,8 @@ class RecordWriter {
   void integer(std::int32_t value, int width);
   // A line feed, stored as CR LF, and the finished line handed to the file.
   void end_line();
+  // A line finished elsewhere (with its CR LF), handed to the file as it is.
+  void line(std::string_view finished);
 
   void header_records(std::int32_t sections);
   void end_record();
@@ -49,6 +51,10 @@ class RecordWriter {
   // From the first error on, the rest of the output is skipped.
   int error() const { return error_; }
   const Overflow& overflow() const { return overflow_; }
+  // Counts fields that did not fit in lines made elsewhere, after this one's.
+  void add_overflow(const Overflow& more);
+  // Whether the lines still reach a file: it was opened and nothing failed.
+  bool writing() const { return sink_ != nullptr && error_ == 0; }
 
  private:
   char* room(std::size_t bytes);  // where the line goes on, with room for `bytes`

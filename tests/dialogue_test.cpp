@@ -1,6 +1,7 @@
 // The dialogue and the three files, end to end: the program is run with
 // piped console input in a temporary folder and its whole output compared.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,7 +13,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Dialogue : public ProgramTest {};
+class Dialogue : public ProgramTest {
+ protected:
+  // Runs kirvel with standard input, output and error on files of the
+  // folder, output and error appended to (as `>>` does); returns the exit status.
+  int run_on_files(const std::string& in, const std::string& out, const std::string& err) const {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(path("").c_str()) != 0) _exit(126);
+      exec_program_on_files(in, out, err);
+    }
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) return WEXITSTATUS(status);
+    return -1;
+  }
+};
+
+const char kNotOurs[] = "'이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 "
+                        "(화일명에 빈칸이 있으면 그 뒤는 다음 답이 됩니다)\r\n";
 
 TEST_F(Dialogue, NoSectionsWritesHeadersAndEndRecordOnly) {
   write("c.txt", "");
@@ -107,13 +125,15 @@ TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
   write("n.txt", "");
   struct Case {
     std::string name;
+    std::string shown;
     SystemError reason;
   };
-  for (const Case& c : {Case{"dir", errors::is_a_directory}, Case{std::string("c\0x.txt", 7), errors::invalid_name}}) {
+  for (const Case& c : {Case{"dir", "dir", errors::is_a_directory},
+                        Case{std::string("c\0x.txt", 7), "c\\x00x.txt", errors::invalid_name}}) {
     const Outcome run = this->run(c.name + " n.txt out.txt 0\n");
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(read("out.txt"), headers("0") + "ED");
-    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.name + cp949("'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.shown + cp949("'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
                            system_text(c.reason) + "\r\n");
   }
   EXPECT_FALSE(exists("c"));
@@ -181,7 +201,8 @@ TEST_F(Dialogue, LongNamesAreUsedWhole) {
   const std::string too_long = std::string(300, 'r');
   run = this->run("c.txt n.txt " + too_long + " 0\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long + cp949("'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
+  // Shown cut, as a line holds no more.
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + too_long.substr(0, 60) + cp949("…'(300바이트)을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
                          system_text(errors::name_too_long) + "\r\n");
 }
 
@@ -234,10 +255,146 @@ TEST_F(Dialogue, NamesThatAreNoCodePage949Text) {
 TEST_F(Dialogue, ExistingRecordFileIsReplaced) {
   write("c.txt", "");
   write("n.txt", "");
-  write("out.txt", std::string(10000, 'x'));
+  std::string earlier = headers("334");
+  while (earlier.size() < 10000) earlier += "X1     1       0    0.00    0.00       0       0\r\n";
+  write("out.txt", earlier);
   const Outcome run = this->run("c.txt n.txt out.txt 0\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+}
+
+// An input that exists but cannot be read is still an input: named again as
+// the record file, it is not emptied.
+TEST_F(Dialogue, UnreadableInputGivenAsRecordFileIsLeftUntouched) {
+  write("c.txt", "1 0\n");
+  write("n.txt", "");
+  fs::create_hard_link(path("c.txt"), path("hard.txt"));
+  std::string why_not;
+  if (!run_unprivileged(why_not)) GTEST_SKIP() << why_not;
+  for (const char* name : {"c.txt", "./c.txt", "hard.txt"}) {
+    fs::permissions(path("c.txt"), fs::perms::owner_write);  // may be emptied, cannot be read
+    const Outcome run = this->run(std::string("c.txt n.txt ") + name + " 0\n");
+    fs::permissions(path("c.txt"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(read("c.txt"), "1 0\n") << name;
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
+                           system_text(errors::permission_denied) + "\r\n" + cp949("kirvel: 출력화일 '") + name +
+                           cp949("'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. "
+                                 "다른 출력화일명을 입력하십시오\r\n"))
+        << name;
+  }
+}
+
+// What an existing file holds decides whether it may be emptied; one that
+// cannot be read cannot be told from someone's data, so it is not emptied.
+TEST_F(Dialogue, ExistingFileThatCannotBeReadIsNotEmptied) {
+  write("c.txt", "");
+  write("n.txt", "");
+  const std::string earlier = headers("0") + "ED";
+  write("out.txt", earlier);
+  std::string why_not;
+  if (!run_unprivileged(why_not)) GTEST_SKIP() << why_not;
+  fs::permissions(path("out.txt"), fs::perms::owner_write);
+  const Outcome run = this->run("c.txt n.txt out.txt 0\n");
+  fs::permissions(path("out.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), earlier);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'out.txt'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
+                         system_text(errors::permission_denied) + "\r\n");
+}
+
+// `kirvel < answers.txt`, `kirvel >> log.txt`, `kirvel 2>> log.txt`: the
+// file a standard stream leads to is never the record file.
+TEST_F(Dialogue, RecordFileThatAStandardStreamLeadsToIsLeftUntouched) {
+  write("c.txt", "0.5 3 0 10 5 9 10 10\n");
+  write("n.txt", "0 2.5 0 7.5\n");
+  struct Case {
+    const char* in;
+    const char* out;
+    const char* err;
+    const char* records;
+    const char* stream;
+  };
+  for (const Case& c : {Case{"answers.txt", "o.txt", "e.txt", "answers.txt", "표준 입력과"},
+                        Case{"a.txt", "log.txt", "e.txt", "log.txt", "표준 출력과"},
+                        Case{"a.txt", "o.txt", "log.txt", "log.txt", "표준 오류와"},
+                        Case{"a.txt", "log.txt", "log.txt", "log.txt", "표준 출력과"}}) {
+    SCOPED_TRACE(std::string(c.in) + " " + c.out + " " + c.err);
+    const std::string answers = std::string("c.txt n.txt ") + c.records + " 1\n";
+    write(c.in, answers);
+    write(c.out, "before\n");
+    write(c.err, "before\n");
+    EXPECT_EQ(run_on_files(c.in, c.out, c.err), 1);
+    const std::string diagnostic = cp949(std::string("kirvel: 출력화일 '") + c.records + "'이(가) " + c.stream +
+                                         " 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n");
+    EXPECT_EQ(read(c.in), answers);
+    std::string out = read(c.out);
+    if (std::string(c.out) == c.err) {
+      const std::size_t at = out.find(diagnostic);
+      ASSERT_NE(at, std::string::npos) << out;
+      out.erase(at, diagnostic.size());
+    } else {
+      EXPECT_EQ(read(c.err), "before\n" + diagnostic);
+    }
+    EXPECT_EQ(out.substr(0, 7), "before\n");
+    expect_dialogue(out.substr(7));
+    EXPECT_FALSE(exists("out.txt"));
+    fs::remove(path(c.in));
+    fs::remove(path(c.out));
+    fs::remove(path(c.err));
+  }
+}
+
+// Only a file this program wrote, or one holding nothing, is emptied.
+TEST_F(Dialogue, ExistingFileThatIsNoRecordFileIsLeftUntouched) {
+  write("c.txt", "");
+  write("n.txt", "");
+  for (const std::string& held : {std::string("0.5 3 0 10 5 9 10 10\n"), std::string("x"), std::string("TN  XX\xC3\xB6"),
+                                  std::string("tn  xx\xC3\xB5"), std::string("\xEF\xBB\xBFTN  XX\xC3\xB5"),
+                                  std::string(" TN"), std::string("\0", 1)}) {
+    write("out.txt", held);
+    const Outcome run = this->run("c.txt n.txt out.txt 0\n");
+    EXPECT_EQ(run.status, 1) << held;
+    expect_dialogue(run.out);
+    EXPECT_EQ(read("out.txt"), held);
+    EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 'out.txt") + kNotOurs)) << held;
+  }
+}
+
+TEST_F(Dialogue, EmptyMissingAndEarlierRecordFilesAreReplaced) {
+  write("c.txt", "");
+  write("n.txt", "");
+  for (const std::string& held : {std::string(""), std::string("T"), std::string("TN  XX\xC3"), std::string("TN  XX\xC3\xB5"),
+                                  headers("7") + "X1", headers("1") + "X1     1       0    0.00    0.00       0       0\r\nED"}) {
+    write("out.txt", held);
+    const Outcome run = this->run("c.txt n.txt out.txt 0\n");
+    EXPECT_EQ(run.status, 0) << held;
+    EXPECT_EQ(run.err, "") << held;
+    EXPECT_EQ(read("out.txt"), headers("0") + "ED") << held;
+  }
+  fs::remove(path("out.txt"));
+  EXPECT_EQ(this->run("c.txt n.txt out.txt 0\n").status, 0);
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+}
+
+// A blank in a name shifts the answers, so a data file comes to be named as
+// the record file: it is left as it was.
+TEST_F(Dialogue, BlankInANameEmptiesNoDataFile) {
+  const std::string coordinates = "0.5 3 0 10 5 9 10 10\n", normals = "0 2.5 0 7.5\n";
+  write("coord.txt", coordinates);
+  write("normal.txt", normals);
+  const Outcome run = this->run("my coord.txt\nnormal.txt\nout.txt\n1\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(read("coord.txt"), coordinates);
+  EXPECT_EQ(read("normal.txt"), normals);
+  EXPECT_FALSE(exists("out.txt"));
+  EXPECT_EQ(run.err, cp949(std::string("kirvel: 좌표 데이터 입력화일 'my'이(가) 없어서 빈 화일로 만들었습니다. "
+                                       "화일명을 확인하십시오\r\n"
+                                       "kirvel: 출력화일 'normal.txt") +
+                           kNotOurs +
+                           "kirvel: 총 단면의 갯수로 입력한 'out.txt'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 "
+                           "않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "input/source.h"
 #include "tests/program.h"
 
 namespace kirvel::testing {
@@ -248,14 +247,14 @@ TEST_F(FaultInjection, ZeroByteInsideANameIsRefused) {
   const std::string bad_normals("n\0.txt", 6), bad_records("o\0ut.txt", 8);
   Outcome run = this->run("c.txt " + bad_normals + " out.txt 1\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 '") + bad_normals + cp949("'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n\\x00.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
                          system_text(errors::invalid_name) + "\r\n");
   EXPECT_EQ(read("out.txt"), headers("1") + "X1     1       0    0.00    0.00       0       0\r\nED");
   EXPECT_FALSE(exists("n"));
 
   run = this->run("c.txt n.txt " + bad_records + " 1\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '") + bad_records + cp949("'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'o\\x00ut.txt'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
                          system_text(errors::invalid_name) + "\r\n");
   expect_inputs_unchanged();
 }
@@ -278,9 +277,8 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
        "없는지 확인하십시오\r\n"},
       {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", ""},
       {"zero byte before y", std::string("1 1 2 \0" "34", 9), "1", x1 + "GR  2.00    0.00\r\n",
-       std::string("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 1번째 점의 y를 읽어야 하는데 "
-                   "숫자가 아닌 '") +
-           std::string("\0" "34", 3) + "'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 고치십시오\r\n"},
+       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 1번째 점의 y를 읽어야 하는데 "
+       "숫자가 아닌 '\\x0034'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 고치십시오\r\n"},
       {"0x1A inside N", "1 1 2 3", "1\x1A" "2", x1 + "GR  2.00    3.00\r\n", ""},
       {"zero byte inside N", "1 1 2 3", std::string("1\0" "2", 3), x1 + "GR  2.00    3.00\r\n", ""},
   };
@@ -294,6 +292,35 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
     EXPECT_EQ(run.err, cp949(c.diagnostic));
     EXPECT_EQ(read("out.txt"), headers("1") + c.records + "ED");
     expect_inputs_unchanged();
+  }
+}
+
+// What a diagnostic quotes reaches a terminal with its control bytes escaped
+// (an escape sequence there would clear the screen or retitle the window),
+// Korean text as it is, and a long name cut after its first 60 bytes.
+TEST_F(FaultInjection, QuotedTextReachesTheTerminalEscapedAndCut) {
+  write("c.txt", "");
+  write("n.txt", "");
+  // 99 bytes: 59 letters, then ten times 단면, whose first 단 would end at the 61st byte.
+  const std::string long_name = std::string(59, 'a') + cp949("단면단면단면단면단면단면단면단면단면단면");
+  struct Case {
+    std::string console;
+    std::string diagnostic;
+  };
+  const std::vector<Case> cases = {
+      {"c.txt n.txt out.txt \x07\x7f" + cp949("단면") + "\x1b]0;x\x07 9\n",
+       cp949("kirvel: 총 단면의 갯수로 입력한 '\\x07\\x7f단면\\x1b]0;x\\x07'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 "
+             "쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n")},
+      {"c.txt " + long_name + " out.txt 0\n",
+       cp949("kirvel: 좌우측 법선위치 입력화일 '") + std::string(59, 'a') +
+           cp949("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n")},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = this->run(c.console);
+    EXPECT_EQ(run.status, 1) << c.console;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, c.diagnostic) << c.console;
+    EXPECT_EQ(read("out.txt"), headers("0") + "ED");
   }
 }
 
@@ -388,8 +415,9 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
   console.shrink_to_fit();
   EXPECT_EQ(large.status, 1);
   expect_dialogue(large.out);
-  const std::string kept(input::kMaxWordBytes + 1, 'c');
-  EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + kept + cp949("'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
+  // The diagnostic shows its start, and that it is longer than the program keeps.
+  EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + std::string(60, 'c') +
+                           cp949("…'(1048576바이트 초과)을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
                            system_text(errors::name_over_bound) + "\r\n");
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");
   EXPECT_EQ(files_in_folder(), 2u);  // n.txt and out.txt: no name cut short was created
@@ -398,6 +426,49 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
               large.peak_kib);
   if (!windows_build()) {  // under Wine the figure would be Wine's
     EXPECT_LT(large.peak_kib - small.peak_kib, kAllowedGrowthKiB);
+  }
+}
+
+}  // namespace
+}  // namespace kirvel::testing
+
+namespace kirvel::testing {
+namespace {
+
+// At the largest number of cross-sections, with data that runs out at once
+// and a record file that never opens or fails at its first line, nothing the
+// run still does can be seen: it ends at once, with every diagnostic a whole
+// run would give, the count of wide fields included (the page count in SN,
+// then the station 1e9 in every X1 record).
+TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
+  write("c.txt", "1e9 0");
+  write("n.txt", "");
+  fs::create_directory(path("dir"));
+  const std::string stops = cp949(
+      "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1000000000.000)의 첫째 값을 읽어야 하는데 "
+      "데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. 총 단면의 갯수(2147483647)가 맞는지, "
+      "화일에 빠진 값이 없는지 확인하십시오\r\n"
+      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1000000000.000)의 측점을 읽어야 하는데 "
+      "데이터가 끝났습니다. 단면 2부터 단면 2147483647까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. "
+      "총 단면의 갯수(2147483647)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n");
+  struct Case {
+    const char* name;
+    std::string diagnostics;
+  };
+  for (const Case& c :
+       {Case{"dir", cp949("kirvel: 출력화일 'dir'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
+                        system_text(errors::is_a_directory) + "\r\n" + stops},
+        Case{"/dev/full",
+             stops + cp949("kirvel: 출력화일 '/dev/full'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
+                 system_text(errors::disk_full) + "\r\n" +
+                 cp949("kirvel: 출력화일 '/dev/full': 칸보다 넓은 값 2147483648개를 그대로 써서 그 값이 있는 줄은 열이 "
+                       "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) SN 레코드의 715827883입니다. 칸의 폭은 "
+                       "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
+                       "고치십시오\r\n")}}) {
+    const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 2147483647\n");
+    EXPECT_EQ(run.status, 1) << c.name;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, c.diagnostics) << c.name;
   }
 }
 

@@ -1,10 +1,12 @@
 #include "tests/program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +110,25 @@ const std::vector<OwnText>& own_texts() {
   return texts;
 }
 
+void exec_program_on_files(const std::string& in, const std::string& out, const std::string& err) {
+  if (windows_build()) {
+    // Wine's drive Z: is the root of the file system.
+    std::string program = "Z:" + windows_folder() + "/kirvel.exe";
+    std::replace(program.begin(), program.end(), '/', '\\');
+    const std::string command =
+        program + " < " + in + " >> " + out + (out == err ? std::string(" 2>&1") : " 2>> " + err);
+    execlp("wine", "wine", "cmd", "/c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644),
+                      open(err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644)};
+  for (int i = 0; i < 3; ++i) {
+    if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
+    close(fds[i]);
+  }
+  exec_program();
+}
+
 std::string system_text(SystemError error) {
   for (const OwnText& own : own_texts()) {
     const bool listed = windows_build()
@@ -157,6 +178,30 @@ std::string ProgramTest::read(const std::string& name) const {
 
 bool ProgramTest::exists(const std::string& name) const { return fs::exists(fs::symlink_status(path(name))); }
 
+// The user "nobody" of Debian and most other systems.
+constexpr uid_t kUnprivilegedUser = 65534;
+constexpr gid_t kUnprivilegedGroup = 65534;
+
+bool ProgramTest::run_unprivileged(std::string& why_not) {
+  if (windows_build()) {
+    why_not = "Wine runs only as the owner of its prefix";
+    return false;
+  }
+  if (geteuid() != 0) return true;  // already bound by file permissions
+  if (chown(folder_.c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) {
+    why_not = "cannot hand the test folder to user 65534";
+    return false;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+    if (lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) {
+      why_not = "cannot hand " + entry.path().string() + " to user 65534";
+      return false;
+    }
+  }
+  unprivileged_ = true;
+  return true;
+}
+
 Outcome ProgramTest::run(std::string_view console, const std::vector<std::string>& arguments) const {
   // Files rather than pipes, so that no amount of output can block the child.
   const fs::path in = folder_ / ".stdin", out = folder_ / ".stdout", err = folder_ / ".stderr";
@@ -169,6 +214,10 @@ Outcome ProgramTest::run(std::string_view console, const std::vector<std::string
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
+    if (unprivileged_ && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
+                          setuid(kUnprivilegedUser) != 0)) {
+      _exit(126);
+    }
     const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
                         open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
     for (int i = 0; i < 3; ++i) {

@@ -48,6 +48,7 @@ inline constexpr SystemError name_too_long{ENAMETOOLONG, 2};
 // A name longer than the program keeps is refused by the program itself.
 inline constexpr SystemError name_over_bound{ENAMETOOLONG, 206};  // ERROR_FILENAME_EXCED_RANGE
 inline constexpr SystemError disk_full{ENOSPC, 112};  // ERROR_DISK_FULL
+inline constexpr SystemError permission_denied{EACCES, 5};  // ERROR_ACCESS_DENIED
 // ERROR_NO_UNICODE_TRANSLATION: typed bytes that are no code page 949 text
 // name no file on Windows (on POSIX systems any bytes do).
 inline constexpr SystemError no_such_character{0, 1113};
@@ -56,6 +57,13 @@ inline constexpr SystemError no_such_character{0, 1113};
 // In a child process: becomes the program under test, in the current folder
 // with the current standard streams. Never returns.
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments = {});
+
+// In a child process: becomes the program under test, in the current folder,
+// with standard input read from the file `in` and standard output and error
+// appended to the files `out` and `err` (which may be one file). Under Wine
+// the Windows command interpreter makes the redirections, so that the
+// program is handed the files as Windows hands them. Never returns.
+[[noreturn]] void exec_program_on_files(const std::string& in, const std::string& out, const std::string& err);
 
 // What a diagnostic says for `error` on the system under test, in code page
 // 949: for the common failures the program's own Korean words, for any other
@@ -78,6 +86,12 @@ class ProgramTest : public ::testing::Test {
   // Runs kirvel with `console` as its standard input and the given arguments.
   Outcome run(std::string_view console, const std::vector<std::string>& arguments = {}) const;
 
+  // From now on runs kirvel as an unprivileged user, to whom the folder and
+  // the files in it so far are handed: so that a file without read
+  // permission is one to the program even when the tests run as root. False,
+  // with the reason in `why_not`, when that cannot be done.
+  bool run_unprivileged(std::string& why_not);
+
   // The six header records, page count as given.
   static std::string headers(std::string_view page_count);
   // Banner, credit lines and the four prompts: all the program ever prints.
@@ -85,6 +99,7 @@ class ProgramTest : public ::testing::Test {
 
  private:
   std::filesystem::path folder_;
+  bool unprivileged_ = false;
 };
 
 }  // namespace kirvel::testing

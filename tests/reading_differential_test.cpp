@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "input/source.h"
-#include "tests/memory_stream.h"
+#include "tests/support/memory_stream.h"
 #include "tests/reading_reference.h"
 
 namespace kirvel::input {

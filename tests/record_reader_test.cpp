@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/conversion_reference.h"
+#include "tests/support/conversion_reference.h"
 #include "tests/round_trip.h"
 
 namespace kirvel::records {

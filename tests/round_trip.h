@@ -16,7 +16,7 @@
 #include "records/field.h"
 #include "records/record_reader.h"
 #include "records/section_records.h"
-#include "tests/memory_stream.h"
+#include "tests/support/memory_stream.h"
 
 namespace kirvel::testing {
 

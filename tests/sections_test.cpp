@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "input/source.h"
-#include "tests/memory_stream.h"
+#include "tests/support/memory_stream.h"
 
 namespace kirvel::input {
 namespace {

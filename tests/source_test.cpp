@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "tests/memory_stream.h"
+#include "tests/support/memory_stream.h"
 
 namespace kirvel::input {
 namespace {
@@ -459,6 +459,80 @@ TEST(TextSource, Stop) {
       EXPECT_EQ(stop.error, c.error);
       EXPECT_EQ(stop.line, c.line);
       EXPECT_EQ(stop.found, c.found);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kirvel::input
+
+namespace kirvel::input {
+namespace {
+
+// Where each value began, and the text of each integer, for checks of the
+// survey; every chunk size.
+TEST(TextSource, TellsTheLineOfEachValueAndTheTextOfEachInteger) {
+  for (const std::size_t chunk : kChunkSizes) {
+    TextSource source(std::make_unique<MemoryStream>("\n\n  1.5\r\n010 -0x1F\n\n08 +7", chunk));
+    double real = 0;
+    std::int32_t integer = 0;
+    const std::string where = "chunk " + chunk_name(chunk);
+    ASSERT_TRUE(source.read_real(real)) << where;
+    EXPECT_EQ(source.value_line(), 3u) << where;
+    struct Integer {
+      std::string text;
+      char after;
+      std::size_t line;
+    };
+    const std::vector<Integer> integers = {
+        {"010", ' ', 4}, {"-0x1F", '\n', 4}, {"0", '8', 6}, {"8", ' ', 6}, {"+7", '\0', 6}};
+    for (const auto& [text, after, line] : integers) {
+      ASSERT_TRUE(source.read_integer(integer)) << where << ", " << text;
+      EXPECT_EQ(source.integer_text(), text) << where;
+      EXPECT_EQ(source.after_integer(), after) << where << ", " << text;
+      EXPECT_EQ(source.value_line(), line) << where << ", " << text;
+    }
+  }
+}
+
+// Whether a value follows: asked at any point, it reads past blanks only,
+// so the reads after it and the stop they end in are those without it.
+TEST(TextSource, TellsWhetherAnotherValueFollowsWithoutChangingWhatFollows) {
+  struct Case {
+    std::string text;
+    int reals;                          // read before asking
+    std::optional<std::size_t> next;    // line of the next value
+  };
+  const std::vector<Case> cases = {
+      {"1 2\n\n  3 \n", 2, 3},
+      {"1 2\n\n  3 \n", 3, std::nullopt},
+      {"1 2 \x1A 3", 2, std::nullopt},
+      {"1\n\n", 1, std::nullopt},
+      {"1\n abc", 1, 2},
+      {"1 abc", 2, std::nullopt},  // failed: its stop tells what it found
+      {"", 0, std::nullopt},
+      {" \r\n\t7", 0, 2},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : kChunkSizes) {
+      const std::string where = testing::PrintToString(c.text) + ", chunk " + chunk_name(chunk);
+      TextSource asked(std::make_unique<MemoryStream>(c.text, chunk));
+      TextSource plain(std::make_unique<MemoryStream>(c.text, chunk));
+      double a = 0;
+      double p = 0;
+      for (int i = 0; i < c.reals; ++i) {
+        asked.read_real(a);
+        plain.read_real(p);
+      }
+      EXPECT_EQ(asked.next_value_line(), c.next) << where;
+      EXPECT_EQ(asked.next_value_line(), c.next) << where << ", asked again";
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(asked.read_real(a), plain.read_real(p)) << where;
+        EXPECT_EQ(a, p) << where;
+      }
+      EXPECT_EQ(asked.stop().line, plain.stop().line) << where;
+      EXPECT_EQ(asked.stop().found, plain.stop().found) << where;
+      EXPECT_EQ(asked.stop().end_of_data, plain.stop().end_of_data) << where;
     }
   }
 }

@@ -2,6 +2,7 @@
 // person sees Korean; names typed by the user come back exactly as typed.
 // The Windows build writes Unicode to a console: under Wine on a terminal
 // that too must show as Korean.
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/program.h"
 
@@ -18,17 +21,16 @@ namespace {
 
 class Terminal : public ProgramTest {
  protected:
-  // Runs kirvel on a pseudo-terminal in a UTF-8 locale; returns all it showed.
-  std::string run_on_terminal(const std::string& typed) {
+  using Environment = std::vector<std::pair<const char*, const char*>>;
+
+  // Runs kirvel on a pseudo-terminal in a UTF-8 locale (or the locale
+  // variables given); returns all it showed.
+  std::string run_on_terminal(const std::string& typed, const Environment& environment = {{"LC_ALL", "C.UTF-8"}}) {
     struct termios raw {};
     cfmakeraw(&raw);  // no echo, and line ends reach us as the program wrote them
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
-    if (child == 0) {
-      if (chdir(path("").c_str()) != 0) _exit(126);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      exec_program();
-    }
+    if (child == 0) start(environment);
     EXPECT_GT(child, 0);
     if (child <= 0) return {};
     EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
@@ -47,7 +49,69 @@ class Terminal : public ProgramTest {
     return shown;
   }
 
+  // A person at the terminal: waits until `shown` appears, then types
+  // `typed`, which the terminal echoes. Canonical input, so Ctrl-D (0x04) at
+  // the start of a line ends the console input. Returns all that was shown.
+  struct Step {
+    std::string shown;
+    std::string typed;
+  };
+  std::string converse(const std::vector<Step>& steps) {
+    struct termios terminal_mode {};
+    cfmakeraw(&terminal_mode);  // line ends reach us as the program wrote them
+    terminal_mode.c_lflag |= ICANON | ECHO;
+    terminal_mode.c_cc[VEOF] = 0x04;
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, &terminal_mode, nullptr);
+    if (child == 0) start({{"LC_ALL", "C.UTF-8"}});
+    EXPECT_GT(child, 0);
+    if (child <= 0) return {};
+    std::string shown;
+    std::size_t from = 0;
+    for (const Step& step : steps) {
+      std::size_t at;
+      while ((at = shown.find(step.shown, from)) == std::string::npos && read_more(terminal, shown)) {
+      }
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "never shown: " << step.shown << " in " << shown;
+        break;
+      }
+      from = at + step.shown.size();
+      EXPECT_EQ(::write(terminal, step.typed.data(), step.typed.size()), static_cast<ssize_t>(step.typed.size()));
+    }
+    while (read_more(terminal, shown)) {
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(terminal);
+    exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shown;
+  }
+
   int exit_status_ = -1;
+
+ private:
+  // In the child: the program in the test's folder, with only these locale variables.
+  [[noreturn]] void start(const Environment& environment) {
+    if (chdir(path("").c_str()) != 0) _exit(126);
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(variable);
+    for (const auto& [variable, value] : environment) setenv(variable, value, 1);
+    exec_program();
+  }
+
+  // Appends what the terminal shows next; false once the program has ended
+  // (or nothing came for ten seconds).
+  static bool read_more(int terminal, std::string& shown) {
+    struct pollfd ready {terminal, POLLIN, 0};
+    if (poll(&ready, 1, 10'000) <= 0) return false;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+      if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+      if (n < 0 && errno == EINTR) continue;
+      return n > 0;  // EIO: the program has ended and closed the terminal
+    }
+  }
 };
 
 std::string utf8_to_cp949(const std::string& shown) {
@@ -106,11 +170,77 @@ TEST_F(Terminal, DiagnosticsAreShownInUtf8WithNamesAsTyped) {
   write("n.txt", "");
   const std::string shown = run_on_terminal("단면.txt n.txt out.txt 0\n");
   EXPECT_EQ(exit_status_, 1);
-  const std::string diagnostic = "kirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n";
-  const std::size_t at = shown.find("kirvel: ");
+  // On a line of its own: the answers were typed before prompt C, which is still open.
+  const std::string diagnostic =
+      "\r\nkirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n";
+  const std::size_t at = shown.find("\r\nkirvel: ");
   ASSERT_NE(at, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(at, diagnostic.size()), diagnostic);
   expect_dialogue(utf8_to_cp949(shown.substr(0, at) + shown.substr(at + diagnostic.size())));
+}
+
+// Console input that ends at a prompt leaves the cursor after it: the
+// diagnostics that follow start on a line of their own. A line typed in
+// answer has moved the cursor to a new line already.
+TEST_F(Terminal, DiagnosticAfterAnOpenPromptStartsOnANewLine) {
+  if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
+  write("c.txt", "");
+  struct Case {
+    std::vector<Step> steps;
+    std::string shown;  // from prompt A on
+    int status;
+  };
+  const std::string prompt_a = "좌표 데이터 입력화일명[*.*] : ", prompt_b = "좌우측 법선위치 입력화일명[*.*] : ",
+                    prompt_c = "출력화일명[*.*] : ", prompt_d = "총 단면의 갯수를 입력하시오. : ";
+  const std::vector<Case> cases = {
+      {{{prompt_a, "c.txt\n"}, {prompt_b, "\x04"}},
+       prompt_a + "c.txt\n\r\n" + prompt_b + "\r\n" + prompt_c +
+           "\r\nkirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n"
+           "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n\r\n" +
+           prompt_d + "\r\nkirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. "
+           "화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n",
+       1},
+      {{{prompt_a, "c.txt typo.txt\n"}, {prompt_c, "out.txt 0\n"}},
+       prompt_a + "c.txt typo.txt\n\r\n" + prompt_b + "\r\n" + prompt_c +
+           "out.txt 0\nkirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n\r\n" +
+           prompt_d,
+       1},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = converse(c.steps);
+    const std::size_t at = shown.find(prompt_a);
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(at), c.shown);
+    EXPECT_EQ(exit_status_, c.status);
+    std::filesystem::remove(path("typo.txt"));
+  }
+}
+
+// A locale that is not installed cannot be set, but its name still says
+// whether the terminal shows UTF-8: the first of LC_ALL, LC_CTYPE and LANG
+// that is set.
+TEST_F(Terminal, LocaleNameSaysUtf8WhenTheLocaleIsNotInstalled) {
+  if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
+  write("c.txt", "");
+  write("n.txt", "");
+  struct Case {
+    Environment environment;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {{{"LC_ALL", "xx_XX.UTF-8"}}, true},
+      {{{"LC_ALL", ""}, {"LC_CTYPE", "xx_XX.utf8"}, {"LANG", "C"}}, true},
+      {{{"LANG", "xx_XX.UTF-8@euro"}}, true},
+      {{{"LC_ALL", "xx_XX.ISO-8859-1"}, {"LANG", "xx_XX.UTF-8"}}, false},
+      {{{"LC_CTYPE", "xx_XX"}, {"LANG", "xx_XX.UTF-8"}}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = run_on_terminal("c.txt n.txt out.txt 0\n", c.environment);
+    const std::string company = c.utf8 ? "(주)키르벨\r\n" : cp949("(주)키르벨\r\n");
+    EXPECT_NE(shown.find(company), std::string::npos) << c.environment.size() << ": " << shown;
+    EXPECT_EQ(exit_status_, 0);
+  }
 }
 
 }  // namespace

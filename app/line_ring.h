@@ -1,0 +1,92 @@
+// Finished record lines passed from the thread that makes them to the thread
+// that hands them to the file, in order, through a bounded ring. Marks (small
+// numbers) travel between the lines, so that what belongs to a line (a
+// cross-section's start, a data stop) reaches the taker exactly there.
+//
+// The maker puts lines and marks and publishes them in batches: when a batch
+// is full, before its input may make it wait (publish()), when the ring is
+// full and at the end. The taker takes everything published at once and
+// releases the room as it goes. One mutex and one condition variable guard
+// the two positions; each side waits only for the other's batch.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace kirvel::app {
+
+class LineRing {
+ public:
+  static constexpr std::size_t kCapacity = 256 * 1024;  // bytes of lines and marks
+  static constexpr std::size_t kBatch = 16 * 1024;      // bytes published at once, at least, while both run
+
+  // Thrown to the maker waiting for room when the taker has left.
+  struct Abandoned {};
+
+  // With `drain`, maker and taker share one thread: whenever the maker
+  // publishes, drain() takes everything published before the maker goes on.
+  explicit LineRing(std::size_t capacity = kCapacity, std::function<void()> drain = {});
+  LineRing(const LineRing&) = delete;
+  LineRing& operator=(const LineRing&) = delete;
+
+  // The maker's side. A line is at most a quarter of the capacity.
+  void put_line(std::string_view line);
+  void put_mark(std::uint16_t mark);
+  void publish();
+  // Nothing more will be put; the taker gets `error` after the last entry.
+  void finish(std::exception_ptr error = nullptr);
+
+  // The taker's side. The next entry: a line, or else a mark. False when the
+  // maker has finished and everything it put was taken; rethrows the
+  // maker's error then. Waits for the maker's next batch unless in step.
+  struct Entry {
+    std::string_view line;  // empty for a mark
+    std::uint16_t mark = 0;
+  };
+  bool take(Entry& entry);
+  // Nothing more will be taken: a maker waiting for room gets Abandoned.
+  void leave();
+
+  // The first bytes of the entry after the one taken last, for a prefetch.
+  const char* ahead() const { return ring_.data() + static_cast<std::size_t>(taken_ % capacity_); }
+
+ private:
+  static constexpr std::uint32_t kWrap = 0xFFFF'FFFF;       // the rest of the ring is unused
+  static constexpr std::uint32_t kMarkBit = 0x8000'0000;
+
+  void put(std::uint32_t header, std::string_view bytes);
+  void wait_for_room(std::uint64_t bytes);
+  void store_header(std::uint64_t at, std::uint32_t header);
+  std::uint32_t load_header(std::uint64_t at) const;
+  bool refill_taken();
+
+  const std::size_t capacity_;
+  std::vector<char> ring_;
+  const std::function<void()> drain_;
+
+  // Positions in bytes since the start; ring offset = position % capacity.
+  std::uint64_t put_ = 0;            // the maker's: next entry goes here
+  std::uint64_t released_seen_ = 0;  // the maker's copy of released_
+  std::uint64_t published_seen_ = 0; // the maker's copy of published_
+  std::uint64_t taken_ = 0;          // the taker's: next entry is read here
+  std::uint64_t available_ = 0;      // the taker's copy of published_
+  std::uint64_t release_at_ = 0;     // the taker's: release the room read up to here
+
+  std::mutex mutex_;  // guards what follows
+  std::condition_variable changed_;
+  std::uint64_t published_ = 0;
+  std::uint64_t released_ = 0;
+  bool maker_waits_ = false;
+  bool taker_waits_ = false;
+  bool finished_ = false;
+  bool left_ = false;
+  std::exception_ptr error_;
+};
+
+}  // namespace kirvel::app
