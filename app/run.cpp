@@ -9,6 +9,7 @@
 #include "app/conversion.h"
 #include "app/diagnostics.h"
 #include "app/files.h"
+#include "app/survey_check.h"
 #include "app/texts.h"
 #include "input/source.h"
 #include "records/record_writer.h"
@@ -70,6 +71,7 @@ struct DataFile {
   std::optional<std::string> name;
   std::optional<input::TextSource> source;
   bool opened = false;
+  bool regular = false;  // a plain file: what is left after the last cross-section can be looked at
 };
 
 // A name the console kept only in part is refused whole, never opened cut short.
@@ -88,6 +90,7 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
   else file.error = name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
+  in.regular = file.regular;
   if (file.identity) identities.push_back(*file.identity);
   if (!in.opened) diagnostics.cannot_open(role, *in.name, file.error);
   in.source.emplace(std::move(file.stream));
@@ -161,17 +164,26 @@ int run() {
 
   dialogue.ask(texts::prompt_sections);
   std::int32_t sections = 0;
-  if (!dialogue.console().read_integer(sections)) {
+  const bool answered = dialogue.console().read_integer(sections);
+  if (!answered) {
     const input::Stop& stop = dialogue.console().stop();
     if (stop.end_of_data) diagnostics.section_count_missing();
     else diagnostics.section_count_not_integer(stop.found);
   }
+  SurveyCheck check(sections, false);
+  if (answered) check.answer(dialogue.console().integer_text(), dialogue.console().after_integer(), sections);
 
   ConversionEvents events;
+  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
   events.stopped = [&](DataSource source, const DataStop& stop) {
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
   };
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
+  // N unanswered has been said already; nothing more to warn of then.
+  if (answered) {
+    check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
+    check.end_of(Role::normals, *normals.source, normals.regular);
+  }
 
   coordinates.source.reset();
   normals.source.reset();
@@ -181,6 +193,7 @@ int run() {
     diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section,
                                   report.first_overflow_station);
   }
+  say_warnings(diagnostics, check, {coordinates.name.value_or(""), normals.name.value_or(""), sections});
   dialogue.out().flush();
   return diagnostics.any() ? 1 : 0;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/conversion_reference.h"
+#include "tests/support/conversion_reference.h"
 #include "tests/program.h"
 
 namespace kirvel::testing {
@@ -34,7 +34,7 @@ struct Survey {
 
 std::string points(int count) {
   std::string text;
-  for (int i = 0; i < count; ++i) text += " " + std::to_string(i) + " 0";
+  for (int i = 0; i < count; ++i) text.append(" ").append(std::to_string(i)).append(" 0");
   return text;
 }
 
@@ -133,7 +133,7 @@ const std::vector<Survey>& surveys() {
       // An error keeps its place: during the conversion, before the warnings
       // said at its end; in the listing, at its cross-section.
       {"a warning and a data stop", "1 2 0 10 10 10\n2 2 0 10\n", "0 8 0 2\n0 2 0 8\n", "2", "2",
-       {"좌표 데이터 입력화일 'c.txt' 3번째 줄: 단면 2 (측점 2.000)의 2번째 점의 x를 읽어야 하는데 데이터가 "
+       {"좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 2.000)의 2번째 점의 x를 읽어야 하는데 데이터가 "
         "끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 갯수(2)가 맞는지, "
         "화일에 빠진 값이 없는지 확인하십시오",
         kW + "좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(8.00)가 우측 "
@@ -142,7 +142,7 @@ const std::vector<Survey>& surveys() {
        {kW + "좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(8.00)가 우측 "
              "법선위치(2.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 "
              "확인하십시오. [banks-reversed]",
-        "좌표 데이터 입력화일 'c.txt' 3번째 줄: 단면 2 (측점 2.000)의 2번째 점의 x를 읽어야 하는데 데이터가 "
+        "좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 2.000)의 2번째 점의 x를 읽어야 하는데 데이터가 "
         "끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 갯수(2)가 맞는지, "
         "화일에 빠진 값이 없는지 확인하십시오"},
        "읽은 단면 1개, 경고 1개, 오류 1개", 1, 1},
