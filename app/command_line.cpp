@@ -2,6 +2,7 @@
 
 #include "app/console.h"
 #include "app/diagnostics.h"
+#include "app/preview_command.h"
 #include "app/texts.h"
 
 namespace kirvel::app {
@@ -13,6 +14,13 @@ Request parse_arguments(std::span<const char* const> arguments) {
   Kind kind = Kind::refused;
   if (first == "--help") kind = Kind::help;
   else if (first == "--version") kind = Kind::version;
+  // --preview RECORD [PAGE]; a record file alone (dropped on the program) does the same.
+  if (first == "--preview" && arguments.size() >= 2 && arguments.size() <= 3) {
+    return {Kind::preview, {}, arguments.subspan(1)};
+  }
+  if (arguments.size() == 1 && !first.starts_with("-") && names_a_record_file(arguments[0])) {
+    return {Kind::preview, {}, arguments};
+  }
   if (kind == Kind::refused) return {kind, first};
   // Each request stands alone: whatever follows it is not understood.
   if (arguments.size() > 1) return {Kind::refused, arguments[1]};
@@ -32,6 +40,9 @@ int answer(const Request& request) {
     case Request::Kind::refused:
       Diagnostics(out, err).argument_refused(request.refused);
       return 2;
+    case Request::Kind::preview:
+      return preview(request.operands[0],
+                     request.operands.size() > 1 ? std::optional<std::string>(request.operands[1]) : std::nullopt);
     case Request::Kind::convert:
       break;
   }

@@ -130,7 +130,7 @@ class FieldReader {
 
  private:
   bool fail(Kind kind, std::size_t at) {
-    problem_ = ReadProblem{kind, number_, record_, field_, at + 1, 0};
+    problem_ = ReadProblem{kind, number_, record_, field_, at + 1};
     return false;
   }
 
@@ -156,8 +156,9 @@ class Reader {
     result_.problem = problem;
     return false;
   }
-  bool fail(Kind kind, std::string_view record = {}, std::int32_t section = 0) {
-    return fail(ReadProblem{kind, lines_.number(), record, 0, 0, section});
+  bool fail(Kind kind, std::string_view record = {}) { return fail(ReadProblem{kind, lines_.number(), record}); }
+  bool points_missing(std::int32_t section, double station) {
+    return fail(ReadProblem{Kind::expected_points, lines_.number(), "GR", 0, 0, section, station});
   }
 
   bool header() {
@@ -233,9 +234,9 @@ class Reader {
   }
 
   bool pair_line(ReadSection& s, std::int32_t pairs, std::int32_t number) {
-    if (lines_.at_end()) return fail(Kind::expected_points, "GR", number);
+    if (lines_.at_end()) return points_missing(number, s.station());
     const std::string_view line = lines_.next();
-    if (!line.starts_with("GR")) return fail(Kind::expected_points, "GR", number);
+    if (!line.starts_with("GR")) return points_missing(number, s.station());
     FieldReader fields(line, lines_.number(), "GR");
     for (std::int32_t j = 0; j < pairs; ++j) {
       input::Point p;

@@ -59,6 +59,7 @@ struct ReadProblem {
   int field = 0;                // from 1, within the record after its identifier
   std::size_t column = 0;       // from 1
   std::int32_t section = 0;     // from 1, for expected_points
+  double station = 0.0;         // that section's
 };
 
 struct ReadResult {

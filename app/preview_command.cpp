@@ -1,0 +1,231 @@
+#include "app/preview_command.h"
+
+#include <charconv>
+
+#include "app/console.h"
+#include "app/preview_files.h"
+#include "checks/survey_checks.h"
+#include "records/field.h"
+
+namespace kirvel::app {
+namespace {
+
+using records::ReadProblem;
+
+// The words of the preview's messages, in code page 949 (tools/cp949_literal.py).
+constexpr std::string_view kRecordFile = "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF";  // 출력화일
+constexpr std::string_view kPageFile = "\xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2 \xC8\xAD\xC0\xCF";  // 미리보기 화일
+constexpr std::string_view kCannotRead = "\xC0\xBB(\xB8\xA6) \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBE\xEE \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 읽을 수 없어 미리보기를 만들지 않았습니다
+constexpr std::string_view kLine = " \xB9\xF8\xC2\xB0 \xC1\xD9: ";  //  번째 줄: 
+constexpr std::string_view kNoTn = "\xC3\xB9 \xC1\xD9\xC0\xCC TN \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE kirvel\xC0\xCC \xBE\xB4 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xD5\xB4\xCF\xB4\xD9";  // 첫 줄이 TN 레코드가 아니므로 kirvel이 쓴 출력화일이 아닙니다
+constexpr std::string_view kHeaderDiffers = " \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 kirvel\xC0\xCC \xBE\xB2\xB4\xC2 \xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5\xBF\xCD \xB4\xD9\xB8\xA8\xB4\xCF\xB4\xD9";  //  레코드가 kirvel이 쓰는 머리 레코드와 다릅니다
+constexpr std::string_view kOfRecord = " \xB7\xB9\xC4\xDA\xB5\xE5\xC0\xC7 ";  //  레코드의 
+constexpr std::string_view kFieldFrom = "\xB9\xF8\xC2\xB0 \xC4\xAD(";  // 번째 칸(
+constexpr std::string_view kUnreadable = "\xBF\xAD\xBA\xCE\xC5\xCD)\xC0\xBB \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 열부터)을 읽을 수 없습니다
+constexpr std::string_view kLeftOver = "\xBF\xAD\xBA\xCE\xC5\xCD \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xB4\xC2 \xB3\xBB\xBF\xEB\xC0\xCC \xB4\xF5 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // 열부터 읽을 수 없는 내용이 더 있습니다
+constexpr std::string_view kExpectedSection = "X1 \xB7\xB9\xC4\xDA\xB5\xE5\xB3\xAA ED \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xBF\xCD\xBE\xDF \xC7\xD5\xB4\xCF\xB4\xD9";  // X1 레코드나 ED 레코드가 와야 합니다
+constexpr std::string_view kSection = "\xB4\xDC\xB8\xE9 ";  // 단면 
+constexpr std::string_view kStationOpen = " (\xC3\xF8\xC1\xA1 ";  //  (측점 
+constexpr std::string_view kPointsMissing = ")\xC0\xC7 GR \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xBA\xB8\xB4\xD9 \xC0\xFB\xBD\xC0\xB4\xCF\xB4\xD9";  // )의 GR 레코드가 점의 개수보다 적습니다
+constexpr std::string_view kNoEnd = "ED \xB7\xB9\xC4\xDA\xB5\xE5 \xBE\xF8\xC0\xCC \xC8\xAD\xC0\xCF\xC0\xCC \xB3\xA1\xB3\xB5\xBD\xC0\xB4\xCF\xB4\xD9";  // ED 레코드 없이 화일이 끝났습니다
+constexpr std::string_view kAfterEnd = "ED \xB7\xB9\xC4\xDA\xB5\xE5 \xB5\xDA\xBF\xA1 \xB3\xBB\xBF\xEB\xC0\xCC \xB4\xF5 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // ED 레코드 뒤에 내용이 더 있습니다
+constexpr std::string_view kCheckTheFile = ". kirvel\xB7\xCE \xB8\xB8\xB5\xE7 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCE\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0. \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB4\xC2 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // . kirvel로 만든 출력화일인지 확인하십시오. 미리보기는 만들지 않았습니다
+constexpr std::string_view kOtherFile = "\xC0\xCC(\xB0\xA1) \xC0\xCC\xB9\xCC \xC0\xD6\xB0\xED kirvel\xC0\xCC \xBE\xB4 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB0\xA1 \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC1\xF6\xC1\xA4\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 이미 있고 kirvel이 쓴 미리보기가 아니므로 그대로 두었습니다. 다른 화일명을 지정하십시오
+constexpr std::string_view kCannotCreate = "\xC0\xBB(\xB8\xA6) \xB8\xB8\xB5\xE9 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 만들 수 없습니다
+constexpr std::string_view kIncomplete = "\xBF\xA1 \xB4\xD9 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xD8 \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD5\xB4\xCF\xB4\xD9";  // 에 다 쓰지 못해 화일이 불완전합니다
+constexpr std::string_view kCause = ". \xBF\xF8\xC0\xCE: ";  // . 원인: 
+constexpr std::string_view kPreviewOf = "\xB0\xB3\xC0\xC7 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 ";  // 개의 미리보기를 
+constexpr std::string_view kWritten = "\xBF\xA1 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 에 썼습니다
+constexpr std::string_view kFindingsOpen = " (\xC1\xA1\xB0\xCB \xB0\xE1\xB0\xFA ";  //  (점검 결과 
+constexpr std::string_view kFindingsClose = "\xB0\xC7)";  // 건)
+
+std::string number_text(std::int64_t value) {
+  char digits[24];
+  return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
+}
+
+std::string decimal_text(double value, int decimals) {
+  std::string text;
+  records::append_decimal(text, value, 0, decimals);
+  return text;
+}
+
+// One diagnostic line on standard error, shown when it goes out of scope.
+class Diagnostic {
+ public:
+  Diagnostic(ConsoleStream& out, ConsoleStream& err) : err_(err) {
+    out.flush();
+    err_.text("kirvel: ");
+  }
+  ~Diagnostic() {
+    err_.text("\n");
+    err_.flush();
+  }
+  Diagnostic(const Diagnostic&) = delete;
+  Diagnostic& operator=(const Diagnostic&) = delete;
+
+  Diagnostic& say(std::string_view cp949) {
+    err_.text(cp949);
+    return *this;
+  }
+  Diagnostic& file(std::string_view role, std::string_view name) {
+    err_.text(role);
+    err_.text(" '");
+    err_.typed(name);
+    err_.text("'");
+    return *this;
+  }
+  Diagnostic& reason(int error) { return error == 0 ? *this : say(kCause).say(error_text(error)); }
+
+ private:
+  ConsoleStream& err_;
+};
+
+// Where and why the record file is none of this program's.
+void say_problem(Diagnostic& d, const ReadProblem& p) {
+  d.say(kLine.substr(0, 1)).say(number_text(static_cast<std::int64_t>(p.line))).say(kLine.substr(1));
+  switch (p.kind) {
+    case ReadProblem::Kind::not_a_record_file: d.say(kNoTn); break;
+    case ReadProblem::Kind::header_differs: d.say(p.record).say(kHeaderDiffers); break;
+    case ReadProblem::Kind::field_unreadable:
+      d.say(p.record).say(kOfRecord).say(number_text(p.field)).say(kFieldFrom);
+      d.say(number_text(static_cast<std::int64_t>(p.column))).say(kUnreadable);
+      break;
+    case ReadProblem::Kind::fields_left_over:
+      d.say(p.record).say(kOfRecord).say(number_text(static_cast<std::int64_t>(p.column))).say(kLeftOver);
+      break;
+    case ReadProblem::Kind::expected_section: d.say(kExpectedSection); break;
+    case ReadProblem::Kind::expected_points:
+      d.say(kSection).say(number_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kPointsMissing);
+      break;
+    case ReadProblem::Kind::no_end_record: d.say(kNoEnd); break;
+    case ReadProblem::Kind::after_end: d.say(kAfterEnd); break;
+  }
+  d.say(kCheckTheFile);
+}
+
+std::string finding_text(const checks::Finding& f, const records::ReadSection& s) {
+  using checks::Code;
+  const auto m = [](double v) { return decimal_text(v, 2); };
+  switch (f.code) {
+    case Code::too_few_points: return "점의 개수가 2개보다 적습니다 (" + number_text(s.point_count) + "개)";
+    case Code::over_300_points: return "점의 개수가 300개를 넘습니다 (" + number_text(s.point_count) + "개)";
+    case Code::offsets_backwards:
+      return number_text(f.index + 1) + "번째 점의 거리가 앞 점보다 작습니다 (" + m(f.value) + " m < " + m(f.other) + " m)";
+    case Code::banks_reversed:
+      return "좌측 법선위치가 우측 법선위치보다 작지 않습니다 (좌 " + m(f.value) + " m, 우 " + m(f.other) + " m)";
+    case Code::bank_outside:
+      return std::string(f.bank == checks::Bank::left ? "좌측" : "우측") + " 법선위치가 지반점의 범위 밖에 있습니다 (" +
+             m(f.value) + " m, 범위 " + m(f.low) + " ~ " + m(f.high) + " m)";
+    case Code::station_repeated: return "측점이 앞 단면과 같습니다 (" + decimal_text(f.value, 3) + ")";
+    case Code::station_order:
+      return "측점의 순서가 바뀌었습니다 (앞 단면 " + decimal_text(f.other, 3) + ", 이 단면 " + decimal_text(f.value, 3) + ")";
+    case Code::count_leading_zero:
+    case Code::data_left_over: break;  // made from the input text, which a record file does not keep
+  }
+  return std::string(checks::code_name(f.code));
+}
+
+preview::Finding::Mark mark_of(const checks::Finding& f) {
+  using checks::Code;
+  using Mark = preview::Finding::Mark;
+  switch (f.code) {
+    case Code::offsets_backwards: return Mark::point;
+    case Code::banks_reversed: return Mark::both_banks;
+    case Code::bank_outside: return f.bank == checks::Bank::left ? Mark::left_bank : Mark::right_bank;
+    default: return Mark::section;
+  }
+}
+
+// The TN title without its identifier, as UTF-8.
+std::string title_of(const records::RecordContents& contents) { return utf8_from_cp949(contents.title); }
+
+}  // namespace
+
+std::string default_page_name(std::string_view record_name) {
+  const std::size_t folder_end = record_name.find_last_of("/\\");
+  const std::size_t base = folder_end == std::string_view::npos ? 0 : folder_end + 1;
+  const std::size_t dot = record_name.rfind('.');
+  // A dot that starts the name (".survey") marks no extension.
+  const bool has_extension = dot != std::string_view::npos && dot > base;
+  return std::string(record_name.substr(0, has_extension ? dot : record_name.size())) + ".html";
+}
+
+std::vector<preview::Finding> page_findings(const records::RecordContents& contents) {
+  checks::GeometryChecks geometry;
+  std::vector<checks::Finding> found;
+  std::vector<preview::Finding> findings;
+  for (std::size_t k = 0; k < contents.sections.size(); ++k) {
+    const records::ReadSection& s = contents.sections[k];
+    const auto number = static_cast<std::int32_t>(k + 1);
+    found.clear();
+    geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
+    for (const checks::Finding& f : found) {
+      findings.push_back({number, checks::code_name(f.code), finding_text(f, s), mark_of(f), f.index});
+    }
+  }
+  return findings;
+}
+
+bool names_a_record_file(const std::string& name) {
+  const WholeFile file = read_whole_file(name);
+  return file.error == 0 && !records::read_records(file.bytes).problem;
+}
+
+int preview(const std::string& record_name, const std::optional<std::string>& page_name) {
+  ConsoleStream out(standard_output);
+  ConsoleStream err(standard_error);
+  const WholeFile record = read_whole_file(record_name);
+  if (record.error != 0) {
+    Diagnostic(out, err).file(kRecordFile, record_name).say(kCannotRead).reason(record.error);
+    return 1;
+  }
+  const records::ReadResult read = records::read_records(record.bytes);
+  if (read.problem) {
+    Diagnostic d(out, err);
+    d.file(kRecordFile, record_name);
+    say_problem(d, *read.problem);
+    return 1;
+  }
+  const std::string page_file = page_name ? *page_name : default_page_name(record_name);
+  const std::vector<preview::Finding> findings = page_findings(read.contents);
+  const std::string title = title_of(read.contents);
+  const std::string name = utf8_name(record_name);
+  const std::string page = preview::page({title, name, read.contents, findings});
+
+  PageFile target = open_page_file(page_file, preview::kPageStart, record.identity);
+  if (target.is_other_file) {
+    Diagnostic(out, err).file(kPageFile, page_file).say(kOtherFile);
+    return 1;
+  }
+  if (!target.sink) {
+    Diagnostic(out, err).file(kPageFile, page_file).say(kCannotCreate).reason(target.error);
+    return 1;
+  }
+  int error = target.sink->write(page);
+  const int closed = target.sink->close();
+  if (error == 0) error = closed;
+  if (error != 0) {
+    Diagnostic(out, err).file(kPageFile, page_file).say(kIncomplete).reason(error);
+    return 1;
+  }
+  // 단면 12개의 미리보기를 'out.html'에 썼습니다 (점검 결과 2건)
+  out.text(kSection);
+  out.text(number_text(static_cast<std::int64_t>(read.contents.sections.size())));
+  out.text(kPreviewOf);
+  out.text("'");
+  out.typed(page_file);
+  out.text("'");
+  out.text(kWritten);
+  if (!findings.empty()) {
+    out.text(kFindingsOpen);
+    out.text(number_text(static_cast<std::int64_t>(findings.size())));
+    out.text(kFindingsClose);
+  }
+  out.text("\n");
+  out.flush();
+  show_page(page_file);
+  return 0;
+}
+
+}  // namespace kirvel::app

@@ -1,0 +1,143 @@
+// The preview page as text: one figure per cross-section carrying its record
+// fields, the findings where they belong, nothing from outside the page, and
+// every text escaped. How it looks is checked in a browser (preview_browser_test).
+#include "preview/page.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/preview_command.h"
+#include "records/record_reader.h"
+
+namespace kirvel::preview {
+namespace {
+
+const std::string kRecords =
+    "TN  XX\xC3\xB5          DEZEZA     RUZ\r\n"
+    "INSERT DAZUZ NO C:\\VESKA\\DAZUZ\r\nHS    25     790      25\r\nVS    25     560      25\r\n"
+    "SN     1       3       1\r\nVH   100     300\r\n"
+    "X1     1     250    3.50   42.25       7       0\r\n"
+    "GR  0.00   12.50    1.25   12.13    3.00   11.88    4.50   10.00    6.00    9.99\r\n"
+    "GR  7.50   10.01   12.35   12.00\r\n"
+    "X1     1     250   50.00    2.00       3       0\r\n"
+    "GR  0.00   10.00    5.00    9.00    4.00100000.00\r\n"
+    "X1     1     300    0.00    0.00      -3       0\r\nGR\r\n"
+    "X1     1     100    1.00    9.00       2       0\r\nGR  1.00    5.00    9.00    5.00\r\n"
+    "ED";
+
+records::RecordContents contents() {
+  records::ReadResult read = records::read_records(kRecords);
+  EXPECT_FALSE(read.problem);
+  return read.contents;
+}
+
+std::vector<std::string> all(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+    found.push_back((*it)[1].str());
+  }
+  return found;
+}
+
+TEST(PreviewPage, OneFigurePerSectionWithItsRecordFields) {
+  const records::RecordContents read = contents();
+  const std::string html = page({"XX천 DEZEZA RUZ", "out.txt", read, {}});
+  EXPECT_TRUE(html.starts_with(kPageStart));
+  EXPECT_EQ(all(html, "<figure class=\"section[^\"]*\" id=\"section-(\\d+)\""),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(all(html, "data-section=\"(\\d+)\""), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(all(html, "data-x1=\"([^\"]*)\""),
+            (std::vector<std::string>{"1 250 3.50 42.25 7 0", "1 250 50.00 2.00 3 0", "1 300 0.00 0.00 -3 0",
+                                      "1 100 1.00 9.00 2 0"}));
+  EXPECT_EQ(all(html, "<polyline class=\"ground\" data-xy=\"([^\"]*)\""),
+            (std::vector<std::string>{"0.00,12.50 1.25,12.13 3.00,11.88 4.50,10.00 6.00,9.99 7.50,10.01 12.35,12.00",
+                                      "0.00,10.00 5.00,9.00 4.00,100000.00", "", "1.00,5.00 9.00,5.00"}));
+  EXPECT_EQ(all(html, "<line class=\"bank (left|right)\"").size(), 8u);
+  EXPECT_EQ(all(html, "<text class=\"bank (?:left|right) label\"[^>]*>(.)</text>").size(), 0u);  // one Hangul is three bytes
+  EXPECT_EQ(all(html, "<text class=\"bank left label\"[^>]*>([^<]*)</text>"), (std::vector<std::string>(4, "좌")));
+  EXPECT_EQ(all(html, "<text class=\"bank right label\"[^>]*>([^<]*)</text>"), (std::vector<std::string>(4, "우")));
+  EXPECT_EQ(all(html, "<figcaption>(.*?)</figcaption>")[0],
+            "<span class=\"name\">단면 1</span> 측점 1.250 · 점 7개 · <span class=\"scale\">가로 눈금 5 m, 세로 눈금 1 m, "
+            "수직 과장 4.4배</span>");
+  EXPECT_NE(html.find("<h1>XX천 DEZEZA RUZ</h1>"), std::string::npos);
+  EXPECT_NE(html.find("<dd class=\"record-name\">out.txt</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dd class=\"section-count\">4</dd>"), std::string::npos);
+  EXPECT_EQ(all(html, "<a href=\"#section-(\\d+)\">\\d+</a>"), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST(PreviewPage, NeedsNothingFromOutside) {
+  const records::RecordContents read = contents();
+  const std::string html = page({"", "out.txt", read, {}});
+  for (const char* outside : {"<script", "<link", "<img", "src=", "href=\"http", "url(", "@import", "@font-face"}) {
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  }
+  // Every link stays inside the page.
+  EXPECT_EQ(all(html, "href=\"([^#][^\"]*)\""), std::vector<std::string>{});
+}
+
+TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
+  const records::RecordContents read = contents();
+  const std::vector<Finding> findings = app::page_findings(read);
+  std::vector<std::string> codes;
+  for (const Finding& f : findings) codes.push_back(std::to_string(f.section) + " " + std::string(f.code));
+  EXPECT_EQ(codes, (std::vector<std::string>{"1 bank-outside", "2 offsets-backwards", "2 banks-reversed",
+                                             "2 bank-outside", "2 station-repeated", "3 too-few-points",
+                                             "3 banks-reversed", "4 station-order"}));
+  EXPECT_EQ(findings[0].text, "우측 법선위치가 지반점의 범위 밖에 있습니다 (42.25 m, 범위 0.00 ~ 12.35 m)");
+  EXPECT_EQ(findings[1].text, "3번째 점의 거리가 앞 점보다 작습니다 (4.00 m < 5.00 m)");
+  EXPECT_EQ(findings[1].mark, Finding::Mark::point);
+  EXPECT_EQ(findings[1].point, 2);
+  EXPECT_EQ(findings[7].text, "측점의 순서가 바뀌었습니다 (앞 단면 1.300, 이 단면 1.100)");
+
+  const std::string html = page({"", "out.txt", read, findings});
+  // The summary links to each figure; each figure lists and marks its own.
+  EXPECT_EQ(all(html, "<li><a href=\"#section-(\\d+)\">").size(), findings.size());
+  const std::size_t second = html.find("id=\"section-2\""), third = html.find("id=\"section-3\"");
+  ASSERT_NE(third, std::string::npos);
+  const std::string figure2 = html.substr(second, third - second);
+  EXPECT_EQ(all(figure2, "<li class=\"finding\" data-code=\"([^\"]+)\""),
+            (std::vector<std::string>{"offsets-backwards", "banks-reversed", "bank-outside", "station-repeated"}));
+  EXPECT_EQ(all(figure2, "<g class=\"marker\" data-code=\"([^\"]+)\"").size(), 4u);
+  EXPECT_NE(figure2.find("<circle class=\"ring\""), std::string::npos);  // about the point that goes back
+  EXPECT_NE(html.find("<td class=\"codes\">offsets-backwards banks-reversed bank-outside station-repeated</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<dd class=\"finding-count\">8건</dd>"), std::string::npos);
+}
+
+TEST(PreviewPage, EscapesTextsAndReplacesWhatIsNoUtf8) {
+  const records::RecordContents read = contents();
+  const std::string html = page({"<b>&\"'", "a<b>&\"'\xC7\xD1\x01.txt", read, {}});
+  EXPECT_NE(html.find("<h1>&lt;b&gt;&amp;&quot;&#39;</h1>"), std::string::npos);
+  EXPECT_NE(html.find(">a&lt;b&gt;&amp;&quot;&#39;\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.txt</dd>"), std::string::npos);
+}
+
+TEST(PreviewPage, DrawsWhatCannotBeDrawnAsAnEmptyFrame) {
+  const std::string bytes =
+      "TN\r\nINSERT DAZUZ NO C:\\VESKA\\DAZUZ\r\nHS    25     790      25\r\nVS    25     560      25\r\n"
+      "SN     1       3       1\r\nVH   100     300\r\n"
+      "X1     0       0     nan    -inf       2       0\r\nGR   inf     nan    1.00    2.00\r\n"
+      "X1     0       0-100000000000000000000.00100000000000000000000.00       1       0\r\nGR  1.00    2.00\r\n"
+      "ED";
+  const records::ReadResult read = records::read_records(bytes);
+  ASSERT_FALSE(read.problem);
+  const std::string html = page({"", "x", read.contents, {}});
+  EXPECT_EQ(all(html, "data-xy=\"([^\"]*)\""), (std::vector<std::string>{"inf,nan 1.00,2.00", "1.00,2.00"}));
+  // No drawn coordinate is infinite or NaN.
+  EXPECT_EQ(all(html, " (?:x1|y1|x2|y2|cx|cy|x|y|points|d)=\"([^\"]*(?:nan|inf)[^\"]*)\""), std::vector<std::string>{});
+}
+
+TEST(PreviewPage, DefaultNameReplacesTheExtension) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"out.txt", "out.html"},          {"out", "out.html"},         {"a.b/out", "a.b/out.html"},
+      {"a.b\\out", "a.b\\out.html"},    {".survey", ".survey.html"}, {"dir/.survey", "dir/.survey.html"},
+      {"out.tar.gz", "out.tar.html"},   {"out.", "out.html"},        {"out.html", "out.html"},
+      {"\xC7\xD1\xB0\xAD.dat", "\xC7\xD1\xB0\xAD.html"}};
+  for (const auto& [record, page_name] : cases) EXPECT_EQ(app::default_page_name(record), page_name) << record;
+}
+
+}  // namespace
+}  // namespace kirvel::preview
