@@ -8,10 +8,10 @@
 namespace kirvel::app {
 
 struct Request {
-  enum class Kind { convert, help, version, preview, refused };
+  enum class Kind { convert, help, version, preview, check, refused };
   Kind kind = Kind::convert;
   std::string_view refused;  // the first argument not understood
-  std::span<const char* const> operands{};  // the names after --preview
+  std::span<const char* const> operands{};  // what follows --preview or --check
 };
 
 // `arguments` excludes the program's own name.

@@ -108,7 +108,7 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void compare(const char* name, const Convert& convert, const std::string& coordinates, const std::string& normals,
+double compare(const char* name, const Convert& convert, const std::string& coordinates, const std::string& normals,
              std::int32_t sections, int runs) {
   std::vector<double> plain, checked;
   for (int i = 0; i < runs; ++i) {
@@ -123,39 +123,39 @@ void compare(const char* name, const Convert& convert, const std::string& coordi
   }
   const double p = median(plain), c = median(checked);
   std::printf("%-28s without checks %.3f s, with %.3f s: %+.2f %%\n", name, p, c, 100.0 * (c - p) / p);
+  return p;
 }
 
-// The checks by themselves, on every cross-section as the conversion reads it.
-void checks_alone(const std::string& coordinates, const std::string& normals, std::int32_t sections, int runs) {
-  struct Kept {
-    input::CrossSection section;
-    input::NormalPositions positions;
-  };
-  std::vector<Kept> kept(static_cast<std::size_t>(sections));
-  {
-    input::TextSource c(std::make_unique<TextStream>(coordinates));
-    input::TextSource n(std::make_unique<TextStream>(normals));
-    for (Kept& k : kept) {
-      input::read_cross_section(c, k.section);
-      input::read_normal_positions(n, k.positions);
+// The checks by themselves, each on a cross-section just read (as the
+// conversion has it at hand): reading alone against reading and checking.
+double read_and_check(const std::string& coordinates, const std::string& normals, std::int32_t sections,
+                      bool checked) {
+  input::TextSource c(std::make_unique<TextStream>(coordinates));
+  input::TextSource n(std::make_unique<TextStream>(normals));
+  input::CrossSection section;
+  input::NormalPositions positions;
+  app::SurveyCheck check(sections, false);
+  const auto start = Clock::now();
+  for (std::int32_t k = 1; k <= sections; ++k) {
+    const bool complete = !input::read_cross_section(c, section) && !input::read_normal_positions(n, positions);
+    if (checked) {
+      check.section({.number = k, .section = section, .positions = positions, .station_line = 1, .first_line = 1,
+                     .point_count_text = c.integer_text(), .after_count = c.after_integer(), .complete = complete});
     }
   }
-  std::vector<double> times;
-  std::size_t found = 0;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double checks_alone(const std::string& coordinates, const std::string& normals, std::int32_t sections, int runs) {
+  std::vector<double> plain, checked;
   for (int i = 0; i < runs; ++i) {
-    app::SurveyCheck check(sections, false);
-    const auto start = Clock::now();
-    std::int32_t number = 0;
-    for (const Kept& k : kept) {
-      check.section({.number = ++number, .section = k.section, .positions = k.positions, .station_line = 1,
-                     .first_line = 1, .point_count_text = "40", .after_count = ' ', .complete = true});
-    }
-    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    found += check.summary().empty() ? 0 : 1;
+    plain.push_back(read_and_check(coordinates, normals, sections, false));
+    checked.push_back(read_and_check(coordinates, normals, sections, true));
   }
-  const double t = median(times);
-  std::printf("%-28s %.4f s, %.1f ns a cross-section%s\n", "checks alone", t, 1e9 * t / sections,
-              found ? " (the survey has findings)" : "");
+  const double t = median(checked) - median(plain);
+  std::printf("%-28s reading %.3f s, reading and checking %.3f s: the checks %.4f s, %.0f ns a cross-section\n",
+              "checks alone", median(plain), median(checked), t, 1e9 * t / sections);
+  return t;
 }
 
 }  // namespace
@@ -170,8 +170,10 @@ int main(int argc, char** argv) {
   const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 5;
   const std::int32_t sections = count_sections(coordinates);
   std::printf("survey: %d cross-sections, median of %d runs, record lines dropped\n", sections, runs);
-  compare("conversion (two threads)", Convert(app::convert), coordinates, normals, sections, runs);
+  const double ahead = compare("conversion (two threads)", Convert(app::convert), coordinates, normals, sections, runs);
   compare("conversion (one thread)", Convert(app::detail::convert_in_step), coordinates, normals, sections, runs);
-  checks_alone(coordinates, normals, sections, runs);
+  const double checks = checks_alone(coordinates, normals, sections, runs);
+  std::printf("the checks' own work: %.2f %% of the conversion in memory (two threads, without its writes)\n",
+              100.0 * checks / ahead);
   return 0;
 }

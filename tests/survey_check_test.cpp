@@ -5,10 +5,15 @@
 // conversion writes without the checks, and the exit status is that of the
 // errors alone; the listing names every finding, and creates or changes no
 // file.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/conversion_reference.h"
@@ -196,6 +201,48 @@ TEST_F(SurveyCheck, TheListingNamesEveryFindingAndTouchesNoFile) {
     EXPECT_EQ(run.err, "") << survey.name;
     EXPECT_EQ(run.out, lines(survey.listing) + cp949(survey.summary) + "\r\n") << survey.name;
     EXPECT_EQ(files(), before) << survey.name;
+  }
+}
+
+TEST_F(SurveyCheck, TheListingReportsAMissingInputAndCreatesNone) {
+  write("n.txt", "0 2 0 8\n");
+  const Outcome run = this->run("", {"--check", "nothere.txt", "n.txt", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, lines({"좌표 데이터 입력화일 'nothere.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: 그런 "
+                            "화일이나 폴더가 없습니다"}) +
+                         cp949("읽은 단면 0개, 경고 0개, 오류 1개") + "\r\n");
+  EXPECT_FALSE(exists("nothere.txt"));
+}
+
+// What follows the last cross-section is looked at only in a plain file: a
+// pipe is never read further than the conversion needs.
+TEST_F(SurveyCheck, APipeIsNotReadPastTheLastCrossSection) {
+  if (windows_build()) GTEST_SKIP() << "a named pipe is a POSIX file";
+  write("n.txt", "0 2 0 8\n0 2 0 8\n");
+  ASSERT_EQ(mkfifo(path("c.txt").c_str(), 0600), 0);
+  std::thread feed([&] {
+    std::ofstream pipe(path("c.txt"), std::ios::binary);
+    pipe << "1 2 0 10 10 10\n2 2 0 10 10 10\n";
+  });
+  const Outcome run = this->run("c.txt n.txt out.txt\n1\n");
+  feed.join();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, lines({kW + "좌우측 법선위치 입력화일 'n.txt' 2번째 줄: 마지막 단면 1 (측점 1.000) 뒤에도 값이 남아 "
+                                 "있습니다. 총 단면의 갯수가 실제 단면 수보다 작지 않은지 확인하십시오." + kCheck +
+                                 "1 [data-left-over]"}));
+}
+
+// An answer that is no count has been said: no warning adds that N may be
+// too small.
+TEST_F(SurveyCheck, NoWarningOfValuesLeftWhenNWasNotGiven) {
+  write("c.txt", "1 2 0 10 10 10\n");
+  write("n.txt", "0 2 0 8\n");
+  for (const char* console : {"c.txt n.txt out.txt\nabc\n", "c.txt n.txt out.txt\n"}) {
+    const Outcome run = this->run(console);
+    EXPECT_EQ(run.status, 1) << console;
+    EXPECT_EQ(run.err.find(cp949("경고")), std::string::npos) << console;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << console;
   }
 }
 
