@@ -1,70 +1,151 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstdint>
-#include <system_error>
 
 #include "app/check_command.h"
 #include "app/console.h"
+#include "app/files.h"
 #include "app/diagnostics.h"
 #include "app/preview_command.h"
+#include "app/run.h"
 #include "app/texts.h"
 
 namespace kirvel::app {
+namespace {
 
-Request parse_arguments(std::span<const char* const> arguments) {
-  using Kind = Request::Kind;
-  if (arguments.empty()) return {};
-  const std::string_view first = arguments[0];
-  Kind kind = Kind::refused;
-  if (first == "--help") kind = Kind::help;
-  else if (first == "--version") kind = Kind::version;
-  // --preview RECORD [PAGE]; a record file alone (dropped on the program) does the same.
-  if (first == "--preview" && arguments.size() >= 2 && arguments.size() <= 3) {
-    return {Kind::preview, {}, arguments.subspan(1)};
-  }
-  if (arguments.size() == 1 && !first.starts_with("-") && names_a_record_file(arguments[0])) {
-    return {Kind::preview, {}, arguments};
-  }
-  // --check COORD NORMAL N
-  if (first == "--check" && arguments.size() == 4) return {Kind::check, {}, arguments.subspan(1)};
-  if (kind == Kind::refused) return {kind, first};
-  // Each request stands alone: whatever follows it is not understood.
-  if (arguments.size() > 1) return {Kind::refused, arguments[1]};
-  return {kind, {}};
+int show_usage(Arguments) {
+  ConsoleStream out(standard_output);
+  out.text(texts::usage);
+  return 0;
 }
 
-int answer(const Request& request) {
+int show_version(Arguments) {
+  ConsoleStream out(standard_output);
+  out.text("kirvel " KIRVEL_VERSION "\n");
+  return 0;
+}
+
+int run_dialogue_command(Arguments) { return run_dialogue(); }
+
+// COORD NORMAL RECORD [N]: N is checked before any file is touched.
+int run_conversion_command(Arguments operands) {
+  Names names{operands[0], operands[1], operands[2]};
+  if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt);
+  const std::optional<std::int32_t> sections = parse_section_count(operands[3]);
+  if (!sections) {
+    ConsoleStream out(standard_output);
+    ConsoleStream err(standard_error);
+    Diagnostics(out, err).section_count_refused(operands[3]);
+    return 2;
+  }
+  return run_conversion(std::move(names), *sections);
+}
+
+// COORD NORMAL [N]: every finding of the survey checks, no file written.
+// N is checked, and when left out counted, as for a conversion.
+int run_check_command(Arguments operands) {
+  std::optional<std::int32_t> sections;
+  if (operands.size() > 2) {
+    sections = parse_section_count(operands[2]);
+    if (!sections) {
+      ConsoleStream out(standard_output);
+      ConsoleStream err(standard_error);
+      Diagnostics(out, err).section_count_refused(operands[2]);
+      return 2;
+    }
+  } else if (!can_be_read_twice(operands[0])) {
+    ConsoleStream out(standard_output);
+    ConsoleStream err(standard_error);
+    Diagnostics(out, err).cannot_count(operands[0]);
+    return 2;
+  }
+  return run_check(operands[0], operands[1], sections, [](const std::string& name, Diagnostics& diagnostics) {
+    return count_sections(name, diagnostics, false);
+  });
+}
+
+// RECORD [PAGE]: the preview page of a record file.
+int run_preview_command(Arguments operands) {
+  return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt);
+}
+
+constexpr std::string_view kRecordsMissing =
+    "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 출력화일명이 없습니다
+constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
+
+constexpr std::string_view kCoordinatesMissing =
+    "\xC1\xC2\xC7\xA5 \xB5\xA5\xC0\xCC\xC5\xCD \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 좌표 데이터 입력화일명이 없습니다
+constexpr std::string_view kNormalsMissing =
+    "\xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 좌우측 법선위치 입력화일명이 없습니다
+constexpr std::array<std::string_view, 2> kCheckMissing = {kCoordinatesMissing, kNormalsMissing};
+
+constexpr std::array<std::string_view, 3> kConversionMissing = {
+    kCoordinatesMissing,
+    kNormalsMissing,
+    kRecordsMissing,
+};
+
+// Without arguments: the dialogue.
+constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command};
+
+// One entry per way of running the program; the conversion by names last.
+constexpr std::array kCommands = {
+    Command{"--help", 0, 0, {}, show_usage},
+    Command{"--version", 0, 0, {}, show_version},
+    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command},
+    Command{"--check", 2, 3, kCheckMissing, run_check_command},
+    Command{"", 3, 4, kConversionMissing, run_conversion_command},
+};
+
+const Command* find_command(std::string_view first) {
+  // An option starts with "--"; a name that does can be given as ./--name.
+  const std::string_view option = first.starts_with("--") ? first : std::string_view();
+  const auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                                  [&](const Command& command) { return command.option == option; });
+  return found != kCommands.end() ? &*found : nullptr;
+}
+
+}  // namespace
+
+Request parse_arguments(Arguments arguments) {
+  if (arguments.empty()) return {&kDialogue, {}, {}, {}};
+  // A record file alone (dropped on the program): its preview page.
+  if (arguments.size() == 1 && !arguments[0].starts_with("-") && names_a_record_file(arguments[0])) {
+    return {find_command("--preview"), arguments, {}, {}};
+  }
+  const Command* command = find_command(arguments[0]);
+  if (command == nullptr) return {nullptr, {}, arguments[0], {}};
+  const Arguments operands = command->option.empty() ? arguments : arguments.subspan(1);
+  if (operands.size() > command->most) return {nullptr, {}, operands[command->most], {}};
+  if (operands.size() < command->least) return {nullptr, {}, {}, command->missing[operands.size()]};
+  return {command, operands, {}, {}};
+}
+
+int dispatch(const Request& request) {
+  if (request.command != nullptr) return request.command->run(request.operands);
   ConsoleStream out(standard_output);
   ConsoleStream err(standard_error);
-  switch (request.kind) {
-    case Request::Kind::help:
-      out.text(texts::usage);
-      break;
-    case Request::Kind::version:
-      out.text("kirvel " KIRVEL_VERSION "\n");
-      break;
-    case Request::Kind::refused:
-      Diagnostics(out, err).argument_refused(request.refused);
-      return 2;
-    case Request::Kind::preview:
-      return preview(request.operands[0],
-                     request.operands.size() > 1 ? std::optional<std::string>(request.operands[1]) : std::nullopt);
-    case Request::Kind::check: {
-      std::int32_t sections = 0;
-      const std::string_view n = request.operands[2];
-      const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), sections);
-      if (error != std::errc() || end != n.data() + n.size()) {
-        Diagnostics(out, err).argument_refused(n);
-        return 2;
-      }
-      return run_check(request.operands[0], request.operands[1], sections, {});
-    }
-    case Request::Kind::convert:
-      break;
+  Diagnostics diagnostics(out, err);
+  if (!request.missing.empty()) diagnostics.argument_missing(request.missing);
+  else diagnostics.argument_refused(request.unknown);
+  return 2;
+}
+
+std::optional<std::int32_t> parse_section_count(std::string_view text) {
+  // std::from_chars takes a minus sign but no plus sign, and nothing may come
+  // before or after the digits.
+  const bool sign = text.starts_with('+') || text.starts_with('-');
+  const std::string_view digits = text.substr(sign ? 1 : 0);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
   }
-  out.flush();
-  return 0;
+  if (text.starts_with('+')) text = digits;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace kirvel::app

@@ -4,8 +4,11 @@
 // a Windows console whatever its code page).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kirvel::app {
 
@@ -15,6 +18,26 @@ inline constexpr int standard_error = 2;
 // Readies the three standard streams before anything else runs; false when
 // they cannot be made safe to use.
 bool prepare_standard_streams();
+
+// The arguments after the program's name, whole. On Windows they come from
+// the wide command line as UTF-8, and from then on names are opened and
+// shown as UTF-8 (names typed in the dialogue are code page 949).
+std::vector<std::string> program_arguments(int argc, char** argv);
+
+// A tty, or a Windows console: a person reads it.
+bool is_terminal(int stream);
+
+// Whether a window would close with the program before anything in it could
+// be read: the console is the program's alone (it was started by a
+// double-click, not from a prompt) and neither stream is redirected.
+constexpr bool console_closes_with_program(std::uint32_t processes_on_console, bool input_is_console,
+                                           bool output_is_console) {
+  return processes_on_console == 1 && input_is_console && output_is_console;
+}
+
+// On Windows, when the console closes with the program, asks for a key
+// before it ends; elsewhere does nothing.
+void hold_window();
 
 // Whether standard output and standard error show on one terminal (one
 // console on Windows): there a diagnostic would go on an open prompt's line.

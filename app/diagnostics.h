@@ -97,6 +97,12 @@ class Diagnostics {
                          std::int32_t section, double station);
   void argument_refused(std::string_view argument);
 
+  // Usage errors of the command line, and what counting N found.
+  void argument_missing(std::string_view what);
+  void section_count_refused(std::string_view given);
+  void cannot_count(std::string_view name);
+  void count_stopped(std::string_view name, const input::Stop& stop, std::int32_t counted);
+
  private:
   class Line;
   ConsoleStream& out_;

@@ -54,6 +54,10 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
 // for those that are files on a disk rather than a terminal, pipe or device.
 std::array<std::optional<FileIdentity>, 3> standard_stream_files();
 
+// Whether the named file can be opened twice for the same bytes: a regular
+// file, or none yet. Not a pipe, a device or a folder.
+bool can_be_read_twice(const std::string& name);
+
 std::unique_ptr<input::ByteStream> standard_input();
 
 // The system's words for an error code of the functions above, as code

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/console.h"
 #include "app/files.h"
@@ -239,6 +240,23 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
   file.sink = std::make_unique<FdSink>(fd);
   return file;
 }
+
+bool can_be_read_twice(const std::string& name) {
+  struct stat st {};
+  // What cannot be looked at is left to the open, which says why.
+  if (!is_valid_name(name) || ::stat(name.c_str(), &st) != 0) return true;
+  return S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+bool is_terminal(int stream) { return isatty(stream) != 0; }
+
+void hold_window() {}
 
 std::array<std::optional<FileIdentity>, 3> standard_stream_files() {
   std::array<std::optional<FileIdentity>, 3> files;

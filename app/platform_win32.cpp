@@ -6,6 +6,7 @@
 #endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -18,6 +19,8 @@
 
 #include "app/console.h"
 #include "app/files.h"
+#include "app/texts.h"
+
 #include "app/record_file_check.h"
 #include "app/system_errors.h"
 
@@ -47,9 +50,13 @@ bool is_console(HANDLE handle) {
   return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
 }
 
+// Set once the names come from the wide command line, as UTF-8.
+bool names_are_arguments = false;
+
 // Names come in code page 949, unless a person types them at a console:
 // then they are in the console's input code page.
 UINT typed_code_page() {
+  if (names_are_arguments) return CP_UTF8;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   return is_console(input) ? GetConsoleCP() : kProgramCodePage;
 }
@@ -289,6 +296,66 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
   return file;
 }
 
+bool can_be_read_twice(const std::string& name) {
+  int error = 0;
+  const std::optional<std::wstring> wide = file_name(name, error);
+  if (!wide) return true;  // the open says why
+  const HANDLE handle = CreateFileW(wide->c_str(), 0, kShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return true;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool regular = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) != 0 &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  CloseHandle(handle);
+  return regular;
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+  }
+  for (int i = 1; i < count; ++i) {
+    const std::wstring_view argument = wide[i];
+    std::string bytes = narrow(CP_UTF8, argument);
+    // A lone surrogate half has no UTF-8 form. Such a name keeps a zero byte,
+    // so that it is refused, never opened as some other name.
+    if (!argument.empty() && (bytes.empty() || widen(CP_UTF8, bytes, true) != std::wstring(argument))) {
+      bytes.push_back('\0');
+    }
+    arguments.push_back(std::move(bytes));
+  }
+  LocalFree(wide);
+  names_are_arguments = !arguments.empty();
+  return arguments;
+}
+
+bool is_terminal(int stream) {
+  return is_console(GetStdHandle(stream == standard_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE));
+}
+
+void hold_window() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD processes[2];
+  const DWORD count = GetConsoleProcessList(processes, 2);
+  if (!console_closes_with_program(count, is_console(input), is_console(GetStdHandle(STD_OUTPUT_HANDLE)))) return;
+  // Keys typed before the question do not answer it; one pressed once it shows does.
+  FlushConsoleInputBuffer(input);
+  {
+    ConsoleStream out(standard_output);
+    out.text(texts::press_any_key);
+  }
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (ReadConsoleInputW(input, &record, 1, &read) == 0 || read == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+  }
+}
+
 std::array<std::optional<FileIdentity>, 3> standard_stream_files() {
   std::array<std::optional<FileIdentity>, 3> files;
   const DWORD streams[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
@@ -360,7 +427,12 @@ struct ConsoleStream::State {
   std::wstring wide;
 
   void append(UINT code_page, std::string_view text) {
-    if (!console) {
+    if (!console && code_page == CP_UTF8) {
+      // Names from the command line: code page 949 like the rest, where they can be.
+      if (const std::optional<std::wstring> converted = widen(code_page, text, false)) {
+        append_text_mode(bytes, narrow(kProgramCodePage, *converted));
+      }
+    } else if (!console) {
       append_text_mode(bytes, text);
     } else if (const std::optional<std::wstring> converted = widen(code_page, text, false)) {
       // A byte that is no character of the code page shows as a replacement character.

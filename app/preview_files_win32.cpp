@@ -11,12 +11,18 @@
 #include <climits>
 #include <optional>
 
+#include "app/console.h"
 #include "app/preview_files.h"
 
 namespace kirvel::app {
 namespace {
 
 int last_error() { return static_cast<int>(GetLastError()); }
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
+}
 
 std::optional<std::wstring> widen(UINT code_page, std::string_view bytes, DWORD flags) {
   std::wstring wide;
@@ -182,9 +188,15 @@ std::string utf8_from_cp949(std::string_view text) {
 
 std::string utf8_name(const std::string& name) { return name; }
 
+// Only when the window would close with the program, as after a record file
+// was dropped on it; from a prompt, the line on standard output says where the page is.
 void show_page(const std::string& name) {
   DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) != 1) return;  // started from a prompt: it says where the page is
+  const DWORD count = GetConsoleProcessList(processes, 2);
+  if (!console_closes_with_program(count, is_console(GetStdHandle(STD_INPUT_HANDLE)),
+                                   is_console(GetStdHandle(STD_OUTPUT_HANDLE)))) {
+    return;
+  }
   int error = 0;
   const std::optional<std::wstring> wide = file_name(name, error);
   if (wide) ShellExecuteW(nullptr, L"open", wide->c_str(), nullptr, nullptr, SW_SHOWNORMAL);

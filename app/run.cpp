@@ -1,16 +1,22 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/closing_line.h"
 #include "app/console.h"
 #include "app/conversion.h"
 #include "app/diagnostics.h"
 #include "app/files.h"
+#include "app/progress.h"
 #include "app/survey_check.h"
 #include "app/texts.h"
+#include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
 
@@ -100,11 +106,14 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
 // The record file is never an input, nor a file that standard input,
 // output or error lead to: `guarded` holds the inputs, then those are added.
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
-                                                std::vector<FileIdentity> guarded) {
+                                                std::vector<FileIdentity> guarded, RunSummary& summary) {
+  using Records = RunSummary::Records;
   if (!name) {
     diagnostics.name_missing(Role::records);
+    summary.records = Records::no_name;
     return nullptr;
   }
+  summary.name = *name;
   const std::size_t input_count = guarded.size();
   std::vector<int> streams;
   int stream = 0;
@@ -122,8 +131,36 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
   else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
   else if (file.not_a_record_file) diagnostics.record_file_not_ours(*name);
   else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
+  if (file.sink) summary.records = Records::written;
+  else if (file.same_as && *file.same_as < input_count) summary.records = Records::same_as_input;
+  else if (file.same_as || file.not_a_record_file) summary.records = Records::left_alone;
+  else summary.records = Records::not_created;
   return std::move(file.sink);
 }
+
+// Counts the record lines the file took, for the closing line.
+class CountingSink final : public records::ByteSink {
+ public:
+  CountingSink(std::unique_ptr<records::ByteSink> file, std::uint64_t& lines) : file_(std::move(file)), lines_(lines) {}
+
+  int write(std::string_view bytes) override {
+    const int error = file_->write(bytes);
+    if (error != 0 || bytes.empty()) return error;
+    lines_ += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    // The last line ("ED") has no line end: it counts while it is open.
+    if (open_line_ != (bytes.back() != '\n')) {
+      open_line_ = !open_line_;
+      open_line_ ? ++lines_ : --lines_;
+    }
+    return 0;
+  }
+  int close() override { return file_->close(); }
+
+ private:
+  std::unique_ptr<records::ByteSink> file_;
+  std::uint64_t& lines_;
+  bool open_line_ = false;
+};
 
 // A source that goes silent before the run has read all it needs is said
 // once, as the writing reaches that cross-section; in the cross-sections from
@@ -134,9 +171,111 @@ void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections
   diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, sections, stop.expected);
 }
 
+// N, once the three files are open: the dialogue asks for it only then.
+struct Count {
+  std::int32_t sections = 0;
+  bool given = true;          // false: not given at all (reported), and taken as 0
+  std::string_view written{};  // as typed at the prompt, for the checks; empty otherwise
+  char after = 0;             // the character that ended it
+};
+using SectionCount = std::function<Count(const DataFile& coordinates)>;
+
+// Where a long run shows its progress.
+struct Console {
+  ConsoleStream& out;
+  ConsoleStream& err;
+};
+
+// Opens the three files in order, converts, closes them in order.
+RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const SectionCount& section_count) {
+  RunSummary summary;
+  std::vector<FileIdentity> identities;
+  DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), diagnostics, identities);
+  DataFile normals = open_data_file(Role::normals, std::move(names.normals), diagnostics, identities);
+  std::unique_ptr<records::ByteSink> sink = open_records(names.records, diagnostics, std::move(identities), summary);
+  const bool writing = sink != nullptr;
+  if (writing) sink = std::make_unique<CountingSink>(std::move(sink), summary.lines);
+  records::RecordWriter writer(std::move(sink));
+
+  const Count count = section_count(coordinates);
+  const std::int32_t sections = count.sections;
+  summary.sections = std::max(sections, std::int32_t{0});
+  SurveyCheck check(sections, false);
+  if (count.given) check.answer(count.written, count.after, sections);
+
+  ProgressLine progress(console.out, console.err, sections, is_terminal(standard_error));
+  ConversionEvents events;
+  events.stopped = [&](DataSource source, const DataStop& stop) {
+    progress.clear();
+    report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
+  };
+  events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
+  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
+  progress.clear();
+  // N not given has been said already; nothing more to warn of then.
+  if (count.given) {
+    check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
+    check.end_of(Role::normals, *normals.source, normals.regular);
+  }
+
+  coordinates.source.reset();
+  normals.source.reset();
+  writer.close();
+  if (writing && writer.error() != 0) {
+    diagnostics.record_file_incomplete(*names.records, writer.error());
+    summary.records = RunSummary::Records::incomplete;
+  }
+  if (writing && writer.overflow().fields > 0) {
+    diagnostics.fields_overflowed(*names.records, writer.overflow(), report.first_overflow_section,
+                                  report.first_overflow_station);
+  }
+  say_warnings(diagnostics, check, {coordinates.name.value_or(""), normals.name.value_or(""), sections});
+  return summary;
+}
+
+// N counted in the coordinate data file, opened once more from its start.
+std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostics) {
+  if (!coordinates.opened) return 0;  // said already; it reads as empty
+  return count_sections(*coordinates.name, diagnostics);
+}
+
+// On a terminal the run ends with what it wrote, on a line of its own; a pipe
+// or a file gets nothing more.
+int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary) {
+  if (is_terminal(standard_output)) {
+    if (out.line_open()) out.text("\n");
+    show_closing_line(out, summary);
+  }
+  out.flush();
+  return diagnostics.any() ? 1 : 0;
+}
+
 }  // namespace
 
-int run() {
+std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, bool create) {
+  InputFile file = open_input(name, create);
+  if (!file.stream) {
+    diagnostics.cannot_open(Role::coordinates, name, file.error);
+    return 0;
+  }
+  input::TextSource source(std::move(file.stream));
+  input::CrossSection section;
+  std::int32_t counted = 0;
+  for (; counted < std::numeric_limits<std::int32_t>::max(); ++counted) {
+    const std::optional<input::Expected> stop = input::read_cross_section(source, section);
+    if (stop && stop->value == input::Expected::Value::station) break;
+    if (stop) return counted + 1;  // cut short: the conversion says where
+  }
+  const input::Stop& stop = source.stop();
+  if (stop.happened && (stop.error != 0 || !stop.end_of_data)) {
+    diagnostics.count_stopped(name, stop, counted);
+  }
+  return counted;
+}
+
+
+int run_dialogue() {
   Dialogue dialogue;
   Diagnostics diagnostics(dialogue.out(), dialogue.err());
 
@@ -151,51 +290,41 @@ int run() {
   dialogue.out().text(texts::contact);
   dialogue.out().text("\n\n\n");
 
-  auto coordinates_name = dialogue.ask_name(texts::prompt_coordinates);
-  auto normals_name = dialogue.ask_name(texts::prompt_normals);
-  auto records_name = dialogue.ask_name(texts::prompt_records);
+  Names names;
+  names.coordinates = dialogue.ask_name(texts::prompt_coordinates);
+  names.normals = dialogue.ask_name(texts::prompt_normals);
+  names.records = dialogue.ask_name(texts::prompt_records);
 
-  std::vector<FileIdentity> identities;
-  DataFile coordinates = open_data_file(Role::coordinates, std::move(coordinates_name), diagnostics, identities);
-  DataFile normals = open_data_file(Role::normals, std::move(normals_name), diagnostics, identities);
-  std::unique_ptr<records::ByteSink> sink = open_records(records_name, diagnostics, std::move(identities));
-  const bool writing = sink != nullptr;
-  records::RecordWriter writer(std::move(sink));
+  const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&) {
+    dialogue.ask(texts::prompt_sections);
+    Count count;
+    input::TextSource& console = dialogue.console();
+    count.given = console.read_integer(count.sections);
+    if (!count.given) {
+      const input::Stop& stop = console.stop();
+      if (stop.end_of_data) diagnostics.section_count_missing();
+      else diagnostics.section_count_not_integer(stop.found);
+    }
+    count.written = console.integer_text();
+    count.after = console.after_integer();
+    return count;
+  });
+  return finish(dialogue.out(), diagnostics, summary);
+}
 
-  dialogue.ask(texts::prompt_sections);
-  std::int32_t sections = 0;
-  const bool answered = dialogue.console().read_integer(sections);
-  if (!answered) {
-    const input::Stop& stop = dialogue.console().stop();
-    if (stop.end_of_data) diagnostics.section_count_missing();
-    else diagnostics.section_count_not_integer(stop.found);
+int run_conversion(Names names, std::optional<std::int32_t> sections) {
+  ConsoleStream out(standard_output);
+  ConsoleStream err(standard_error);
+  Diagnostics diagnostics(out, err);
+  if (!sections && !can_be_read_twice(*names.coordinates)) {
+    diagnostics.cannot_count(*names.coordinates);
+    return 2;
   }
-  SurveyCheck check(sections, false);
-  if (answered) check.answer(dialogue.console().integer_text(), dialogue.console().after_integer(), sections);
-
-  ConversionEvents events;
-  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
-  events.stopped = [&](DataSource source, const DataStop& stop) {
-    report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
-  };
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
-  // N unanswered has been said already; nothing more to warn of then.
-  if (answered) {
-    check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
-    check.end_of(Role::normals, *normals.source, normals.regular);
-  }
-
-  coordinates.source.reset();
-  normals.source.reset();
-  writer.close();
-  if (writing && writer.error() != 0) diagnostics.record_file_incomplete(*records_name, writer.error());
-  if (writing && writer.overflow().fields > 0) {
-    diagnostics.fields_overflowed(*records_name, writer.overflow(), report.first_overflow_section,
-                                  report.first_overflow_station);
-  }
-  say_warnings(diagnostics, check, {coordinates.name.value_or(""), normals.name.value_or(""), sections});
-  dialogue.out().flush();
-  return diagnostics.any() ? 1 : 0;
+  RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates) {
+    return Count{sections ? *sections : count_sections(coordinates, diagnostics)};
+  });
+  summary.counted = !sections;
+  return finish(out, diagnostics, summary);
 }
 
 }  // namespace kirvel::app

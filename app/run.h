@@ -1,10 +1,35 @@
-// One conversion run: the dialogue, the opening of the three files, the
-// header records, every cross-section, the end record.
+// One conversion run: the opening of the three files, the header records,
+// every cross-section, the end record, the closing of the files. The dialogue
+// only gathers the answers for it; the command line gives them at once.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kirvel::app {
 
-// Returns the exit status: 0 when nothing had to be reported, else 1.
-int run();
+// The three names as given; a missing one was never answered.
+struct Names {
+  std::optional<std::string> coordinates;
+  std::optional<std::string> normals;
+  std::optional<std::string> records;
+};
+
+// Each returns the exit status: 0 when nothing had to be reported, else 1.
+
+// The dialogue: the banner, the questions, then the conversion.
+int run_dialogue();
+
+// No banner and no prompts. Without `sections`, N is the number of
+// cross-sections counted in the coordinate data file, which must then be
+// a regular file (it is read twice): otherwise exit status 2, nothing opened.
+int run_conversion(Names names, std::optional<std::int32_t> sections);
+
+class Diagnostics;
+// N counted in the coordinate data file `name`, read from its start: the
+// cross-sections whose station could be read before the data ended. Data
+// that is no number where a station should be ends the count, and is said.
+std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, bool create = true);
 
 }  // namespace kirvel::app

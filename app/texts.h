@@ -32,6 +32,10 @@ inline constexpr std::string_view prompt_records = "\n\xC3\xE2\xB7\xC2\xC8\xAD\x
 inline constexpr std::string_view prompt_sections =
     "\n\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xC3\xBF\xC0. : ";
 
+// Asked before a console window that is the program's alone closes.
+inline constexpr std::string_view press_any_key =
+    "\xB3\xA1\xB3\xBB\xB7\xC1\xB8\xE9 \xBE\xC6\xB9\xAB \xC5\xB0\xB3\xAA \xB4\xA9\xB8\xA3\xBD\xCA\xBD\xC3\xBF\xC0";  // 끝내려면 아무 키나 누르십시오
+
 // What `kirvel --help` shows.
 extern const std::string_view usage;
 

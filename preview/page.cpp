@@ -24,6 +24,8 @@ constexpr double kTop = 24;     // room for the bank labels
 constexpr double kBottom = 40;  // room for the offsets and the axis title
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
 constexpr double kPlotHeight = kHeight - kTop - kBottom;
+// As the frame and the axis titles are written in axes().
+static_assert(kLeft == 62 && kTop == 24 && kPlotWidth == 644 && kPlotHeight == 186 && kHeight == 250);
 
 // Shown as they are written in a page: anything else of the text is escaped.
 void append_escaped(std::string& out, std::string_view text) {
@@ -67,12 +69,17 @@ void append_number(std::string& out, std::int64_t value) {
   out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
 
-// A coordinate of the drawing, to a tenth of a unit.
+// A coordinate of the drawing, to a tenth of a unit: as tenths, an integer,
+// which is quicker to write than a real.
 void append_coordinate(std::string& out, double value) {
-  std::array<char, 32> digits;
-  const double bounded = std::clamp(value, -1e7, 1e7);
-  out.append(digits.data(),
-             std::to_chars(digits.data(), digits.data() + digits.size(), bounded, std::chars_format::fixed, 1).ptr);
+  const auto tenths = static_cast<std::int64_t>(std::llround(std::clamp(value, -1e7, 1e7) * 10));
+  const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+  if (tenths < 0) out += '-';
+  append_number(out, magnitude / 10);
+  if (magnitude % 10 != 0) {
+    out += '.';
+    out += static_cast<char>('0' + magnitude % 10);
+  }
 }
 
 // A value in metres as the record file writes it.
@@ -192,33 +199,60 @@ void ticks(const Axis& a, Each&& each) {
   for (double i = first; i <= last; ++i) each(i == 0 ? 0.0 : i * a.step);
 }
 
-// The grid, the ticks and their labels in metres, and the axis titles.
+// The grid, the ticks and their labels in metres, and the axis titles. The
+// grid lines and the ticks are one path each.
 void axes(std::string& out, const Frame& f) {
-  out += "<g class=\"axes\">";
+  std::string grid, marks;
+  const auto move = [](std::string& path, double x, double y) {
+    path += 'M';
+    append_coordinate(path, x);
+    path += ' ';
+    append_coordinate(path, y);
+  };
+  std::string across, up;  // the labels under the plot and beside it
+  const auto label = [&](std::string& to, double x, double y, double value, int decimals) {
+    to += "<text x=\"";
+    append_coordinate(to, x);
+    to += "\" y=\"";
+    append_coordinate(to, y);
+    to += "\">";
+    to += metres(value, decimals);
+    to += "</text>";
+  };
   ticks(f.x, [&](double t) {
     const double px = f.to_x(t);
-    line(out, "grid", px, kTop, px, kTop + kPlotHeight);
-    line(out, "tick", px, kTop + kPlotHeight, px, kTop + kPlotHeight + 4);
-    text(out, "label", px, kTop + kPlotHeight + 15, "middle", metres(t, tick_decimals(f.x.step)));
+    move(grid, px, kTop);
+    grid += "V";
+    append_coordinate(grid, kTop + kPlotHeight);
+    move(marks, px, kTop + kPlotHeight);
+    marks += "v4";
+    label(across, px, kTop + kPlotHeight + 15, t, tick_decimals(f.x.step));
   });
   ticks(f.y, [&](double t) {
     const double py = f.to_y(t);
-    line(out, "grid", kLeft, py, kLeft + kPlotWidth, py);
-    line(out, "tick", kLeft - 4, py, kLeft, py);
-    text(out, "label", kLeft - 6, py + 4, "end", metres(t, tick_decimals(f.y.step)));
+    move(grid, kLeft, py);
+    grid += "H";
+    append_coordinate(grid, kLeft + kPlotWidth);
+    move(marks, kLeft - 4, py);
+    marks += "h4";
+    label(up, kLeft - 6, py + 4, t, tick_decimals(f.y.step));
   });
-  out += "<rect class=\"plot\" x=\"";
-  append_coordinate(out, kLeft);
-  out += "\" y=\"";
-  append_coordinate(out, kTop);
-  out += "\" width=\"";
-  append_coordinate(out, kPlotWidth);
-  out += "\" height=\"";
-  append_coordinate(out, kPlotHeight);
-  out += "\"/>";
-  text(out, "axis-title", kLeft + kPlotWidth / 2, kHeight - 6, "middle", "거리 (m)");
-  text(out, "axis-title", 12, kTop - 10, "start", "표고 (m)");
+  out += "<g class=\"axes\">";
+  if (!grid.empty()) {
+    out += "<path class=\"grid\" d=\"";
+    out += grid;
+    out += "\"/><path class=\"tick\" d=\"";
+    out += marks;
+    out += "\"/>";
+  }
+  out += "<rect class=\"plot\" x=\"62\" y=\"24\" width=\"644\" height=\"186\"/>";
+  out += "<g text-anchor=\"middle\">";
+  out += across;
+  out += "</g><g text-anchor=\"end\">";
+  out += up;
   out += "</g>";
+  out += "<text class=\"axis-title\" x=\"384\" y=\"244\" text-anchor=\"middle\">거리 (m)</text>"
+         "<text class=\"axis-title\" x=\"12\" y=\"14\">표고 (m)</text></g>";
 }
 
 // The ground line through the points in order, and the points.
@@ -232,7 +266,7 @@ void ground(std::string& out, const ReadSection& s, const Frame& f) {
     append_escaped(out, s.point_texts[i][1]);
   }
   out += "\" points=\"";
-  std::string dots, earth;
+  std::string earth;
   double first_x = 0, last_x = 0;
   bool first = true;
   for (const input::Point& p : s.points) {
@@ -248,11 +282,6 @@ void ground(std::string& out, const ReadSection& s, const Frame& f) {
     append_coordinate(out, f.to_x(p.x));
     out += ',';
     append_coordinate(out, f.to_y(p.y));
-    dots += 'M';
-    append_coordinate(dots, f.to_x(p.x));
-    dots += ' ';
-    append_coordinate(dots, f.to_y(p.y));
-    dots += "h0";
   }
   out += "\"/>";
   if (!earth.empty()) {
@@ -268,11 +297,6 @@ void ground(std::string& out, const ReadSection& s, const Frame& f) {
     append_coordinate(fill, kTop + kPlotHeight);
     fill += "\"/>";
     out.insert(ground_start, fill);
-  }
-  if (!dots.empty()) {
-    out += "<path class=\"points\" d=\"";
-    out += dots;
-    out += "\"/>";
   }
 }
 
@@ -430,8 +454,10 @@ table.sections th.codes { color: inherit; }
 p.kind { margin: 0; color: #555; }
 table.sections tr.has-findings td:first-child { border-left: 3px solid #b00020; }
 .figures { margin-top: 1.2rem; }
+svg.definitions { position: absolute; }
 figure.section { margin: 0 0 1rem; padding: .3rem .5rem; border: 1px solid #c8c8c8; break-inside: avoid; page-break-inside: avoid; }
 figure.section.has-findings { border-color: #b00020; }
+@media screen { figure.section { content-visibility: auto; contain-intrinsic-size: auto 22rem; } }
 figure.section figcaption { font-size: .95rem; }
 figure.section figcaption .name { font-weight: bold; }
 figure.section figcaption .scale { color: #555; }
@@ -440,10 +466,11 @@ figure.section ul.findings { margin: .1rem 0 0; padding-left: 1.2rem; font-size:
 svg text { font-size: 11px; fill: #333; }
 svg .axis-title { font-size: 11px; fill: #555; }
 svg .plot { fill: none; stroke: #666; stroke-width: 1; }
-svg .grid { stroke: #e6e6e6; stroke-width: 1; }
-svg .tick { stroke: #666; stroke-width: 1; }
+svg .grid { fill: none; stroke: #e6e6e6; stroke-width: 1; }
+svg .tick { fill: none; stroke: #666; stroke-width: 1; }
 svg .ground { fill: none; stroke: #6b4a1f; stroke-width: 1.8; stroke-linejoin: round; }
-svg .points { fill: none; stroke: #6b4a1f; stroke-width: 5; stroke-linecap: round; }
+svg .ground { marker: url(#point); }
+svg #point circle { fill: #6b4a1f; }
 svg line.bank { stroke-width: 1.4; stroke-dasharray: 6 3; }
 svg line.bank.left { stroke: #1f5fbf; }
 svg line.bank.right { stroke: #1f8a4c; }
@@ -486,11 +513,15 @@ std::string page(const PageSource& source) {
   append_escaped(out, title);
   out += "</h1>\n<dl class=\"about\"><dt>출력화일</dt><dd class=\"record-name\">";
   append_escaped(out, source.record_name);
-  out += "</dd><dt>단면의 개수</dt><dd class=\"section-count\">";
+  out += "</dd><dt>단면의 갯수</dt><dd class=\"section-count\">";
   append_number(out, static_cast<std::int64_t>(sections.size()));
   out += "</dd><dt>점검 결과</dt><dd class=\"finding-count\">";
   out += source.findings.empty() ? std::string("찾은 문제 없음") : std::to_string(source.findings.size()) + "건";
   out += "</dd></dl>\n</header>\n";
+  // The dot every ground line puts at its points, defined once for the page.
+  out += "<svg class=\"definitions\" width=\"0\" height=\"0\" aria-hidden=\"true\"><defs><marker id=\"point\" "
+         "viewBox=\"0 0 6 6\" refX=\"3\" refY=\"3\" markerWidth=\"6\" markerHeight=\"6\" "
+         "markerUnits=\"userSpaceOnUse\"><circle cx=\"3\" cy=\"3\" r=\"2.5\"/></marker></defs></svg>\n";
 
   if (!source.findings.empty()) {
     out += "<section id=\"findings\">\n<h2>측량 점검 결과</h2>\n<ul class=\"summary\">\n";

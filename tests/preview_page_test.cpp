@@ -72,9 +72,10 @@ TEST(PreviewPage, OneFigurePerSectionWithItsRecordFields) {
 TEST(PreviewPage, NeedsNothingFromOutside) {
   const records::RecordContents read = contents();
   const std::string html = page({"", "out.txt", read, {}});
-  for (const char* outside : {"<script", "<link", "<img", "src=", "href=\"http", "url(", "@import", "@font-face"}) {
+  for (const char* outside : {"<script", "<link", "<img", "src=", "href=\"http", "@import", "@font-face"}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
+  EXPECT_EQ(all(html, "url\\(([^)]*)\\)"), std::vector<std::string>{"#point"});  // the dots of the ground line
   // Every link stays inside the page.
   EXPECT_EQ(all(html, "href=\"([^#][^\"]*)\""), std::vector<std::string>{});
 }
@@ -87,7 +88,7 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
   EXPECT_EQ(codes, (std::vector<std::string>{"1 bank-outside", "2 offsets-backwards", "2 banks-reversed",
                                              "2 bank-outside", "2 station-repeated", "3 too-few-points",
                                              "3 banks-reversed", "4 station-order"}));
-  EXPECT_EQ(findings[0].text, "우측 법선위치가 지반점의 범위 밖에 있습니다 (42.25 m, 범위 0.00 ~ 12.35 m)");
+  EXPECT_EQ(findings[0].text, "우측 법선위치가 점들의 x 범위 밖에 있습니다 (42.25 m, 범위 0.00 ~ 12.35 m)");
   EXPECT_EQ(findings[1].text, "3번째 점의 거리가 앞 점보다 작습니다 (4.00 m < 5.00 m)");
   EXPECT_EQ(findings[1].mark, Finding::Mark::point);
   EXPECT_EQ(findings[1].point, 2);

@@ -79,7 +79,7 @@ TEST_F(Preview, ReplacesOnlyAPageWrittenBefore) {
     run = this->run("", {"--preview", "out.txt", "p.html"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, cp949("kirvel: 미리보기 화일 'p.html'이(가) 이미 있고 kirvel이 쓴 미리보기가 아니므로 그대로 "
+    EXPECT_EQ(run.err, cp949("kirvel: 미리보기 화일 'p.html'이(가) 이미 있고 KIRVEL이 쓴 미리보기가 아니므로 그대로 "
                              "두었습니다. 다른 화일명을 지정하십시오\r\n"));
     EXPECT_EQ(read("p.html"), other);
   }
@@ -89,7 +89,7 @@ TEST_F(Preview, NeverWritesThePageOverTheRecordFile) {
   const std::string records = make_records("r.html");
   const Outcome run = this->run("", {"--preview", "r.html"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 미리보기 화일 'r.html'이(가) 이미 있고 kirvel이 쓴 미리보기가 아니므로 그대로 "
+  EXPECT_EQ(run.err, cp949("kirvel: 미리보기 화일 'r.html'이(가) 이미 있고 KIRVEL이 쓴 미리보기가 아니므로 그대로 "
                            "두었습니다. 다른 화일명을 지정하십시오\r\n"));
   EXPECT_EQ(read("r.html"), records);
 }
@@ -101,12 +101,12 @@ TEST_F(Preview, RefusesWhatIsNoRecordFileAndCreatesNothing) {
     std::string bytes;  // empty: the file is not there
     std::string err;    // after "kirvel: 출력화일 'x.txt'"
   };
-  const std::string check = ". kirvel로 만든 출력화일인지 확인하십시오. 미리보기는 만들지 않았습니다\r\n";
+  const std::string check = ". KIRVEL로 만든 출력화일인지 확인하십시오. 미리보기는 만들지 않았습니다\r\n";
   const std::vector<Case> cases = {
       {"x.txt", "", "을(를) 읽을 수 없어 미리보기를 만들지 않았습니다. 원인: 그런 화일이나 폴더가 없습니다\r\n"},
-      {"x.txt", std::string(kCoordinates), " 1번째 줄: 첫 줄이 TN 레코드가 아니므로 kirvel이 쓴 출력화일이 아닙니다" + check},
+      {"x.txt", std::string(kCoordinates), " 1번째 줄: 첫 줄이 TN 레코드가 아닙니다" + check},
       {"x.txt", records.substr(0, records.find("VS")) + "VS    25     561      25\r\n",
-       " 4번째 줄: VS 레코드가 kirvel이 쓰는 머리 레코드와 다릅니다" + check},
+       " 4번째 줄: VS 레코드가 KIRVEL이 쓰는 머리 레코드와 다릅니다" + check},
       {"x.txt", records.substr(0, records.rfind("X1")) + "X1     0     550    3.50    9.00       7\r\nED",
        " 11번째 줄: X1 레코드의 6번째 칸(41열부터)을 읽을 수 없습니다" + check},
       {"x.txt", records.substr(0, records.rfind("GR")) + "ED",
@@ -137,6 +137,33 @@ TEST_F(Preview, ARecordFileAloneMakesItsPage) {
   run = this->run("", {"c.txt"});
   EXPECT_NE(run.status, 0);
   EXPECT_FALSE(exists("c.html"));
+}
+
+TEST_F(Preview, HangulNames) {
+  const std::string records = make_records();
+  // Names on the command line are the system's: UTF-8 here, and Unicode on Windows.
+  const fs::path folder = path("c.txt").parent_path();
+  std::ofstream(folder / "한강 구간.txt", std::ios::binary) << records;
+  Outcome run = this->run("", {"--preview", "한강 구간.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.ends_with(cp949("'에 썼습니다 (점검 결과 1건)\r\n"))) << run.out;
+  std::ifstream page(folder / "한강 구간.html", std::ios::binary);
+  std::string start(preview::kPageStart.size(), '\0');
+  page.read(start.data(), static_cast<std::streamsize>(start.size()));
+  EXPECT_EQ(start, preview::kPageStart);
+
+  const std::vector<std::string> before = files();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--preview", "없는 화일.txt"}, std::vector<std::string>{"--preview", "c.txt", "한강.html"},
+        std::vector<std::string>{"--preview", "한강 구간.txt", "c.txt"}}) {
+    run = this->run("", arguments);
+    EXPECT_EQ(run.status, 1) << arguments[1];
+    EXPECT_TRUE(run.err.starts_with("kirvel: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\r\n") && run.err.find("\r\n") == run.err.size() - 2) << run.err;  // one line
+    EXPECT_EQ(files(), before) << arguments[1];
+  }
+  EXPECT_EQ(read("c.txt"), kCoordinates);
 }
 
 }  // namespace

@@ -79,8 +79,10 @@ std::string warning(std::string_view utf8) { return cp949("kirvel: 경고: " + s
 
 bool windows_build() { return !windows_folder().empty(); }
 
+std::string program_file() { return windows_build() ? windows_folder() + "/kirvel.exe" : KIRVEL_EXE; }
+
 void exec_program(const std::vector<std::string>& arguments) {
-  const std::string program = windows_folder() + "/kirvel.exe";
+  const std::string program = program_file();
   std::vector<const char*> argv;
   if (windows_build()) argv = {"wine", program.c_str()};
   else argv = {KIRVEL_EXE};

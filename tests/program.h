@@ -58,6 +58,9 @@ inline constexpr SystemError permission_denied{EACCES, 5};  // ERROR_ACCESS_DENI
 inline constexpr SystemError no_such_character{0, 1113};
 }  // namespace errors
 
+// The program under test: the Linux build, or kirvel.exe for Wine to run.
+std::string program_file();
+
 // In a child process: becomes the program under test, in the current folder
 // with the current standard streams. Never returns.
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments = {});

@@ -2,6 +2,7 @@
 // person sees Korean; names typed by the user come back exactly as typed.
 // The Windows build writes Unicode to a console: under Wine on a terminal
 // that too must show as Korean.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -16,31 +19,81 @@
 
 #include "tests/program.h"
 
+// Runs are described by designated initializers; what they leave out keeps its default.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace kirvel::testing {
 namespace {
+
+// Wine's console draws on the terminal with control sequences (the cursor,
+// blanks as cursor moves, a CR before each CR LF): what is left without them.
+std::string without_control_sequences(const std::string& shown) {
+  std::string text;
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] == '\x1B' && at + 1 < shown.size() && shown[at + 1] == '[') {
+      at += 2;
+      while (at < shown.size() && (shown[at] < '@' || shown[at] > '~')) ++at;
+    } else if (shown.compare(at, 3, "\r\r\n") != 0) {
+      text.push_back(shown[at]);
+    }
+  }
+  return text;
+}
+
+constexpr const char* kPressAnyKey = "끝내려면 아무 키나 누르십시오";
 
 class Terminal : public ProgramTest {
  protected:
   using Environment = std::vector<std::pair<const char*, const char*>>;
 
+  struct Run {
+    std::string typed;                   // sent to the terminal at once
+    std::vector<std::string> arguments;
+    std::string console;                 // a file for standard input instead of the terminal
+    std::string output;                  // a file for standard output instead of the terminal
+    bool from_console_shell = false;     // Windows: started by cmd.exe on the same console
+    std::string key_when;                // a key is pressed once this is shown (UTF-8)
+    Environment environment = {{"LC_ALL", "C.UTF-8"}};  // the only locale variables
+  };
+
   // Runs kirvel on a pseudo-terminal in a UTF-8 locale (or the locale
   // variables given); returns all it showed.
   std::string run_on_terminal(const std::string& typed, const Environment& environment = {{"LC_ALL", "C.UTF-8"}}) {
+    Run run;
+    run.typed = typed;
+    run.environment = environment;
+    return run_as(run);
+  }
+
+  // The same for any run. One that does not end within two minutes is
+  // stopped and fails.
+  std::string run_as(const Run& run) {
     struct termios raw {};
     cfmakeraw(&raw);  // no echo, and line ends reach us as the program wrote them
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
-    if (child == 0) start(environment);
+    if (child == 0) start(run);
     EXPECT_GT(child, 0);
     if (child <= 0) return {};
-    EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    EXPECT_EQ(::write(terminal, run.typed.data(), run.typed.size()), static_cast<ssize_t>(run.typed.size()));
     std::string shown;
+    bool pressed = run.key_when.empty();
     char buffer[4096];
-    for (;;) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{terminal, POLLIN, 0};
+      if (poll(&ready, 1, 200) == 0) continue;
       const ssize_t n = ::read(terminal, buffer, sizeof buffer);
       if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
       else if (n < 0 && errno == EINTR) continue;
       else break;  // EIO: the program has ended and closed the terminal
+      if (!pressed && without_control_sequences(shown).find(run.key_when) != std::string::npos) {
+        pressed = ::write(terminal, "x", 1) == 1;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ADD_FAILURE() << "still running; shown: " << shown;
+      kill(child, SIGKILL);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -63,7 +116,7 @@ class Terminal : public ProgramTest {
     terminal_mode.c_cc[VEOF] = 0x04;
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, &terminal_mode, nullptr);
-    if (child == 0) start({{"LC_ALL", "C.UTF-8"}});
+    if (child == 0) start(Run{});
     EXPECT_GT(child, 0);
     if (child <= 0) return {};
     std::string shown;
@@ -92,11 +145,27 @@ class Terminal : public ProgramTest {
 
  private:
   // In the child: the program in the test's folder, with only these locale variables.
-  [[noreturn]] void start(const Environment& environment) {
+  [[noreturn]] void start(const Run& run) {
     if (chdir(path("").c_str()) != 0) _exit(126);
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(variable);
-    for (const auto& [variable, value] : environment) setenv(variable, value, 1);
-    exec_program();
+    for (const auto& [variable, value] : run.environment) setenv(variable, value, 1);
+    redirect(run.console, STDIN_FILENO, O_RDONLY);
+    redirect(run.output, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!run.from_console_shell) exec_program(run.arguments);
+    std::vector<std::string> argv{"wine", "cmd", "/c", program_file()};
+    argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    execvp("wine", pointers.data());
+    _exit(127);
+  }
+
+  void redirect(const std::string& name, int stream, int flags) const {
+    if (name.empty()) return;
+    const int fd = open(path(name).c_str(), flags, 0644);
+    if (fd < 0 || dup2(fd, stream) < 0) _exit(126);
+    close(fd);
   }
 
   // Appends what the terminal shows next; false once the program has ended
@@ -123,31 +192,19 @@ std::string utf8_to_cp949(const std::string& shown) {
   }
 }
 
-// Wine's console draws on the terminal with control sequences (the cursor,
-// blanks as cursor moves, a CR before each CR LF): what is left without them.
-std::string without_control_sequences(const std::string& shown) {
-  std::string text;
-  for (std::size_t at = 0; at < shown.size(); ++at) {
-    if (shown[at] == '\x1B' && at + 1 < shown.size() && shown[at + 1] == '[') {
-      at += 2;
-      while (at < shown.size() && (shown[at] < '@' || shown[at] > '~')) ++at;
-    } else if (shown.compare(at, 3, "\r\r\n") != 0) {
-      text.push_back(shown[at]);
-    }
-  }
-  return text;
-}
-
 TEST_F(Terminal, WindowsConsoleShowsKorean) {
   if (!windows_build()) GTEST_SKIP() << "only the Windows build writes to a console";
   write("c.txt", "");
-  const std::string shown = without_control_sequences(run_on_terminal("c.txt typo.txt out.txt 0\r"));
+  // Started straight from a Unix terminal, kirvel.exe has a console of its own.
+  const std::string shown =
+      without_control_sequences(run_as({.typed = "c.txt typo.txt out.txt 0\r", .key_when = kPressAnyKey}));
   EXPECT_EQ(exit_status_, 1);
   EXPECT_NE(shown.find("(주)키르벨\r\n\r\n작성자 : 키르벨 개발팀\r\n"), std::string::npos) << shown;
   std::size_t at = 0;
   for (const char* prompt : {"좌표 데이터 입력화일명[*.*] :", "좌우측 법선위치 입력화일명[*.*] :", "출력화일명[*.*] :",
                              "kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n",
-                             "총 단면의 갯수를 입력하시오. :"}) {
+                             "총 단면의 갯수를 입력하시오. :", "단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n",
+                             kPressAnyKey}) {
     at = shown.find(prompt, at);
     ASSERT_NE(at, std::string::npos) << prompt << " in " << shown;
   }
@@ -158,9 +215,13 @@ TEST_F(Terminal, DialogueIsShownInUtf8) {
   if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
   write("c.txt", "");
   write("n.txt", "");
-  const std::string shown = run_on_terminal("c.txt n.txt out.txt 0\n");
+  std::string shown = run_on_terminal("c.txt n.txt out.txt 0\n");
   EXPECT_EQ(exit_status_, 0);
   EXPECT_NE(shown.find("(주)키르벨\r\n"), std::string::npos);
+  // The answers were all typed before prompt D, which is still open.
+  const std::string closing = "\r\n단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n";
+  ASSERT_TRUE(shown.ends_with(closing)) << shown;
+  shown.resize(shown.size() - closing.size());
   expect_dialogue(utf8_to_cp949(shown));
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");  // the record file is not affected
 }
@@ -176,7 +237,114 @@ TEST_F(Terminal, DiagnosticsAreShownInUtf8WithNamesAsTyped) {
   const std::size_t at = shown.find("\r\nkirvel: ");
   ASSERT_NE(at, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(at, diagnostic.size()), diagnostic);
-  expect_dialogue(utf8_to_cp949(shown.substr(0, at) + shown.substr(at + diagnostic.size())));
+  const std::string closing = "\r\n단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n";
+  EXPECT_TRUE(shown.ends_with(closing)) << shown;
+  const std::size_t rest = at + diagnostic.size();
+  expect_dialogue(utf8_to_cp949(shown.substr(0, at) + shown.substr(rest, shown.size() - rest - closing.size())));
+}
+
+// A window the program has to itself would close with it: there, and only
+// there, it waits for a key. Under Wine a program started straight from a
+// Unix terminal has its console to itself, one started by cmd.exe shares it.
+TEST_F(Terminal, WindowWaitsForAKeyOnlyWhenTheConsoleIsItsOwn) {
+  if (!windows_build()) GTEST_SKIP() << "only Windows closes a console window with its program";
+  write("c.txt", "0.5 1 0 10");
+  write("n.txt", "0 2.5 0 7.5");
+  write("answers.txt", "c.txt n.txt out.txt 1");
+  const std::string closing = "단면 1개를 'out.txt'에 썼습니다 (레코드 9줄)\r\n";
+  const std::vector<std::string> convert = {"c.txt", "n.txt", "out.txt", "1"};
+  struct Case {
+    const char* what;
+    Run run;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"its own console", {.arguments = convert, .key_when = kPressAnyKey}, true},
+      {"the dialogue on its own console", {.typed = "c.txt n.txt out.txt 1\r", .key_when = kPressAnyKey}, true},
+      {"started from a console", {.arguments = convert, .from_console_shell = true}, false},
+      {"output into a file", {.arguments = convert, .output = "shown.txt"}, false},
+      {"input from a file", {.console = "answers.txt"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shown = without_control_sequences(run_as(c.run));
+    EXPECT_EQ(exit_status_, 0) << shown;
+    EXPECT_EQ(shown.find(kPressAnyKey) != std::string::npos, c.waits) << shown;
+    if (c.run.output.empty()) {
+      const std::size_t at = shown.find(closing);
+      EXPECT_NE(at, std::string::npos) << shown;
+      if (c.waits) {
+        EXPECT_EQ(shown.find(kPressAnyKey), at + closing.size()) << shown;
+      }
+    } else {
+      EXPECT_EQ(read(c.run.output), "");
+    }
+    EXPECT_EQ(read("out.txt"), headers("1") + "X1     0     500    2.50    7.50       1       0\r\n"
+                                               "GR  0.00   10.00\r\nED");
+  }
+}
+
+// The line that ends a run on a terminal: what was written, or that nothing
+// was and why; after the dialogue as after a command-line run.
+TEST_F(Terminal, ARunEndsWithWhatItWrote) {
+  if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
+  write("c.txt", "0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11");
+  write("n.txt", "0 2.5 0 7.5 0 1 0 8");
+  write("answers.txt", "c.txt n.txt");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string console;  // a file for standard input, or the terminal
+    std::string shown;    // after the diagnostics
+  };
+  const Case cases[] = {
+      {{"c.txt", "n.txt", "out.txt", "2"}, "", "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n"},
+      {{"c.txt", "n.txt", "out.txt", "-4"}, "", "단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n"},
+      {{"c.txt", "n.txt", "out.txt"}, "", "좌표 데이터 입력화일에서 센 단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n"},
+      {{"c.txt", "n.txt", "c.txt", "2"}, "", "출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 아무것도 쓰지 않았습니다\r\n"},
+      {{"c.txt", "n.txt", "no/dir/out.txt", "2"}, "",
+       "출력화일 'no/dir/out.txt'을(를) 만들 수 없어서 아무것도 쓰지 않았습니다\r\n"},
+      {{"c.txt", "n.txt", "/dev/full", "2"}, "",
+       "'/dev/full'에 쓰다가 실패해서 레코드 0줄까지만 썼습니다. 출력화일이 불완전합니다\r\n"},
+      {{}, "answers.txt", "출력화일명을 받지 못해서 아무것도 쓰지 않았습니다\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = run_as({.arguments = c.arguments, .console = c.console});
+    EXPECT_TRUE(shown.ends_with(c.shown)) << shown;
+    EXPECT_EQ(shown.find(c.shown), shown.size() - c.shown.size()) << "said once: " << shown;
+  }
+}
+
+// Into a pipe nothing is added: what the two streams carry together is the
+// diagnostics alone, as into files.
+TEST_F(Terminal, NoClosingLineIntoAPipe) {
+  write("c.txt", "0.5 1 0 10");
+  write("n.txt", "0 2.5 0 7.5");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(path("").c_str()) != 0 || dup2(out[1], STDOUT_FILENO) < 0 || dup2(out[1], STDERR_FILENO) < 0) _exit(126);
+    close(out[0]);
+    close(out[1]);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    exec_program({"c.txt", "n.txt", "out.txt", "3"});
+  }
+  ASSERT_GT(child, 0);
+  close(out[1]);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const Outcome into_files = run("", {"c.txt", "n.txt", "out.txt", "3"});
+  EXPECT_EQ(into_files.out, "");
+  EXPECT_NE(into_files.err, "");  // the data runs out: there is something to say
+  EXPECT_EQ(shown, into_files.err);
 }
 
 // Console input that ends at a prompt leaves the cursor after it: the
@@ -198,12 +366,13 @@ TEST_F(Terminal, DiagnosticAfterAnOpenPromptStartsOnANewLine) {
            "\r\nkirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n"
            "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n\r\n" +
            prompt_d + "\r\nkirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. "
-           "화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n",
+           "화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"
+           "출력화일명을 받지 못해서 아무것도 쓰지 않았습니다\r\n",
        1},
       {{{prompt_a, "c.txt typo.txt\n"}, {prompt_c, "out.txt 0\n"}},
        prompt_a + "c.txt typo.txt\n\r\n" + prompt_b + "\r\n" + prompt_c +
            "out.txt 0\nkirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n\r\n" +
-           prompt_d,
+           prompt_d + "\r\n단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n",
        1},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,240 @@
+// A run still busy after about a second shows how far it has come on a
+// terminal, one line updated in place and cleared before the program ends;
+// into a pipe it shows nothing. The run is kept busy by coordinate data that
+// arrives through a named pipe: 2000 cross-sections at once, then, after a
+// pause of a second and a half, 18000 more.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/program.h"
+
+namespace kirvel::testing {
+namespace {
+
+constexpr int kSections = 20'000;
+constexpr int kAtOnce = 2'000;
+
+std::string coordinates(int from, int to) {
+  std::string text;
+  for (int k = from; k < to; ++k) text += std::to_string(k) + ".5 0\r\n";
+  return text;
+}
+
+// The survey checks' warning on these surveys of cross-sections without points.
+const std::string kNoPoints = "좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. 단면에는 점이 2개 이상 있어야 "
+    "합니다. 이 경고에 해당하는 단면은 모두 20000개입니다. 모두 보기: kirvel --check c.txt n.txt 20000 [too-few-points]";
+
+class Progress : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(mkfifo(path("c.txt").c_str(), 0600), 0);
+    std::string normals;
+    for (int k = 0; k < kSections; ++k) normals += "0 1 0 2\n";
+    write("n.txt", normals);
+  }
+
+  // Runs the conversion on a pseudo-terminal; with `error_into_a_pipe`,
+  // standard error goes to a pipe instead, whose bytes land in `error_`.
+  // Returns what the terminal showed.
+  std::string run_slowly(bool error_into_a_pipe) {
+    int error_pipe[2] = {-1, -1};
+    if (error_into_a_pipe) {
+      EXPECT_EQ(pipe(error_pipe), 0);
+    }
+    struct termios raw {};
+    cfmakeraw(&raw);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+    if (child == 0) {
+      if (error_into_a_pipe) dup2(error_pipe[1], STDERR_FILENO);
+      if (chdir(path("").c_str()) != 0) _exit(126);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      exec_program();
+    }
+    EXPECT_GT(child, 0);
+    if (child <= 0) return {};
+    if (error_into_a_pipe) close(error_pipe[1]);
+    const std::string typed = "c.txt n.txt out.txt " + std::to_string(kSections) + "\n";
+    EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::thread data([this] {
+      const int fifo = open(path("c.txt").c_str(), O_WRONLY);  // waits for the program to open it
+      if (fifo < 0) return;
+      const auto put = [fifo](const std::string& text) {
+        for (std::size_t at = 0; at < text.size();) {
+          const ssize_t n = ::write(fifo, text.data() + at, text.size() - at);
+          if (n <= 0) return;
+          at += static_cast<std::size_t>(n);
+        }
+      };
+      put(coordinates(0, kAtOnce));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      put(coordinates(kAtOnce, kSections));
+      close(fifo);
+    });
+    std::string shown;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+      if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+      else if (n < 0 && errno == EINTR) continue;
+      else break;  // EIO: the program has ended and closed the terminal
+    }
+    data.join();
+    if (error_into_a_pipe) {
+      for (ssize_t n; (n = ::read(error_pipe[0], buffer, sizeof buffer)) > 0;) error_.append(buffer, static_cast<std::size_t>(n));
+      close(error_pipe[0]);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(terminal);
+    exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shown;
+  }
+
+  void expect_records() {
+    std::string expected = headers("6667");
+    char line[64];
+    for (int k = 0; k < kSections; ++k) {
+      std::snprintf(line, sizeof line, "X1%6d     500    1.00    2.00       0       0\r\n", k);
+      expected += line;
+    }
+    EXPECT_EQ(read("out.txt"), expected + "ED");
+  }
+
+  int exit_status_ = -1;
+  std::string error_;
+};
+
+TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
+  if (windows_build()) GTEST_SKIP() << "named pipes are a Linux build's input here";
+  const std::string shown = run_slowly(false);
+  EXPECT_EQ(exit_status_, 0);
+  expect_records();
+  const std::string label = std::string("\r") + "출력화일 쓰는 중: 단면 ";
+  const std::size_t first = shown.find(label);
+  ASSERT_NE(first, std::string::npos) << shown;
+  // Each showing: the label, "written/20000, N.N MB", then the clearing:
+  // a carriage return, blanks over the whole width, a carriage return.
+  std::size_t at = first;
+  std::size_t widest = 0;
+  int showings = 0;
+  while (shown.compare(at, label.size(), label) == 0) {
+    const std::size_t end = shown.find_first_of('\r', at + 1);
+    ASSERT_NE(end, std::string::npos) << shown;
+    std::string line = shown.substr(at + 1, end - at - 1);
+    const std::size_t blanks = line.find_last_not_of(' ') + 1;
+    const std::string numbers = line.substr(label.size() - 1, blanks - (label.size() - 1));
+    int written = 0;
+    int of = 0;
+    double megabytes = 0;
+    char unit[3] = {};
+    ASSERT_EQ(std::sscanf(numbers.c_str(), "%d/%d, %lf %2s", &written, &of, &megabytes, unit), 4) << numbers;
+    EXPECT_GT(written, kAtOnce);
+    EXPECT_LE(written, kSections);
+    EXPECT_EQ(of, kSections);
+    EXPECT_GT(megabytes, 0.1);
+    EXPECT_EQ(std::string(unit), "MB");
+    // The line's width on the screen: each Hangul syllable takes two columns.
+    widest = std::max(widest, line.size() - 9 * 3 + 9 * 2);
+    ++showings;
+    at = end;
+  }
+  EXPECT_GE(showings, 1);
+  std::string clearing(widest + 2, ' ');
+  clearing.front() = '\r';
+  clearing.back() = '\r';
+  EXPECT_EQ(shown.substr(at, clearing.size()), clearing) << "the line is cleared at the end";
+  // What follows starts at the left of the cleared line: the warning, then
+  // the closing line.
+  EXPECT_EQ(shown.substr(at + clearing.size()),
+            "kirvel: 경고: " + kNoPoints + "\r\n단면 20000개를 'out.txt'에 썼습니다 (레코드 20007줄)\r\n");
+}
+
+TEST_F(Progress, PipeGetsNone) {
+  if (windows_build()) GTEST_SKIP() << "named pipes are a Linux build's input here";
+  const std::string shown = run_slowly(true);
+  EXPECT_EQ(exit_status_, 0);
+  expect_records();
+  EXPECT_EQ(error_, warning(kNoPoints));
+  EXPECT_EQ(shown.find("출력화일 쓰는 중"), std::string::npos) << shown;
+}
+
+// A data stop is said as soon as the writing reaches its cross-section, not
+// at the end: here the coordinate data runs out at cross-section 1001 (on line 1000) while
+// the normal positions, from a named pipe, stop coming after 2000 until the
+// diagnostic has been seen (for up to ten seconds).
+TEST_F(Progress, DataStopIsSaidWhileTheRunGoesOn) {
+  if (windows_build()) GTEST_SKIP() << "named pipes are a Linux build's input here";
+  write("d.txt", coordinates(0, 1000));
+  ASSERT_EQ(mkfifo(path("slow.txt").c_str(), 0600), 0);
+  int answers[2];
+  int errors[2];
+  ASSERT_EQ(pipe(answers), 0);
+  ASSERT_EQ(pipe(errors), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(answers[0], STDIN_FILENO);
+    dup2(errors[1], STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    close(answers[1]);
+    close(errors[0]);
+    if (chdir(path("").c_str()) != 0) _exit(126);
+    exec_program();
+  }
+  ASSERT_GT(child, 0);
+  close(answers[0]);
+  close(errors[1]);
+  const std::string typed = "d.txt slow.txt out.txt 3000\n";
+  EXPECT_EQ(::write(answers[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  close(answers[1]);
+  const int normals = open(path("slow.txt").c_str(), O_WRONLY);
+  ASSERT_GE(normals, 0);
+  std::string first_part;
+  for (int k = 0; k < 2000; ++k) first_part += "0 1 0 2\n";
+  EXPECT_EQ(::write(normals, first_part.data(), first_part.size()), static_cast<ssize_t>(first_part.size()));
+  const std::string diagnostic = cp949("kirvel: 좌표 데이터 입력화일 'd.txt' 1000번째 줄: 단면 1001 (측점 999.500)의 측점을 ");
+  std::string said;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  char buffer[4096];
+  while (said.find(diagnostic) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    struct pollfd ready {errors[0], POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    const ssize_t n = ::read(errors[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_NE(said.find(diagnostic), std::string::npos) << "not said while the run went on: " << said;
+  std::string rest;
+  for (int k = 2000; k < 3000; ++k) rest += "0 1 0 2\n";
+  EXPECT_EQ(::write(normals, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  close(normals);
+  for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  close(errors[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  // Said once: only the survey checks' warnings follow it.
+  const std::size_t at = said.find(diagnostic);
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::size_t after = said.find("\r\n", at) + 2;
+  for (std::size_t line = after; line < said.size(); line = said.find("\r\n", line) + 2) {
+    EXPECT_EQ(said.compare(line, 14, cp949("kirvel: 경고: ")), 0) << "said once: " << said;
+  }
+}
+
+}  // namespace
+}  // namespace kirvel::testing
