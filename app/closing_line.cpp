@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/diagnostics.h"
+
 namespace kirvel::app {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr std::string_view kPieces = "\xB0\xB3\xB8\xA6 ";  // 개를
 constexpr std::string_view kWrote = "\xBF\xA1 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9 (\xB7\xB9\xC4\xDA\xB5\xE5 ";  // 에 썼습니다 (레코드
 constexpr std::string_view kLines = "\xC1\xD9)";  // 줄)
 constexpr std::string_view kFailedAfter = "\xBF\xA1 \xBE\xB2\xB4\xD9\xB0\xA1 \xBD\xC7\xC6\xD0\xC7\xD8\xBC\xAD \xB7\xB9\xC4\xDA\xB5\xE5 ";  // 에 쓰다가 실패해서 레코드
-constexpr std::string_view kIncomplete = "\xC1\xD9\xB1\xEE\xC1\xF6\xB8\xB8 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD5\xB4\xCF\xB4\xD9";  // 줄까지만 썼습니다. 출력화일이 불완전합니다
+constexpr std::string_view kIncomplete = "\xC1\xD9\xB1\xEE\xC1\xF6\xB8\xB8 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD5\xB4\xCF\xB4\xD9";  // 줄까지만 썼습니다. 화일이 불완전합니다
 constexpr std::string_view kNoName = "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xD8\xBC\xAD \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 출력화일명을 받지 못해서 아무것도 쓰지 않았습니다
 constexpr std::string_view kRecordFile = "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF ";  // 출력화일
 constexpr std::string_view kSameAsInput = "\xC0\xCC(\xB0\xA1) \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB0\xFA \xB0\xB0\xC0\xBA \xC8\xAD\xC0\xCF\xC0\xCC\xB9\xC7\xB7\xCE \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 이(가) 입력화일과 같은 화일이므로 아무것도 쓰지 않았습니다
@@ -26,9 +28,12 @@ void number(ConsoleStream& out, std::uint64_t value) {
   out.text({digits, static_cast<std::size_t>(end - digits)});
 }
 
+// As the diagnostics quote it: control bytes escaped, a long name cut.
 void quoted(ConsoleStream& out, const std::string& name) {
+  const Shown shown = shown_in_quotes(name);
   out.text("'");
-  out.typed(name);
+  out.typed(shown.text);
+  if (shown.cut) out.text("\xA1\xA6");  // …
   out.text("'");
 }
 
@@ -47,6 +52,7 @@ void show_closing_line(ConsoleStream& out, const RunSummary& summary) {
       out.text(kLines);
       break;
     case Records::incomplete:
+      out.text(kRecordFile);
       quoted(out, summary.name);
       out.text(kFailedAfter);
       number(out, summary.lines);

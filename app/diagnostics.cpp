@@ -80,10 +80,12 @@ constexpr std::string_view kMayBeIncomplete = ". \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xC
 
 // The command line's usage errors, and what counting N found.
 constexpr std::string_view kSeeHelpAfter = ". \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // . 도움말: kirvel --help
-constexpr std::string_view kCountRefused = "\xC0\xBB(\xB8\xA6) \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. -2147483648\xBA\xCE\xC5\xCD 2147483647\xB1\xEE\xC1\xF6\xC0\xC7 10\xC1\xF8 \xC1\xA4\xBC\xF6\xB7\xCE \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 을(를) 읽을 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오
+constexpr std::string_view kCountRefused = "\xC0\xBA(\xB4\xC2) \xBE\xB5 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. -2147483648\xBA\xCE\xC5\xCD 2147483647\xB1\xEE\xC1\xF6\xC0\xC7 10\xC1\xF8 \xC1\xA4\xBC\xF6\xB7\xCE \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 은(는) 쓸 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오
+constexpr std::string_view kCountGiven = "\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB7\xCE \xC1\xD8 ";  // 총 단면의 갯수로 준 
 constexpr std::string_view kCannotCount = "\xC0\xCC(\xB0\xA1) \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xBE\xEE\xBC\xAD \xB4\xDC\xB8\xE9\xC0\xBB \xB9\xCC\xB8\xAE \xBC\xBF \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC7\xD4\xB2\xB2 \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 보통 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 갯수를 함께 주십시오
 constexpr std::string_view kCountedUpTo = "\xB4\xDC\xB8\xE9\xC0\xBB ";  // 단면을
 constexpr std::string_view kCountedOnly = "\xB0\xB3\xB1\xEE\xC1\xF6\xB8\xB8 \xBC\xC3\xB0\xED \xB1\xD7 \xB5\xDA\xC0\xC7 \xB5\xA5\xC0\xCC\xC5\xCD\xB4\xC2 \xBA\xAF\xC8\xAF\xC7\xCF\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다
+constexpr std::string_view kCountedNone = "\xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBC\xBC\xC1\xF6 \xB8\xF8\xC7\xD8 \xBE\xC6\xB9\xAB \xB4\xDC\xB8\xE9\xB5\xB5 \xBA\xAF\xC8\xAF\xC7\xCF\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 단면을 하나도 세지 못해 아무 단면도 변환하지 않았습니다
 
 bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
@@ -338,7 +340,7 @@ void Diagnostics::argument_refused(std::string_view argument) {
 void Diagnostics::argument_missing(std::string_view what) { Line(*this).say(what).say(kSeeHelpAfter); }
 
 void Diagnostics::section_count_refused(std::string_view given) {
-  Line(*this).say(kSectionCount).say(" ").quote(given).say(kCountRefused).say(kSeeHelpAfter);
+  Line(*this).say(kCountGiven).quote(given).say(kCountRefused).say(kSeeHelpAfter);
 }
 
 void Diagnostics::cannot_count(std::string_view name) {
@@ -351,7 +353,8 @@ void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, 
   line.say(kSection).number(std::int64_t{counted} + 1).say(kOf).say(kStation);
   if (stop.error != 0) line.say(kReadError);
   else line.say(kButFound).quote(stop.found).say(kFound);
-  line.say(kCountedUpTo).number(counted).say(kCountedOnly);
+  if (counted == 0) line.say(kCountedNone);
+  else line.say(kCountedUpTo).number(counted).say(kCountedOnly);
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
   else line.say(kFixValue);
 }

@@ -1,6 +1,7 @@
 // Time per numeric field: every iteration appends one field, so the reported
 // time per iteration is the time per field.
 #include "records/field.h"
+#include "records/field_detail.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +62,7 @@ BENCHMARK(append_decimal)->ArgNames({"width", "decimals"})->Args({8, 2})->Args({
 // The same fields by the 17-digit way alone, which append_decimal takes only
 // near a half: the difference is what deciding from the binary value saves.
 void append_decimal_by_digits(benchmark::State& state) {
-  decimal_fields(state, kirvel::records::append_decimal_by_digits, 8, 2);
+  decimal_fields(state, kirvel::records::detail::append_decimal_by_digits, 8, 2);
 }
 BENCHMARK(append_decimal_by_digits);
 

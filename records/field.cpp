@@ -1,4 +1,5 @@
 #include "records/field.h"
+#include "records/field_detail.h"
 
 #include <algorithm>
 #include <array>
@@ -229,7 +230,7 @@ void append_decimal(std::string& out, double value, int width, int decimals) {
   append_field(out, decimal_field_room(width), [&](char* at) { return write_decimal(at, value, width, decimals); });
 }
 
-bool append_decimal_direct(std::string& out, double value, int width, int decimals) {
+bool detail::append_decimal_direct(std::string& out, double value, int width, int decimals) {
   bool decided = false;
   append_field(out, decimal_field_room(width), [&](char* at) {
     char* const end = write_decimal_direct(at, value, width, decimals);
@@ -239,7 +240,7 @@ bool append_decimal_direct(std::string& out, double value, int width, int decima
   return decided;
 }
 
-void append_decimal_by_digits(std::string& out, double value, int width, int decimals) {
+void detail::append_decimal_by_digits(std::string& out, double value, int width, int decimals) {
   append_field(out, decimal_field_room(width),
                [&](char* at) { return write_decimal_by_digits(at, value, width, decimals); });
 }
@@ -259,8 +260,5 @@ void append_integer(std::string& out, std::int32_t value, int width) {
   append_field(out, integer_field_room(width), [&](char* at) { return write_integer(at, value, width); });
 }
 
-std::int32_t page_count(std::int32_t sections) {
-  return sections / 3 + (sections % 3 != 0 ? 1 : 0);
-}
 
 }  // namespace kirvel::records

@@ -15,15 +15,6 @@ namespace kirvel::records {
 // Requires 0 <= decimals <= 40.
 void append_decimal(std::string& out, double value, int width, int decimals);
 
-// The two ways append_decimal decides a field, exposed so that tests hold
-// the quick one to the exact one. The direct way rounds the binary value
-// itself and declines (appending nothing, returning false) when that could
-// differ from rounding its 17-digit form: near a half, for magnitudes of
-// about 2^52 / 10^decimals and more, and for NaN and infinities. The way by
-// digits always rounds the 17-digit form.
-bool append_decimal_direct(std::string& out, double value, int width, int decimals);
-void append_decimal_by_digits(std::string& out, double value, int width, int decimals);
-
 // The same fields written into a caller's buffer, for the record writer: a
 // field of `width` takes at most decimal_field_room(width) or
 // integer_field_room(width) characters at `out`, and the end is returned.
@@ -36,9 +27,5 @@ char* write_integer(char* out, std::int32_t value, int width);
 // Appends `value` in decimal digits, a minus sign when negative, padded on the
 // left with blanks to `width` characters.
 void append_integer(std::string& out, std::int32_t value, int width);
-
-// The number of groups of three cross-sections: sections / 3 truncated toward
-// zero, plus 1 when the remainder is not 0.
-std::int32_t page_count(std::int32_t sections);
 
 }  // namespace kirvel::records

@@ -12,6 +12,10 @@ namespace {
 constexpr std::size_t kLineRoom = 1024;
 }  // namespace
 
+std::int32_t page_count(std::int32_t sections) {
+  return sections / 3 + (sections % 3 != 0 ? 1 : 0);
+}
+
 RecordWriter::RecordWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)), line_(kLineRoom) {}
 
 RecordWriter::~RecordWriter() { close(); }

@@ -19,6 +19,11 @@ class ByteSink {
   virtual int close() = 0;
 };
 
+// The page count of the SN header record: the number of groups of three
+// cross-sections, sections / 3 truncated toward zero, plus 1 when the
+// remainder is not 0.
+std::int32_t page_count(std::int32_t sections);
+
 class RecordWriter {
  public:
   // The first field that did not fit its width, and how many did not.

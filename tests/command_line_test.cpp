@@ -136,26 +136,26 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
   const Outcome outcome = run(kConsole, {"--help"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, cp949("사용법: kirvel [--help | --version]\r\n"
-                               "        kirvel 화일1 화일2 화일3 [N]\r\n"
-                               "        kirvel --preview 출력화일 [미리보기 화일]\r\n"
+                               "        kirvel 좌표화일 법선위치화일 출력화일 [N]\r\n"
+                               "        kirvel --preview 출력화일 [미리보기화일]\r\n"
                                "\r\n"
-                               "하천 횡단면 측량 데이터를 고정 칸 기록화일로 바꿉니다.\r\n"
+                               "하천 횡단면 측량 데이터를 고정 칸 레코드의 출력화일로 바꿉니다.\r\n"
                                "인자 없이 실행하면 다음 네 가지를 차례로 묻습니다.\r\n"
-                               "  1. 좌표 데이터 입력화일명: 단면마다 측점, 점의 개수, 점마다 x y\r\n"
+                               "  1. 좌표 데이터 입력화일명: 단면마다 측점(km), 점의 개수, 점마다 x y(m)\r\n"
                                "  2. 좌우측 법선위치 입력화일명: 단면마다 값 네 개 (둘째가 좌측, 넷째가 우측)\r\n"
                                "  3. 출력화일명: 있으면 비우고 새로 씁니다\r\n"
                                "  4. 총 단면의 갯수 N\r\n"
                                "\r\n"
-                               "화일1, 화일2, 화일3과 N을 인자로 주면 묻지 않고 바로 변환합니다. N은 부호와\r\n"
-                               "10진 숫자로만 씁니다 (예: 48). N을 빼면 화일1의 단면을 세어 그 수만큼\r\n"
-                               "변환하므로, 화일1은 두 번 읽을 수 있는 보통 화일이어야 합니다 (파이프나\r\n"
-                               "장치는 안 됩니다). 공백이 든 화일명은 따옴표로 묶으십시오.\r\n"
+                               "화일명 셋과 N을 인자로 주면 묻지 않고 바로 변환합니다. N은 부호와 10진\r\n"
+                               "숫자로만 씁니다 (예: 48). N을 빼면 좌표화일의 단면을 세어 그 수만큼\r\n"
+                               "변환하므로, 좌표화일은 두 번 읽을 수 있는 보통 화일이어야 합니다 (파이프나\r\n"
+                               "장치는 안 됩니다). 빈칸이 든 화일명은 따옴표로 묶으십시오.\r\n"
                                "\r\n"
+                               "  --preview  출력화일의 단면을 그린 미리보기(HTML)를 씁니다\r\n"
                                "  --help     이 도움말을 보이고 끝냅니다\r\n"
                                "  --version  판 번호를 보이고 끝냅니다\r\n"
-                               "  --preview  출력화일의 단면을 그린 미리보기 화일(HTML)을 만듭니다\r\n"
                                "\r\n"
-                               "끝 상태: 0 알릴 것 없음, 1 표준 오류에 진단을 냄, 2 잘못된 인자\r\n"
+                               "끝 상태: 0 알릴 것 없음, 1 메시지를 냄, 2 잘못된 인자\r\n"
                                "자세한 설명: man kirvel\r\n"));
   EXPECT_EQ(outcome.err, "");
   expect_no_files();
@@ -174,7 +174,7 @@ TEST_F(CommandLine, UsageErrorsSayWhatIsWrongInOneLineAndExitTwo) {
   write("n.txt", "0 1 0 2\n");
   fs::create_directory(path("folder"));
   const std::string see_help = ". 도움말: kirvel --help\r\n";
-  const std::string bad_count = "'을(를) 읽을 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오";
+  const std::string bad_count = "'은(는) 쓸 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오";
   struct Case {
     std::vector<std::string> arguments;
     std::string diagnostic;  // UTF-8, without "kirvel: " and the pointer to --help
@@ -185,11 +185,11 @@ TEST_F(CommandLine, UsageErrorsSayWhatIsWrongInOneLineAndExitTwo) {
       {{"c.txt", "n.txt", "out.txt", "1", "extra"}, "알 수 없는 인자 'extra'입니다. 도움말: kirvel --help\r\n"},
       {{"c.txt"}, "좌우측 법선위치 입력화일명이 없습니다" + see_help},
       {{"c.txt", "n.txt"}, "출력화일명이 없습니다" + see_help},
-      {{"c.txt", "n.txt", "out.txt", "abc"}, "총 단면의 갯수 'abc" + bad_count + see_help},
-      {{"c.txt", "n.txt", "out.txt", "1e3"}, "총 단면의 갯수 '1e3" + bad_count + see_help},
-      {{"c.txt", "n.txt", "out.txt", ""}, "총 단면의 갯수 '" + bad_count + see_help},
-      {{"c.txt", "n.txt", "out.txt", "2147483648"}, "총 단면의 갯수 '2147483648" + bad_count + see_help},
-      {{"c.txt", "n.txt", "out.txt", "+-1"}, "총 단면의 갯수 '+-1" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", "abc"}, "총 단면의 갯수로 준 'abc" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", "1e3"}, "총 단면의 갯수로 준 '1e3" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", ""}, "총 단면의 갯수로 준 '" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", "2147483648"}, "총 단면의 갯수로 준 '2147483648" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", "+-1"}, "총 단면의 갯수로 준 '+-1" + bad_count + see_help},
       {{"folder", "n.txt", "out.txt"},
        "좌표 데이터 입력화일 'folder'이(가) 보통 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 갯수를 함께 "
        "주십시오" + see_help},
@@ -361,7 +361,7 @@ TEST_F(CountedSections, CountIsTheSectionsWhoseStationCouldBeRead) {
        "단면을 2개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다. 그 값을 숫자로 고치십시오\r\n"},
       {"garbage first", "--\n0.5 1 0 1\n", 0,
        "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1의 측점을 읽어야 하는데 숫자가 아닌 '--'이(가) 있습니다. "
-       "단면을 0개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다. 그 값을 숫자로 고치십시오\r\n"},
+       "단면을 하나도 세지 못해 아무 단면도 변환하지 않았습니다. 그 값을 숫자로 고치십시오\r\n"},
       {"0x1A ends the data", "0.5 1 0 1\r\n\x1A" "0.6 1 0 1\r\n", 1, ""},
       {"an octal point count shifts the values", "0.5 08 1 0.7 0\n", 2, ""},
   };

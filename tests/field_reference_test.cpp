@@ -1,6 +1,7 @@
 // Compares append_decimal with a slow reference written in plain digit-string
 // arithmetic on the exact decimal expansion printed by the C library.
 #include "records/field.h"
+#include "records/field_detail.h"
 #include "tests/decimal_reference.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 
 namespace kirvel::records {
 namespace {
+
+using detail::append_decimal_by_digits;
+using detail::append_decimal_direct;
 
 // ---------------------------------------------------------------------------
 // The comparison.

@@ -1,4 +1,5 @@
 #include "records/field.h"
+#include "records/record_writer.h"
 
 #include <gtest/gtest.h>
 

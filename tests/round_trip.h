@@ -15,6 +15,7 @@
 #include "input/source.h"
 #include "records/field.h"
 #include "records/record_reader.h"
+#include "records/record_writer.h"
 #include "records/section_records.h"
 #include "tests/support/memory_stream.h"
 

@@ -304,8 +304,12 @@ TEST_F(Terminal, ARunEndsWithWhatItWrote) {
       {{"c.txt", "n.txt", "no/dir/out.txt", "2"}, "",
        "출력화일 'no/dir/out.txt'을(를) 만들 수 없어서 아무것도 쓰지 않았습니다\r\n"},
       {{"c.txt", "n.txt", "/dev/full", "2"}, "",
-       "'/dev/full'에 쓰다가 실패해서 레코드 0줄까지만 썼습니다. 출력화일이 불완전합니다\r\n"},
+       "출력화일 '/dev/full'에 쓰다가 실패해서 레코드 0줄까지만 썼습니다. 화일이 불완전합니다\r\n"},
       {{}, "answers.txt", "출력화일명을 받지 못해서 아무것도 쓰지 않았습니다\r\n"},
+      // A name reaches the terminal as the diagnostics show it: no control byte acts on it.
+      {{"c.txt", "n.txt", "o\x1b[2Jut.txt", "0"}, "", "단면 0개를 'o\\x1b[2Jut.txt'에 썼습니다 (레코드 7줄)\r\n"},
+      {{"c.txt", "n.txt", std::string(100, 'r'), "0"}, "",
+       "단면 0개를 '" + std::string(60, 'r') + "…'에 썼습니다 (레코드 7줄)\r\n"},
   };
   for (const Case& c : cases) {
     const std::string shown = run_as({.arguments = c.arguments, .console = c.console});
