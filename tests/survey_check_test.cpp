@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +36,15 @@ struct Survey {
   std::string summary;                      // the last line of --check
   int check_status = 0;                     // of --check: 1 with any finding
   int conversion_status = 0;                // of a conversion: 1 with any error, whatever the warnings
+  bool answer_warned = false;               // the first conversion warning is the dialogue's alone
 };
+
+std::string committed(const char* name) {
+  std::ifstream file(fs::path(KIRVEL_EXAMPLES) / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
 
 std::string points(int count) {
   std::string text;
@@ -50,6 +59,8 @@ const std::vector<Survey>& surveys() {
   static const std::vector<Survey> all = {
       {"clean", "0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11", "0 2.5 0 7.5 0 1 0 8", "2", "2", {}, {},
        "읽은 단면 2개, 경고 0개, 오류 0개"},
+      {"the survey in examples/", committed("coord.txt"), committed("normal.txt"), "12", "12", {}, {},
+       "읽은 단면 12개, 경고 0개, 오류 0개"},
       {"too-few-points", "1 2 0 10 10 10\n2 0\n3 -1\n", "0 2 0 8\n0 2 0 8\n0 2 0 8\n", "3", "3",
        {kW + "좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 2.000)의 점의 개수가 0입니다. 단면에는 점이 2개 이상 "
              "있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + kCheck + "3 [too-few-points]"},
@@ -124,7 +135,7 @@ const std::vector<Survey>& surveys() {
       {"count-leading-zero in the answer N", "1 2 0 10 10 10\n", "0 2 0 8\n", "01", "1",
        {kW + "총 단면의 갯수 '01'은(는) 0으로 시작하므로 8진수로 읽어 1입니다. 10진수라면 앞의 0을 지우십시오." +
              kCheck + "1 [count-leading-zero]"},
-       {}, "읽은 단면 1개, 경고 0개, 오류 0개"},
+       {}, "읽은 단면 1개, 경고 0개, 오류 0개", 0, 0, true},
       {"data-left-over", "1 2 0 10 10 10\n2 2 0 10 10 10\n", "0 2 0 8\n\n0 2 0 8\n", "1", "1",
        {kW + "좌표 데이터 입력화일 'c.txt' 2번째 줄: 마지막 단면 1 (측점 1.000) 뒤에도 값이 남아 있습니다. 총 단면의 "
              "갯수가 실제 단면 수보다 작지 않은지 확인하십시오." + kCheck + "1 [data-left-over]"},
@@ -191,6 +202,20 @@ TEST_F(SurveyCheck, TheDialogueWarnsAndWritesTheSameRecords) {
   }
 }
 
+TEST_F(SurveyCheck, TheCommandLineWarnsAsTheDialogueAndWritesTheSameRecords) {
+  for (const Survey& survey : surveys()) {
+    write("c.txt", survey.coordinates);
+    write("n.txt", survey.normals);
+    const Outcome run = this->run("", {"c.txt", "n.txt", "out.txt", survey.sections});
+    EXPECT_EQ(run.status, survey.conversion_status) << survey.name;
+    std::vector<std::string> expected = survey.conversion;
+    if (survey.answer_warned) expected.erase(expected.begin());
+    EXPECT_EQ(run.err, lines(expected)) << survey.name;
+    EXPECT_EQ(run.out, "") << survey.name;
+    EXPECT_EQ(read("out.txt"), unchecked_records(survey, std::stoi(survey.sections))) << survey.name;
+  }
+}
+
 TEST_F(SurveyCheck, TheListingNamesEveryFindingAndTouchesNoFile) {
   for (const Survey& survey : surveys()) {
     write("c.txt", survey.coordinates);
@@ -200,6 +225,23 @@ TEST_F(SurveyCheck, TheListingNamesEveryFindingAndTouchesNoFile) {
     EXPECT_EQ(run.status, survey.check_status) << survey.name;
     EXPECT_EQ(run.err, "") << survey.name;
     EXPECT_EQ(run.out, lines(survey.listing) + cp949(survey.summary) + "\r\n") << survey.name;
+    EXPECT_EQ(files(), before) << survey.name;
+  }
+}
+
+// Without N the listing counts the cross-sections as the command line does:
+// then nothing is left after the last.
+TEST_F(SurveyCheck, TheListingCountsNWhenLeftOut) {
+  for (const Survey& survey : surveys()) {
+    if (std::string(survey.name) != "data-left-over" && std::string(survey.name) != "the survey in examples/") continue;
+    write("c.txt", survey.coordinates);
+    write("n.txt", survey.normals);
+    const auto before = files();
+    const Outcome run = this->run("", {"--check", "c.txt", "n.txt"});
+    EXPECT_EQ(run.status, 0) << survey.name;
+    EXPECT_EQ(run.out, cp949(survey.name == std::string("data-left-over") ? "읽은 단면 2개, 경고 0개, 오류 0개\r\n"
+                                                                           : "읽은 단면 12개, 경고 0개, 오류 0개\r\n"))
+        << survey.name;
     EXPECT_EQ(files(), before) << survey.name;
   }
 }
@@ -243,6 +285,30 @@ TEST_F(SurveyCheck, NoWarningOfValuesLeftWhenNWasNotGiven) {
     EXPECT_EQ(run.status, 1) << console;
     EXPECT_EQ(run.err.find(cp949("경고")), std::string::npos) << console;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << console;
+  }
+}
+
+// What --check cannot take is a usage error, as for a conversion: exit
+// status 2, nothing read, nothing created.
+TEST_F(SurveyCheck, ArgumentsTheListingCannotTakeAreRefused) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string said;  // UTF-8, after "kirvel: "
+  };
+  const std::vector<Case> cases = {
+      {{"--check"}, "좌표 데이터 입력화일명이 없습니다. 도움말: kirvel --help"},
+      {{"--check", "c.txt"}, "좌우측 법선위치 입력화일명이 없습니다. 도움말: kirvel --help"},
+      {{"--check", "c.txt", "n.txt", "x"},
+       "총 단면의 갯수로 준 'x'은(는) 쓸 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오. 도움말: "
+       "kirvel --help"},
+      {{"--check", "c.txt", "n.txt", "1", "2"}, "알 수 없는 인자 '2'입니다. 도움말: kirvel --help"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = this->run("", c.arguments);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_EQ(run.out, "") << c.said;
+    EXPECT_EQ(run.err, lines({c.said})) << c.said;
+    EXPECT_TRUE(files().empty()) << c.said;
   }
 }
 
