@@ -68,7 +68,7 @@ empty_peak=$(median "${empty_peaks[@]}")
 echo "lines: $(tr -cd '\n' <records.txt | wc -c) + ED, $(stat -c %s records.txt) bytes"
 echo "median floor:  $floor_median s"
 echo "median kirvel: $kirvel_median s"
-awk -v k="$kirvel_median" -v f="$floor_median" 'BEGIN {printf "ratio:         %.3f (target at most 1.25)\n", k / f}'
+awk -v k="$kirvel_median" -v f="$floor_median" 'BEGIN {printf "ratio:         %.3f (target at most 1.10)\n", k / f}'
 echo "peak RSS:      $kirvel_peak KiB; with N = 0: $empty_peak KiB;" \
   "difference $((kirvel_peak - empty_peak)) KiB (target at most 1024)"
 

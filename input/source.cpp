@@ -1,5 +1,7 @@
 #include "input/source.h"
 
+#include "input/long_real.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -37,80 +39,6 @@ int digit_value(int c, int base) {
   else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
   return d < base ? d : -1;
 }
-
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) {
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-  }
-  return sum;
-}
-
-// The significant digits of a real as they are collected, in constant memory:
-// value = 0.d1 d2 ... dn [sticky] x 10^exponent. 800 digits decide the correct
-// rounding of any decimal to a double (the exact midpoints between doubles
-// have at most 768 significant digits); further digits only matter as to
-// whether any of them is non-zero.
-class DecimalDigits {
- public:
-  void mantissa_digit(char d, bool after_point) {
-    if (count_ == 0 && d == '0') {  // leading zero
-      if (after_point) exponent_ = saturating_add(exponent_, -1);
-      return;
-    }
-    if (!after_point) exponent_ = saturating_add(exponent_, 1);
-    if (count_ < kMaxDigits) digits_[count_++] = d;
-    else if (d != '0') sticky_ = true;
-  }
-  void exponent_digit(char d) {
-    // Beyond this every value is infinite or zero anyway.
-    constexpr std::int64_t kLimit = 1'000'000'000'000LL;
-    if (exponent_text_ < kLimit) exponent_text_ = exponent_text_ * 10 + (d - '0');
-  }
-  void set_exponent_negative() { exponent_negative_ = true; }
-  void drop_exponent() { exponent_text_ = 0; }
-
-  // The nearest double, with the program's rules for the extremes: a
-  // magnitude beyond the double range is infinite, one below the smallest
-  // normal double is +0.0, and a zero keeps its sign.
-  double value(bool negative) const {
-    const double sign = negative ? -1.0 : 1.0;
-    if (count_ == 0) return std::copysign(0.0, sign);
-    const std::int64_t exponent =
-        saturating_add(exponent_, exponent_negative_ ? -exponent_text_ : exponent_text_);
-    constexpr std::int64_t kAboveMax = DBL_MAX_10_EXP + 2;   // 0.1e310 > DBL_MAX
-    constexpr std::int64_t kBelowMin = DBL_MIN_10_EXP - 2;   // 0.99e-310 < DBL_MIN
-    if (exponent > kAboveMax) return sign * std::numeric_limits<double>::infinity();
-    if (exponent < kBelowMin) return 0.0;
-
-    std::array<char, kMaxDigits + 32> text;  // filled below as far as it is read
-    char* p = text.data();
-    *p++ = '0';
-    *p++ = '.';
-    for (std::size_t i = 0; i < count_; ++i) *p++ = digits_[i];
-    if (sticky_) *p++ = '1';
-    *p++ = 'e';
-    p = std::to_chars(p, text.data() + text.size(), exponent).ptr;
-
-    double magnitude = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), p, magnitude);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) {
-      return exponent > 0 ? sign * std::numeric_limits<double>::infinity() : 0.0;
-    }
-    if (magnitude < DBL_MIN) return 0.0;
-    return sign * magnitude;
-  }
-
- private:
-  static constexpr std::size_t kMaxDigits = 800;
-  std::array<char, kMaxDigits> digits_;  // the first count_ are set
-  std::size_t count_ = 0;
-  bool sticky_ = false;
-  std::int64_t exponent_ = 0;
-  std::int64_t exponent_text_ = 0;
-  bool exponent_negative_ = false;
-};
 
 }  // namespace
 
@@ -362,7 +290,7 @@ bool TextSource::read_buffered_real(double& target) {
 }
 
 bool TextSource::read_real_by_character(double& target) {
-  DecimalDigits digits;
+  detail::DecimalDigits digits;
   std::array<char, kFoundBytes> prefix{};  // the first characters collected, for a diagnostic
   std::size_t count = 0;
   char last = 0;

@@ -199,36 +199,15 @@ class PreviewBrowser : public ProgramTest {
   }
 };
 
-// A stream surveyed every 50 m: a dozen cross-sections, banks inside the sections.
-std::string stream_coordinates() {
-  std::string text;
-  for (int k = 0; k < 12; ++k) {
-    char station[32];
-    std::snprintf(station, sizeof station, "%.3f 11\r\n", 1 + 0.05 * k);
-    text += station;
-    const double bed = 24.0 - 0.05 * k;
-    const double shape[11][2] = {{0, 4.2}, {4, 3.1}, {8, 1.6}, {11, 0.4}, {14, 0.0}, {17, -0.2},
-                                 {20, 0.1}, {23, 0.5}, {27, 1.8}, {31, 3.0}, {35, 4.0}};
-    for (const auto& p : shape) {
-      char pair[48];
-      std::snprintf(pair, sizeof pair, "%.2f %.2f\r\n", p[0] + 0.3 * k, bed + p[1] + 0.1 * (k % 3));
-      text += pair;
-    }
-  }
-  return text;
+// The survey of examples/: a dozen cross-sections of a stream.
+TEST_F(PreviewBrowser, ExampleSurvey) {
+  const fs::path examples = fs::path(KIRVEL_SOURCE_DIR) / "examples";
+  const std::string records = slurp(examples / "records.txt");
+  const auto sections = static_cast<int>(matches(records, "(^|\n)X1", 0).size());
+  ASSERT_GT(sections, 10);
+  check_survey(slurp(examples / "coord.txt"), slurp(examples / "normal.txt"), sections, "preview-example.png");
+  EXPECT_EQ(read("out.txt"), records);
 }
-
-std::string stream_normals() {
-  std::string text;
-  for (int k = 0; k < 12; ++k) {
-    char line[64];
-    std::snprintf(line, sizeof line, "0 %.2f 0 %.2f\r\n", 6.5 + 0.3 * k, 29.0 + 0.3 * k);
-    text += line;
-  }
-  return text;
-}
-
-TEST_F(PreviewBrowser, StreamSurvey) { check_survey(stream_coordinates(), stream_normals(), 12, "preview-stream.png"); }
 
 TEST_F(PreviewBrowser, FindingsAndOverflowingFields) {
   const std::string coordinates =

@@ -69,6 +69,33 @@ TEST(PreviewPage, OneFigurePerSectionWithItsRecordFields) {
   EXPECT_EQ(all(html, "<a href=\"#section-(\\d+)\">\\d+</a>"), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
+// Every element that is opened is closed, in order, but the void ones of
+// HTML; SVG elements without content close themselves.
+std::string unbalanced(const std::string& html) {
+  static const std::regex tag("<(/?)([a-zA-Z][a-zA-Z0-9]*)[^>]*?(/?)>");
+  std::vector<std::string> open;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), tag); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[2].str();
+    if ((*it)[3].length() > 0 || name == "meta") continue;
+    if ((*it)[1].length() == 0) {
+      open.push_back(name);
+    } else if (open.empty() || open.back() != name) {
+      return "</" + name + "> closes " + (open.empty() ? std::string("nothing") : "<" + open.back() + ">");
+    } else {
+      open.pop_back();
+    }
+  }
+  return open.empty() ? std::string() : "<" + open.back() + "> is not closed";
+}
+
+TEST(PreviewPage, EveryElementIsClosedInOrder) {
+  const records::RecordContents read = contents();
+  const std::vector<Finding> findings = app::page_findings(read);
+  EXPECT_EQ(unbalanced(page({"t", "out.txt", read, findings})), "");
+  EXPECT_EQ(unbalanced(page({"t", "out.txt", read, {}})), "");
+  EXPECT_EQ(unbalanced("<p><b>x</p></b>"), "</p> closes <b>");  // the check itself
+}
+
 TEST(PreviewPage, NeedsNothingFromOutside) {
   const records::RecordContents read = contents();
   const std::string html = page({"", "out.txt", read, {}});
