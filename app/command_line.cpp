@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 
+#include "app/check_command.h"
 #include "app/console.h"
+#include "app/files.h"
 #include "app/diagnostics.h"
 #include "app/preview_command.h"
 #include "app/run.h"
@@ -41,6 +43,29 @@ int run_conversion_command(Arguments operands) {
   return run_conversion(std::move(names), *sections);
 }
 
+// COORD NORMAL [N]: every finding of the survey checks, no file written.
+// N is checked, and when left out counted, as for a conversion.
+int run_check_command(Arguments operands) {
+  std::optional<std::int32_t> sections;
+  if (operands.size() > 2) {
+    sections = parse_section_count(operands[2]);
+    if (!sections) {
+      ConsoleStream out(standard_output);
+      ConsoleStream err(standard_error);
+      Diagnostics(out, err).section_count_refused(operands[2]);
+      return 2;
+    }
+  } else if (!can_be_read_twice(operands[0])) {
+    ConsoleStream out(standard_output);
+    ConsoleStream err(standard_error);
+    Diagnostics(out, err).cannot_count(operands[0]);
+    return 2;
+  }
+  return run_check(operands[0], operands[1], sections, [](const std::string& name, Diagnostics& diagnostics) {
+    return count_sections(name, diagnostics, false);
+  });
+}
+
 // RECORD [PAGE]: the preview page of a record file.
 int run_preview_command(Arguments operands) {
   return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt);
@@ -50,9 +75,15 @@ constexpr std::string_view kRecordsMissing =
     "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 출력화일명이 없습니다
 constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
 
+constexpr std::string_view kCoordinatesMissing =
+    "\xC1\xC2\xC7\xA5 \xB5\xA5\xC0\xCC\xC5\xCD \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 좌표 데이터 입력화일명이 없습니다
+constexpr std::string_view kNormalsMissing =
+    "\xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 좌우측 법선위치 입력화일명이 없습니다
+constexpr std::array<std::string_view, 2> kCheckMissing = {kCoordinatesMissing, kNormalsMissing};
+
 constexpr std::array<std::string_view, 3> kConversionMissing = {
-    "\xC1\xC2\xC7\xA5 \xB5\xA5\xC0\xCC\xC5\xCD \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9",  // 좌표 데이터 입력화일명이 없습니다
-    "\xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9",  // 좌우측 법선위치 입력화일명이 없습니다
+    kCoordinatesMissing,
+    kNormalsMissing,
     kRecordsMissing,
 };
 
@@ -64,6 +95,7 @@ constexpr std::array kCommands = {
     Command{"--help", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
     Command{"--preview", 1, 2, kPreviewMissing, run_preview_command},
+    Command{"--check", 2, 3, kCheckMissing, run_check_command},
     Command{"", 3, 4, kConversionMissing, run_conversion_command},
 };
 

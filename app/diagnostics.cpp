@@ -140,14 +140,33 @@ Shown shown_in_quotes(std::string_view text) {
   return shown;
 }
 
+void quote(Words& words, std::string_view typed) {
+  const Shown shown = shown_in_quotes(typed);
+  words.text("'");
+  words.typed(shown.text);
+  if (!shown.cut) return words.text("'");
+  // The program keeps no more than that of a word.
+  const bool more = shown.length > input::kMaxWordBytes;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, more ? input::kMaxWordBytes : shown.length).ptr;
+  words.text(kEllipsis);
+  words.text("'(");
+  words.text({digits, static_cast<std::size_t>(end - digits)});
+  words.text(more ? kMoreBytes : kBytes);
+}
+
 Diagnostics::Diagnostics(ConsoleStream& out, ConsoleStream& err)
     : out_(out), err_(err), shared_terminal_(output_and_error_share_a_terminal()) {}
 
 // Builds one diagnostic line and shows it when it goes out of scope.
 class Diagnostics::Line {
  public:
-  explicit Line(Diagnostics& owner) : owner_(owner) {
-    owner_.any_ = true;
+  enum class Kind { error, warning };
+  explicit Line(Diagnostics& owner, Kind kind = Kind::error) : owner_(owner) {
+    if (kind == Kind::error) {
+      owner_.any_ = true;
+      ++owner_.count_;
+    }
     owner_.out_.flush();
     // Console input that ended at a prompt leaves the cursor after it.
     if (owner_.shared_terminal_ && owner_.out_.line_open()) {
@@ -168,15 +187,20 @@ class Diagnostics::Line {
     return *this;
   }
   Line& quote(std::string_view typed) {
-    const Shown shown = shown_in_quotes(typed);
-    owner_.err_.text("'");
-    owner_.err_.typed(shown.text);
-    if (!shown.cut) return say("'");
-    // The program keeps no more than that of a word.
-    const bool more = shown.length > input::kMaxWordBytes;
-    say(kEllipsis).say("'(").number(static_cast<std::int64_t>(more ? input::kMaxWordBytes : shown.length));
-    return say(more ? kMoreBytes : kBytes);
+    Onto words(owner_.err_);
+    app::quote(words, typed);
+    return *this;
   }
+  // The words a caller gives, onto this line.
+  class Onto final : public Words {
+   public:
+    explicit Onto(ConsoleStream& stream) : stream_(stream) {}
+    void text(std::string_view cp949) override { stream_.text(cp949); }
+    void typed(std::string_view bytes) override { stream_.typed(bytes); }
+
+   private:
+    ConsoleStream& stream_;
+  };
   Line& number(std::int64_t value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -198,6 +222,12 @@ class Diagnostics::Line {
  private:
   Diagnostics& owner_;
 };
+
+void Diagnostics::warning(const std::function<void(Words&)>& words) {
+  Line line(*this, Line::Kind::warning);
+  Line::Onto onto(err_);
+  words(onto);
+}
 
 void Diagnostics::name_missing(Role role) {
   Line(*this).say(kInputEnded).say(role_name(role)).say(kNameMissing).say(role == Role::records ? kNotCreated

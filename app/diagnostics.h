@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -36,6 +37,17 @@ struct Shown {
 };
 Shown shown_in_quotes(std::string_view text);
 
+// Where the words of a diagnostic go: the program's own text (code page 949)
+// and bytes the user typed or a file held.
+class Words {
+ public:
+  virtual ~Words() = default;
+  virtual void text(std::string_view cp949) = 0;
+  virtual void typed(std::string_view bytes) = 0;
+};
+// `typed` between quotes, as shown_in_quotes shows it.
+void quote(Words& words, std::string_view typed);
+
 // Says in a diagnostic that the run stopped on `failure`; returns 1.
 int report_unexpected_failure(std::exception_ptr failure) noexcept;
 
@@ -60,6 +72,12 @@ class Diagnostics {
 
   // Whether anything was reported: the exit status.
   bool any() const { return any_; }
+  // How many lines were, warnings not counted.
+  std::int64_t count() const { return count_; }
+
+  // A warning: a line like the others, after "kirvel: ", that leaves the
+  // exit status and the count as they are.
+  void warning(const std::function<void(Words&)>& words);
 
   void name_missing(Role role);
   void input_created(Role role, std::string_view name);
@@ -90,6 +108,7 @@ class Diagnostics {
   ConsoleStream& out_;
   ConsoleStream& err_;
   bool any_ = false;
+  std::int64_t count_ = 0;
   bool shared_terminal_;  // out_ and err_ show on one terminal
 };
 

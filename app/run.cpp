@@ -14,6 +14,7 @@
 #include "app/diagnostics.h"
 #include "app/files.h"
 #include "app/progress.h"
+#include "app/survey_check.h"
 #include "app/texts.h"
 #include "input/sections.h"
 #include "input/source.h"
@@ -76,6 +77,7 @@ struct DataFile {
   std::optional<std::string> name;
   std::optional<input::TextSource> source;
   bool opened = false;
+  bool regular = false;  // a plain file: what is left after the last cross-section can be looked at
 };
 
 // A name the console kept only in part is refused whole, never opened cut short.
@@ -94,6 +96,7 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
   else file.error = name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
+  in.regular = file.regular;
   if (file.identity) identities.push_back(*file.identity);
   if (!in.opened) diagnostics.cannot_open(role, *in.name, file.error);
   in.source.emplace(std::move(file.stream));
@@ -169,7 +172,13 @@ void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections
 }
 
 // N, once the three files are open: the dialogue asks for it only then.
-using SectionCount = std::function<std::int32_t(const DataFile& coordinates)>;
+struct Count {
+  std::int32_t sections = 0;
+  bool given = true;          // false: not given at all (reported), and taken as 0
+  std::string_view written{};  // as typed at the prompt, for the checks; empty otherwise
+  char after = 0;             // the character that ended it
+};
+using SectionCount = std::function<Count(const DataFile& coordinates)>;
 
 // Where a long run shows its progress.
 struct Console {
@@ -188,8 +197,11 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (writing) sink = std::make_unique<CountingSink>(std::move(sink), summary.lines);
   records::RecordWriter writer(std::move(sink));
 
-  const std::int32_t sections = section_count(coordinates);
+  const Count count = section_count(coordinates);
+  const std::int32_t sections = count.sections;
   summary.sections = std::max(sections, std::int32_t{0});
+  SurveyCheck check(sections, false);
+  if (count.given) check.answer(count.written, count.after, sections);
 
   ProgressLine progress(console.out, console.err, sections, is_terminal(standard_error));
   ConversionEvents events;
@@ -198,8 +210,14 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
   };
   events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
+  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
   progress.clear();
+  // N not given has been said already; nothing more to warn of then.
+  if (count.given) {
+    check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
+    check.end_of(Role::normals, *normals.source, normals.regular);
+  }
 
   coordinates.source.reset();
   normals.source.reset();
@@ -212,32 +230,14 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     diagnostics.fields_overflowed(*names.records, writer.overflow(), report.first_overflow_section,
                                   report.first_overflow_station);
   }
+  say_warnings(diagnostics, check, {coordinates.name.value_or(""), normals.name.value_or(""), sections});
   return summary;
 }
 
-// N counted in the coordinate data file, opened once more from its start: the
-// cross-sections whose station could be read before the data ended. Data
-// that is no number where a station should be ends the count, and is said.
+// N counted in the coordinate data file, opened once more from its start.
 std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostics) {
   if (!coordinates.opened) return 0;  // said already; it reads as empty
-  InputFile file = open_input(*coordinates.name);
-  if (!file.stream) {
-    diagnostics.cannot_open(coordinates.role, *coordinates.name, file.error);
-    return 0;
-  }
-  input::TextSource source(std::move(file.stream));
-  input::CrossSection section;
-  std::int32_t counted = 0;
-  for (; counted < std::numeric_limits<std::int32_t>::max(); ++counted) {
-    const std::optional<input::Expected> stop = input::read_cross_section(source, section);
-    if (stop && stop->value == input::Expected::Value::station) break;
-    if (stop) return counted + 1;  // cut short: the conversion says where
-  }
-  const input::Stop& stop = source.stop();
-  if (stop.happened && (stop.error != 0 || !stop.end_of_data)) {
-    diagnostics.count_stopped(*coordinates.name, stop, counted);
-  }
-  return counted;
+  return count_sections(*coordinates.name, diagnostics);
 }
 
 // On a terminal the run ends with what it wrote, on a line of its own; a pipe
@@ -252,6 +252,28 @@ int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary&
 }
 
 }  // namespace
+
+std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, bool create) {
+  InputFile file = open_input(name, create);
+  if (!file.stream) {
+    diagnostics.cannot_open(Role::coordinates, name, file.error);
+    return 0;
+  }
+  input::TextSource source(std::move(file.stream));
+  input::CrossSection section;
+  std::int32_t counted = 0;
+  for (; counted < std::numeric_limits<std::int32_t>::max(); ++counted) {
+    const std::optional<input::Expected> stop = input::read_cross_section(source, section);
+    if (stop && stop->value == input::Expected::Value::station) break;
+    if (stop) return counted + 1;  // cut short: the conversion says where
+  }
+  const input::Stop& stop = source.stop();
+  if (stop.happened && (stop.error != 0 || !stop.end_of_data)) {
+    diagnostics.count_stopped(name, stop, counted);
+  }
+  return counted;
+}
+
 
 int run_dialogue() {
   Dialogue dialogue;
@@ -275,13 +297,17 @@ int run_dialogue() {
 
   const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&) {
     dialogue.ask(texts::prompt_sections);
-    std::int32_t sections = 0;
-    if (!dialogue.console().read_integer(sections)) {
-      const input::Stop& stop = dialogue.console().stop();
+    Count count;
+    input::TextSource& console = dialogue.console();
+    count.given = console.read_integer(count.sections);
+    if (!count.given) {
+      const input::Stop& stop = console.stop();
       if (stop.end_of_data) diagnostics.section_count_missing();
       else diagnostics.section_count_not_integer(stop.found);
     }
-    return sections;
+    count.written = console.integer_text();
+    count.after = console.after_integer();
+    return count;
   });
   return finish(dialogue.out(), diagnostics, summary);
 }
@@ -295,7 +321,7 @@ int run_conversion(Names names, std::optional<std::int32_t> sections) {
     return 2;
   }
   RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates) {
-    return sections ? *sections : count_sections(coordinates, diagnostics);
+    return Count{sections ? *sections : count_sections(coordinates, diagnostics)};
   });
   summary.counted = !sections;
   return finish(out, diagnostics, summary);

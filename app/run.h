@@ -26,4 +26,10 @@ int run_dialogue();
 // a regular file (it is read twice): otherwise exit status 2, nothing opened.
 int run_conversion(Names names, std::optional<std::int32_t> sections);
 
+class Diagnostics;
+// N counted in the coordinate data file `name`, read from its start: the
+// cross-sections whose station could be read before the data ended. Data
+// that is no number where a station should be ends the count, and is said.
+std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, bool create = true);
+
 }  // namespace kirvel::app

@@ -10,24 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/diagnostics.h"
 #include "app/survey_warnings.h"
 #include "checks/survey_checks.h"
 #include "input/sections.h"
+#include "input/source.h"
 
 namespace kirvel::app {
-
-// One cross-section as the conversion read it.
-struct SectionRead {
-  std::int32_t number = 0;  // 1-based
-  const input::CrossSection& section;
-  const input::NormalPositions& positions;
-  std::size_t station_line = 0;   // coordinate data file line of its station
-  std::size_t first_line = 0;     // normal-position file line of its first value
-  std::string_view count_text;    // the point count as written, e.g. "010"
-  char after_count = 0;           // the character right after it
-  bool complete = false;          // every value read from both files
-};
 
 class SurveyCheck {
  public:
@@ -38,12 +28,17 @@ class SurveyCheck {
   void answer(std::string_view written, char next, std::int32_t value);
   // In order, once per cross-section. After one that was not read in full,
   // none is checked: the data-stop diagnostic covers them.
-  void section(const SectionRead& read);
+  void section(const SectionSeen& seen);
+  // After the conversion: whether `source`, a plain file that has not
+  // stopped, still holds a value. A pipe or a console is never read further.
+  void end_of(Role file, input::TextSource& source, bool regular);
   // After the N-th cross-section, a value is left on `line` of `file`.
   void left_over(Role file, std::size_t line);
 
   const WarningSummary& summary() const { return summary_; }
   std::span<const Located> findings() const { return findings_; }
+  // Cross-sections read in full from both files.
+  std::int32_t complete() const { return complete_; }
 
  private:
   void add(const Located& located);
@@ -53,9 +48,13 @@ class SurveyCheck {
   checks::GeometryChecks geometry_;
   std::vector<checks::Finding> found_;  // reused from one cross-section to the next
   bool stopped_ = false;
+  std::int32_t complete_ = 0;
   double last_station_ = 0.0;           // of the last cross-section read
   WarningSummary summary_;
   std::vector<Located> findings_;
 };
+
+// Says a conversion's warnings, each code once, after its other diagnostics.
+void say_warnings(Diagnostics& diagnostics, const SurveyCheck& check, const Survey& survey);
 
 }  // namespace kirvel::app

@@ -68,7 +68,10 @@ class Line {
     words_.typed(bytes);
     return *this;
   }
-  Line& quote(std::string_view bytes) { return say("'").typed(bytes).say("'"); }
+  Line& quote(std::string_view bytes) {
+    app::quote(words_, bytes);
+    return *this;
+  }
   Line& number(std::int64_t value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -178,7 +181,7 @@ void say_argument(Line& line, std::string_view name) {
   else line.say("\"").typed(name).say("\"");
 }
 
-void say_code(Line& line, Code code) { line.say(" [").say(checks::code_name(code)).say("]\n"); }
+void say_code(Line& line, Code code) { line.say(" [").say(checks::code_name(code)).say("]"); }
 
 }  // namespace
 
@@ -195,7 +198,7 @@ std::optional<Located> leading_zero_finding(std::int32_t section, double station
 
 void write_finding(Words& words, const Survey& survey, const Located& located) {
   Line line(words);
-  line.say("kirvel: ").say(kWarning);
+  line.say(kWarning);
   say_finding(line, survey, located);
   say_code(line, located.finding.code);
 }
@@ -204,8 +207,9 @@ void WarningSummary::add(const Located& located) {
   PerCode& per = codes_[static_cast<std::size_t>(located.finding.code)];
   if (!per.first) {
     per.first = located;
-    per.order = added_++;
+    per.order = codes_found_++;
   }
+  ++added_;
   const std::int32_t section = located.finding.section;
   if (located.finding.code != Code::data_left_over && section > 0 && section != per.last_section) {
     ++per.sections;
@@ -213,31 +217,30 @@ void WarningSummary::add(const Located& located) {
   }
 }
 
-bool WarningSummary::empty() const { return added_ == 0; }
+std::size_t WarningSummary::size() const { return static_cast<std::size_t>(codes_found_); }
 
-void WarningSummary::write(Words& words, const Survey& survey) const {
-  std::vector<const PerCode*> found;
-  for (const PerCode& per : codes_) {
-    if (per.first) found.push_back(&per);
+const WarningSummary::PerCode& WarningSummary::nth(std::size_t warning) const {
+  const auto order = static_cast<std::int64_t>(warning);
+  return *std::find_if(codes_.begin(), codes_.end(), [&](const PerCode& per) { return per.first && per.order == order; });
+}
+
+void WarningSummary::write(Words& words, const Survey& survey, std::size_t warning) const {
+  const PerCode& per = nth(warning);
+  const Located& first = *per.first;
+  Line line(words);
+  line.say(kWarning);
+  say_finding(line, survey, first);
+  if (first.finding.section == 0 && per.sections > 0) {
+    line.say(kAlsoSections).number(per.sections).say(kAlsoSectionsEnd);
+  } else if (first.finding.section > 0 && first.finding.code != Code::data_left_over) {
+    line.say(kApplies).number(per.sections).say(kAppliesEnd);
   }
-  std::sort(found.begin(), found.end(), [](const PerCode* a, const PerCode* b) { return a->order < b->order; });
-  for (const PerCode* per : found) {
-    const Located& first = *per->first;
-    Line line(words);
-    line.say("kirvel: ").say(kWarning);
-    say_finding(line, survey, first);
-    if (first.finding.section == 0 && per->sections > 0) {
-      line.say(kAlsoSections).number(per->sections).say(kAlsoSectionsEnd);
-    } else if (first.finding.section > 0 && first.finding.code != Code::data_left_over) {
-      line.say(kApplies).number(per->sections).say(kAppliesEnd);
-    }
-    line.say(kListAll);
-    say_argument(line, survey.coordinates);
-    line.say(" ");
-    say_argument(line, survey.normals);
-    line.say(" ").number(survey.sections);
-    say_code(line, first.finding.code);
-  }
+  line.say(kListAll);
+  say_argument(line, survey.coordinates);
+  line.say(" ");
+  say_argument(line, survey.normals);
+  line.say(" ").number(survey.sections);
+  say_code(line, first.finding.code);
 }
 
 }  // namespace kirvel::app

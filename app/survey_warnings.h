@@ -16,15 +16,6 @@
 
 namespace kirvel::app {
 
-// Where the words of a warning go: the program's own text (code page 949)
-// and names as the user typed them.
-class Words {
- public:
-  virtual ~Words() = default;
-  virtual void text(std::string_view cp949) = 0;
-  virtual void typed(std::string_view bytes) = 0;
-};
-
 // A finding and where it is in the input.
 struct Located {
   checks::Finding finding;
@@ -51,7 +42,8 @@ struct Survey {
 std::optional<Located> leading_zero_finding(std::int32_t section, double station, std::size_t line,
                                             std::string_view written, char next, std::int32_t value);
 
-// One line of the listing: "kirvel: 경고: ", where, what, " [code]", line end.
+// A warning of the listing, to follow "kirvel: ": "경고: ", where, what,
+// " [code]".
 void write_finding(Words& words, const Survey& survey, const Located& located);
 
 // What a conversion says: per code the first finding and the cross-sections
@@ -59,10 +51,11 @@ void write_finding(Words& words, const Survey& survey, const Located& located);
 class WarningSummary {
  public:
   void add(const Located& located);
-  bool empty() const;
-  // One line per code found, in the order they first happened, each ending
-  // with the count, the command that lists them all, and the code.
-  void write(Words& words, const Survey& survey) const;
+  bool empty() const { return added_ == 0; }
+  // One warning per code found, in the order they first happened: the first
+  // finding, the count, the command that lists them all, and the code.
+  std::size_t size() const;
+  void write(Words& words, const Survey& survey, std::size_t warning) const;
 
  private:
   struct PerCode {
@@ -71,8 +64,11 @@ class WarningSummary {
     std::int32_t last_section = 0;      // the last one counted
     std::int64_t order = 0;             // when the first was added
   };
+  const PerCode& nth(std::size_t warning) const;
+
   std::array<PerCode, checks::kCodes> codes_;
   std::int64_t added_ = 0;
+  std::int64_t codes_found_ = 0;
 };
 
 }  // namespace kirvel::app

@@ -17,7 +17,7 @@ runs=${2:-5}
 seed=1
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIRVEL_TESTS=OFF >/dev/null
-cmake --build build/bench --target kirvel survey_generator floor measure >/dev/null
+cmake --build build/bench --target kirvel survey_generator floor measure check_bench >/dev/null
 bin=$PWD/build/bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kirvel-bench.XXXXXX")
@@ -71,3 +71,7 @@ echo "median kirvel: $kirvel_median s"
 awk -v k="$kirvel_median" -v f="$floor_median" 'BEGIN {printf "ratio:         %.3f (target at most 1.10)\n", k / f}'
 echo "peak RSS:      $kirvel_peak KiB; with N = 0: $empty_peak KiB;" \
   "difference $((kirvel_peak - empty_peak)) KiB (target at most 1024)"
+
+# What the survey checks cost of that conversion (target at most 2 %).
+"$bin/bench/check_bench" coordinates.txt normals.txt "$runs"
+awk -v k="$kirvel_median" -v n="$sections" 'BEGIN {printf "the whole kirvel run above: %.0f ns a cross-section\n", 1e9 * k / n}'

@@ -28,43 +28,57 @@ std::span<const input::Point> counted_points(const Section& section) {
   return section.points.first(std::min(count, section.points.size()));
 }
 
-// Compared with the last offset that is a number, so that a NaN between two
-// offsets hides neither.
-void check_offsets(const Section& section, std::span<const input::Point> points, std::vector<Finding>& findings) {
+// What the offsets give, in one pass: the first that runs backwards (compared
+// with the last offset that is a number, so that a NaN between two hides
+// neither) and the range of those that are numbers.
+struct Offsets {
+  std::int64_t backwards = -1;
+  double value = 0.0;
+  double before = 0.0;
   bool any = false;
+  double low = 0.0;
+  double high = 0.0;
+};
+
+Offsets scan(std::span<const input::Point> points) {
+  Offsets o;
   double last = 0.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const double x = points[i].x;
     if (std::isnan(x)) continue;
-    if (any && x < last) {
-      findings.push_back({.code = Code::offsets_backwards, .section = section.number,
-                          .index = static_cast<std::int64_t>(i), .value = x, .other = last});
-      return;
+    if (!o.any) {
+      o.any = true;
+      o.low = o.high = last = x;
+      continue;
     }
-    any = true;
+    if (x < last && o.backwards < 0) {
+      o.backwards = static_cast<std::int64_t>(i);
+      o.value = x;
+      o.before = last;
+    }
+    o.low = std::min(o.low, x);
+    o.high = std::max(o.high, x);
     last = x;
   }
+  return o;
 }
 
-void check_banks(const Section& section, std::span<const input::Point> points, std::vector<Finding>& findings) {
+void check_points_and_banks(const Section& section, std::span<const input::Point> points,
+                            std::vector<Finding>& findings) {
+  const Offsets o = scan(points);
+  if (o.backwards >= 0) {
+    findings.push_back({.code = Code::offsets_backwards, .section = section.number, .index = o.backwards,
+                        .value = o.value, .other = o.before});
+  }
   if (section.left >= section.right) {
     findings.push_back({.code = Code::banks_reversed, .section = section.number, .value = section.left,
                         .other = section.right});
   }
-  bool any = false;
-  double low = 0.0;
-  double high = 0.0;
-  for (const input::Point& p : points) {
-    if (std::isnan(p.x)) continue;
-    low = any ? std::min(low, p.x) : p.x;
-    high = any ? std::max(high, p.x) : p.x;
-    any = true;
-  }
-  if (!any) return;
+  if (!o.any) return;
   const auto outside = [&](double bank, Bank which) {
-    if (!(bank < low || bank > high)) return;  // inside, or NaN
+    if (!(bank < o.low || bank > o.high)) return;  // inside, or NaN
     findings.push_back({.code = Code::bank_outside, .section = section.number, .value = bank,
-                        .other = bank < low ? low : high, .bank = which, .low = low, .high = high});
+                        .other = bank < o.low ? o.low : o.high, .bank = which, .low = o.low, .high = o.high});
   };
   outside(section.left, Bank::left);
   outside(section.right, Bank::right);
@@ -79,9 +93,7 @@ void GeometryChecks::check(const Section& section, std::vector<Finding>& finding
     findings.push_back({.code = Code::over_300_points, .section = section.number, .value = count,
                         .other = kMaxPoints});
   }
-  const std::span<const input::Point> points = counted_points(section);
-  check_offsets(section, points, findings);
-  check_banks(section, points, findings);
+  check_points_and_banks(section, counted_points(section), findings);
   check_stations(section, findings);
 }
 

@@ -6,12 +6,17 @@
 // same wide fields as a loop that reads each cross-section just before
 // writing it, also when the record file fails half way; and the record file
 // must read back, field for field, as the fields written for the values read.
+// With the survey checks observing it, it writes the same bytes, and finds on
+// the cross-sections read in full what a plain model of the checks finds,
+// in order; every warning line is written without fault.
 //
 // Input: byte 0 gives N (its value % 16, so "3" is 3), the rest is the
 // coordinate data up to the first zero byte and the normal positions after it,
 // up to a second zero byte; after that, if there, the number of the write
 // (decimal, 0 the first) from which every write of the record file fails.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +28,9 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "app/survey_check.h"
+#include "app/survey_warnings.h"
+#include "checks/survey_checks.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/field.h"
@@ -84,6 +92,122 @@ std::vector<std::string_view> lines_of(std::string_view records) {
   return lines;
 }
 
+
+// The checks as plainly as they can be said, on the cross-sections read in
+// full from both files, in order: "section code" for each finding.
+std::vector<std::string> modelled_findings(std::string_view coordinates, std::string_view normals, int sections) {
+  using kirvel::checks::Code;
+  TextSource c(bytes(coordinates));
+  TextSource n(bytes(normals));
+  kirvel::input::CrossSection section;
+  kirvel::input::NormalPositions positions;
+  std::vector<std::string> found;
+  const auto say = [&](int k, Code code) { found.push_back(std::to_string(k) + " " + std::string(kirvel::checks::code_name(code))); };
+  bool any_station = false;
+  double previous = 0.0;
+  int direction = 0;
+  for (int k = 1; k <= sections; ++k) {
+    const bool read = !kirvel::input::read_cross_section(c, section);
+    const std::string written(c.integer_text());
+    const char after = c.after_integer();
+    if (!read || kirvel::input::read_normal_positions(n, positions)) break;
+    std::string_view digits = written;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+    if (digits.size() > 1 && digits[0] == '0') say(k, Code::count_leading_zero);
+    if (digits == "0" && after >= '0' && after <= '9') say(k, Code::count_leading_zero);
+    const std::int32_t count = section.point_count;
+    if (count < 2) say(k, Code::too_few_points);
+    if (count > 300) say(k, Code::over_300_points);
+    std::vector<double> x;
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (!std::isnan(section.point(i).x)) x.push_back(section.point(i).x);
+    }
+    for (std::size_t i = 1; i < x.size(); ++i) {
+      if (x[i] < x[i - 1]) {
+        say(k, Code::offsets_backwards);
+        break;
+      }
+    }
+    if (positions.left >= positions.right) say(k, Code::banks_reversed);
+    if (!x.empty()) {
+      const auto [low, high] = std::minmax_element(x.begin(), x.end());
+      for (const double bank : {positions.left, positions.right}) {
+        if (bank < *low || bank > *high) say(k, Code::bank_outside);
+      }
+    }
+    const double s = section.station;
+    if (std::isnan(s)) continue;
+    if (any_station && s == previous) say(k, Code::station_repeated);
+    if (any_station && s != previous) {
+      const int sign = s > previous ? 1 : -1;
+      if (direction == 0) direction = sign;
+      else if (sign != direction) say(k, Code::station_order);
+    }
+    any_station = true;
+    previous = s;
+  }
+  return found;
+}
+
+// Takes a warning line's words and checks their shape.
+class LineCheck final : public kirvel::app::Words {
+ public:
+  void text(std::string_view cp949) override { line.append(cp949); }
+  void typed(std::string_view bytes) override { line.append(bytes); }
+  void expect_code(kirvel::checks::Code code) const {
+    const std::string tail = " [" + std::string(kirvel::checks::code_name(code)) + "]";
+    if (!line.ends_with(tail)) fault("a warning does not end with its code", 0);
+    if (line.find_first_of("\r\n") != std::string::npos) fault("a line end inside a warning", 0);
+  }
+  std::string line;
+};
+
+void check_survey(std::string_view coordinates, std::string_view normals, int sections, std::uint64_t fail_at,
+                  const kirvel::testing::InMemory& reference) {
+  using kirvel::app::Role;
+  kirvel::app::SurveyCheck check(sections, true);
+  const auto checked = kirvel::testing::convert_in_memory(
+      coordinates, normals, sections, kirvel::input::kWhole,
+      [&](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
+        kirvel::app::ConversionEvents events;
+        events.seen = [&](const kirvel::app::SectionSeen& seen) { check.section(seen); };
+        const auto report = kirvel::app::convert(c, n, count, writer, events);
+        check.end_of(Role::coordinates, c, true);
+        check.end_of(Role::normals, n, true);
+        return report;
+      },
+      fail_at);
+  if (checked.records != reference.records) fault("the checks changed the record file", 0);
+
+  std::vector<std::string> found;
+  std::size_t left_over = 0;
+  const kirvel::app::Survey survey{"c.txt", "n.txt", sections};
+  for (const kirvel::app::Located& at : check.findings()) {
+    LineCheck line;
+    kirvel::app::write_finding(line, survey, at);
+    line.expect_code(at.finding.code);
+    if (at.finding.code == kirvel::checks::Code::data_left_over) {
+      if (at.finding.section != std::max(sections, 0)) fault("values left over after another cross-section than N", 0);
+      ++left_over;
+      continue;
+    }
+    if (at.finding.section < 1 || at.finding.section > check.complete()) fault("a finding outside the checked cross-sections", 0);
+    found.push_back(std::to_string(at.finding.section) + " " + std::string(kirvel::checks::code_name(at.finding.code)));
+  }
+  if (left_over > 2) fault("values left over said more than once a file", 0);
+  // Within a cross-section the model goes in another order: compare as sets.
+  std::vector<std::string> modelled = modelled_findings(coordinates, normals, sections);
+  std::sort(found.begin(), found.end());
+  std::sort(modelled.begin(), modelled.end());
+  if (found != modelled) fault("the checks found otherwise than their plain model", 0);
+
+  const kirvel::app::WarningSummary& summary = check.summary();
+  for (std::size_t i = 0; i < summary.size(); ++i) {
+    LineCheck line;
+    summary.write(line, survey, i);
+    if (line.line.find(" kirvel --check c.txt n.txt ") == std::string::npos) fault("a warning lacks its command", 0);
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -123,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fault("the writer's error or count of wide fields differs from the plain loop's", 0);
     }
   }
+  check_survey(coordinates, normals, sections, fail_at, reference);
   if (fail_at != std::numeric_limits<std::uint64_t>::max()) return 0;  // the record file is cut short
   if (ahead.error != 0) fault("a write into memory failed", 0);
   const std::string& records = ahead.records;

@@ -138,6 +138,7 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
   EXPECT_EQ(outcome.out, cp949("사용법: kirvel [--help | --version]\r\n"
                                "        kirvel 좌표화일 법선위치화일 출력화일 [N]\r\n"
                                "        kirvel --preview 출력화일 [미리보기화일]\r\n"
+                               "        kirvel --check 좌표화일 법선위치화일 [N]\r\n"
                                "\r\n"
                                "하천 횡단면 측량 데이터를 고정 칸 레코드의 출력화일로 바꿉니다.\r\n"
                                "인자 없이 실행하면 다음 네 가지를 차례로 묻습니다.\r\n"
@@ -152,6 +153,7 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
                                "장치는 안 됩니다). 빈칸이 든 화일명은 따옴표로 묶으십시오.\r\n"
                                "\r\n"
                                "  --preview  출력화일의 단면을 그린 미리보기(HTML)를 씁니다\r\n"
+                               "  --check    두 입력화일을 검사해 경고와 오류를 모두 보입니다 (화일은 쓰지 않습니다)\r\n"
                                "  --help     이 도움말을 보이고 끝냅니다\r\n"
                                "  --version  판 번호를 보이고 끝냅니다\r\n"
                                "\r\n"
@@ -232,14 +234,27 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
   put("n.txt", "0 2.5 0 7.5\r\n");
   Outcome outcome = run("", {coordinates, "n.txt", records, "1"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err, "");
+  // The command that lists the findings quotes the name with its blank.
+  const std::string name = windows_build() ? cp949(coordinates) : coordinates;
+  const std::string list = cp949(" 모두 보기: kirvel --check \"") + name + "\" n.txt 1";
+  EXPECT_EQ(outcome.err,
+            cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
+                cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다. 이 "
+                      "경고에 해당하는 단면은 모두 1개입니다.") + list + " [too-few-points]\r\n" +
+                cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
+                cp949("' 1번째 줄: 단면 1 (측점 0.500)의 좌측 법선위치(2.50)가 점의 x 범위(0.00 ~ 0.00) 밖에 있습니다. "
+                      "법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다.") + list +
+                " [bank-outside]\r\n");
   EXPECT_EQ(get(records), headers("1") + "X1     0     500    2.50    7.50       1       0\r\nGR  0.00   10.00\r\nED");
 
   // Quoted as typed: on Windows in code page 949, like all the rest.
   outcome = run("", {"없는 화일.txt", "n.txt", records, "0"});
   EXPECT_EQ(outcome.status, 1);
   const std::string shown = windows_build() ? cp949("없는 화일.txt") : "없는 화일.txt";
-  EXPECT_EQ(outcome.err, cp949("kirvel: 좌표 데이터 입력화일 '") + shown + cp949("'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"));
+  EXPECT_EQ(outcome.err, cp949("kirvel: 좌표 데이터 입력화일 '") + shown + cp949("'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n") +
+                             cp949("kirvel: 경고: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 총 단면의 갯수가 0이므로 읽은 "
+                                   "단면이 없는데 값이 있습니다. 총 단면의 갯수를 확인하십시오. 모두 보기: kirvel --check \"") +
+                             shown + "\" n.txt 0 [data-left-over]\r\n");
   EXPECT_TRUE(fs::exists(folder / "없는 화일.txt"));
 }
 
@@ -283,6 +298,8 @@ TEST_F(SameAsDialogue, RecordFileDiagnosticsAndStatusAreTheDialogues) {
     Files files;
     std::string sections;
     int status;
+    // Only the dialogue reads a count with a leading zero as octal, and warns.
+    std::string dialogue_warning{};
   };
   const std::string normals12 = "0 2.5 0 7.5\n0 1 0 8\n";
   const Case cases[] = {
@@ -294,7 +311,9 @@ TEST_F(SameAsDialogue, RecordFileDiagnosticsAndStatusAreTheDialogues) {
       {"N zero", {"0.5 3 0 10 5 9 10 10", normals12}, "0", 0},
       {"N negative", {"0.5 3 0 10 5 9 10 10", normals12}, "-7", 0},
       {"N with a plus sign", {"0.5 3 0 10 5 9 10 10", normals12}, "+1", 0},
-      {"N with leading zeros", {"0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11", normals12}, "002", 0},
+      {"N with leading zeros", {"0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11", normals12}, "002", 0,
+       warning("총 단면의 갯수 '002'은(는) 0으로 시작하므로 8진수로 읽어 2입니다. 10진수라면 앞의 0을 지우십시오. 모두 "
+               "보기: kirvel --check c.txt n.txt 2 [count-leading-zero]")},
       {"overflow", {"1234.5 2 1000 5 0 100000", normals12}, "1", 1},
       {"missing input", {"0.5 1 0 10", "", true}, "1", 1},
       {"record file is an input", {"0.5 1 0 10", normals12, false, "c.txt"}, "1", 1},
@@ -312,7 +331,7 @@ TEST_F(SameAsDialogue, RecordFileDiagnosticsAndStatusAreTheDialogues) {
     prepare(c.files);
     const Outcome line = run(kConsoleUnread, {"c.txt", normals, c.files.records_name, c.sections});
     EXPECT_EQ(line.out, "");
-    EXPECT_EQ(line.err, dialogue.err);
+    EXPECT_EQ(line.err + c.dialogue_warning, dialogue.err);
     EXPECT_EQ(line.status, dialogue.status);
     EXPECT_EQ(read(c.files.records_name), records);
     EXPECT_EQ(exists("typo.txt"), created);

@@ -43,7 +43,9 @@ TEST_F(Conversion, HalvesAndNearHalvesRoundAsWritten) {
   const Outcome run = convert("1.25 7 0 12.5 1.25 12.125 3 11.875 4.5 10 6 9.995 7.5 10.005 12.345 12\n",
                               "0 3.5 0 42.25\n", 1);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
+                             "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 "
+                             "단면은 모두 1개입니다. 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]"));
   EXPECT_EQ(read("out.txt"),
             records({"X1     1     250    3.50   42.25       7       0",
                      "GR  0.00   12.50    1.25   12.13    3.00   11.88    4.50   10.00    6.00    9.99",
@@ -55,7 +57,9 @@ TEST_F(Conversion, PointRecordsHoldFivePairsALine) {
   const Outcome run = convert("1 0\n2 5 1 1 2 2 3 3 4 4 5 5\n3 6 1 1 2 2 3 3 4 4 5 5 6 6\n",
                               "0 1 0 2 0 1 0 2 0 1 0 2", 3);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. 단면에는 "
+                             "점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 보기: kirvel "
+                             "--check c.txt n.txt 3 [too-few-points]"));
   EXPECT_EQ(read("out.txt"),
             records({"X1     1       0    1.00    2.00       0       0",
                      "X1     2       0    1.00    2.00       5       0",
@@ -78,7 +82,16 @@ TEST_F(Conversion, NegativePointCountWritesNoPairs) {
 TEST_F(Conversion, StationSplitsIntoWholeAndThousandths) {
   const Outcome run = convert("12.3456 0 1.0005 0 3.1415 0 0.0005 0 -0.25 0", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 5);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  const std::string list = " 모두 보기: kirvel --check c.txt n.txt 5";
+  EXPECT_EQ(run.err,
+            warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 12.346)의 점의 개수가 0입니다. 단면에는 점이 2개 "
+                    "이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 5개입니다." + list + " [too-few-points]") +
+                warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 12.346)의 좌측 법선위치(0.00)가 우측 "
+                        "법선위치(0.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
+                        "않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 5개입니다." + list + " [banks-reversed]") +
+                warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 3 (측점 3.142)의 측점이 앞 단면의 측점(1.000)보다 "
+                        "큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오. 이 경고에 "
+                        "해당하는 단면은 모두 1개입니다." + list + " [station-order]"));
   EXPECT_EQ(read("out.txt"), records({"X1    12     346    0.00    0.00       0       0",
                                       "X1     1       0    0.00    0.00       0       0",
                                       "X1     3     142    0.00    0.00       0       0",
@@ -111,7 +124,13 @@ TEST_F(Conversion, LeadingZeroPointCountIsOctalAndShiftsTheValues) {
   // 08 reads as 0 points; the 8 becomes the next station.
   const Outcome run = convert("5 08 0", "0 1 0 2 0 1 0 2", 2);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  const std::string list = " 모두 보기: kirvel --check c.txt n.txt 2";
+  EXPECT_EQ(run.err,
+            warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 5.000)의 점의 개수 '08'은(는) 0으로 시작하므로 "
+                    "0까지만 읽어 0이고, 8부터는 다음 값으로 읽었습니다. 그 뒤의 값이 모두 밀립니다. 앞의 0을 지우십시오. "
+                    "이 경고에 해당하는 단면은 모두 1개입니다." + list + " [count-leading-zero]") +
+                warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 5.000)의 점의 개수가 0입니다. 단면에는 점이 "
+                        "2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]"));
   EXPECT_EQ(read("out.txt"), records({"X1     5       0    1.00    2.00       0       0",
                                       "X1     8       0    1.00    2.00       0       0"},
                                      "1"));
@@ -141,7 +160,10 @@ TEST_F(Conversion, ShortNormalFileRepeatsTheLastValuesAndSaysSo) {
                                      "1"));
   EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt' 2번째 줄: 단면 2 (측점 2.000)의 셋째 값을 읽어야 "
                            "하는데 데이터가 끝났습니다. 단면 2부터 단면 3까지 읽지 못한 값은 마지막으로 읽은 값이나 "
-                           "0으로 썼습니다. 총 단면의 갯수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
+                           "0으로 썼습니다. 총 단면의 갯수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n") +
+                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. "
+                                 "단면에는 점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
+                                 "보기: kirvel --check c.txt n.txt 3 [too-few-points]"));
 }
 
 TEST_F(Conversion, TextThatIsNoNumberIsShownInTheDiagnostic) {
@@ -161,7 +183,13 @@ TEST_F(Conversion, EndOfFileByteEndsTheData) {
                                      "1"));
   EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1.000)의 측점을 읽어야 하는데 "
                            "데이터가 끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. "
-                           "총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
+                           "총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n") +
+                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. "
+                                 "단면에는 점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
+                                 "보기: kirvel --check c.txt n.txt 2 [too-few-points]") +
+                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 "
+                                 "x 범위(2.00 ~ 2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 "
+                                 "해당하는 단면은 모두 1개입니다. 모두 보기: kirvel --check c.txt n.txt 2 [bank-outside]"));
 }
 
 TEST_F(Conversion, MissingNormalFileGivesZeroPositions) {
@@ -195,7 +223,15 @@ TEST_F(Conversion, ManyPointsAreAllWritten) {
     }
     const Outcome run = convert(coordinates, "0 0 0 0", 1);
     EXPECT_EQ(run.status, 0) << n;
-    EXPECT_EQ(run.err, "") << n;
+    const std::string list = " 모두 보기: kirvel --check c.txt n.txt 1";
+    EXPECT_EQ(run.err,
+              warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 7.000)의 점의 개수가 " + std::to_string(n) +
+                      "입니다. 이 레코드를 읽는 프로그램은 한 단면에 점을 300개까지만 받을 수 있습니다. 점을 300개 "
+                      "이하로 줄이십시오. 이 경고에 해당하는 단면은 모두 1개입니다." + list + " [over-300-points]") +
+                  warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 7.000)의 좌측 법선위치(0.00)가 우측 "
+                          "법선위치(0.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
+                          "않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다." + list + " [banks-reversed]"))
+        << n;
     EXPECT_EQ(read("out.txt"), records(lines, "1")) << n;
   }
 }
@@ -210,23 +246,35 @@ TEST_F(Conversion, ValueWiderThanItsFieldIsWrittenWholeAndReported) {
     const char* normals;
     std::vector<std::string> lines;
     std::string diagnostic;
+    std::string warnings;  // the survey checks' on the same values
   };
+  const std::string list = " 모두 보기: kirvel --check c.txt n.txt 2";
   const std::vector<Case> cases = {
       {"1 1 1000 5 2 1 100000 -123456.5", "0 1 0 2 0 1 0 2",
        {"X1     1       0    1.00    2.00       1       0", "GR1000.00    5.00",
         "X1     2       0    1.00    2.00       1       0", "GR100000.00-123456.50"},
        "kirvel: 출력화일 'out.txt': 칸보다 넓은 값 3개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 처음 것은 "
-       "단면 1 (측점 1.000) GR 레코드의 1000.00입니다. " + widths},
+       "단면 1 (측점 1.000) GR 레코드의 1000.00입니다. " + widths,
+       warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 "
+               "있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]") +
+           warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x "
+                   "범위(1000.00 ~ 1000.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 "
+                   "단면은 모두 2개입니다." + list + " [bank-outside]")},
       {"0.5 0 -12.3456 0", "0 1 0 2 0 123456.78 0 2",
        {"X1     0     500    1.00    2.00       0       0", "X1   -12    -346123456.78    2.00       0       0"},
        "kirvel: 출력화일 'out.txt': 칸보다 넓은 값 1개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 그 값은 "
-       "단면 2 (측점 -12.346) X1 레코드의 123456.78입니다. " + widths},
+       "단면 2 (측점 -12.346) X1 레코드의 123456.78입니다. " + widths,
+       warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. 단면에는 점이 2개 이상 "
+               "있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]") +
+           warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 2 (측점 -12.346)의 좌측 법선위치(123456.78)가 우측 "
+                   "법선위치(2.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 "
+                   "확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다." + list + " [banks-reversed]")},
   };
   for (const Case& c : cases) {
     const Outcome run = convert(c.coordinates, c.normals, 2);
     EXPECT_EQ(run.status, 1) << c.coordinates;
     EXPECT_EQ(read("out.txt"), records(c.lines, "1")) << c.coordinates;
-    EXPECT_EQ(run.err, cp949(c.diagnostic)) << c.coordinates;
+    EXPECT_EQ(run.err, cp949(c.diagnostic) + c.warnings) << c.coordinates;
   }
 }
 
@@ -245,7 +293,14 @@ TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
     }
     const Outcome run = this->run("c.txt n.txt out.txt\n" + std::to_string(sections) + "\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    const std::string n = std::to_string(sections), list = " 모두 보기: kirvel --check c.txt n.txt " + n;
+    EXPECT_EQ(run.err,
+              warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 12.500)의 우측 법선위치(8.50)가 점의 x "
+                      "범위(0.00 ~ 6.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 "
+                      "모두 " + n + "개입니다." + list + " [bank-outside]") +
+                  warning("좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 12.500)의 측점이 앞 단면의 "
+                          "측점(12.500)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 "
+                          "단면은 모두 " + std::to_string(sections - 1) + "개입니다." + list + " [station-repeated]"));
     const std::string out = read("out.txt");
     std::size_t lines = 0;
     for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) ++lines;

@@ -164,7 +164,10 @@ TEST_F(Dialogue, ReadOnlyInputGivenAsRecordFileIsLeftUntouched) {
   const Outcome run = this->run("c.txt n.txt c.txt 0\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read("c.txt"), "1 0\n");
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n") +
+                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 총 단면의 갯수가 0이므로 읽은 단면이 없는데 값이 "
+                                 "있습니다. 총 단면의 갯수를 확인하십시오. 모두 보기: kirvel --check c.txt n.txt 0 "
+                                 "[data-left-over]"));
 }
 
 TEST_F(Dialogue, FullDiskIsReportedAsAnIncompleteRecordFile) {

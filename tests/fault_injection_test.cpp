@@ -163,6 +163,9 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
     expect_dialogue(run.out);
     std::string expected = cp949("kirvel: 출력화일 '");
     expected.append(c.name).append(cp949(c.diagnostic)).append(system_text(c.reason)).append("\r\n");
+    expected += warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
+                        "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 "
+                        "모두 1개입니다. 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]");
     EXPECT_EQ(run.err, expected) << c.name;
     EXPECT_TRUE(fs::is_directory(path("dir")));
     EXPECT_FALSE(exists("none"));
@@ -195,7 +198,14 @@ TEST_F(FaultInjection, RecordFileReachingTheFileSizeLimitIsReported) {
   expect_dialogue(run.out);
   EXPECT_EQ(fs::file_size(path("out.txt")), kLimit);
   EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'out.txt'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
-                         system_text({EFBIG, 0}) + "\r\n");
+                         system_text({EFBIG, 0}) + "\r\n" +
+                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.500)의 점의 개수가 0입니다. "
+                                 "단면에는 점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 100개입니다. 모두 "
+                                 "보기: kirvel --check c.txt n.txt 100 [too-few-points]") +
+                         warning("좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 1.500)의 측점이 앞 단면의 "
+                                 "측점(1.500)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 "
+                                 "해당하는 단면은 모두 99개입니다. 모두 보기: kirvel --check c.txt n.txt 100 "
+                                 "[station-repeated]"));
 }
 
 // The existing cases name the input itself, through "sub/..", a symbolic link
@@ -255,7 +265,10 @@ TEST_F(FaultInjection, ZeroByteInsideANameIsRefused) {
   run = this->run("c.txt n.txt " + bad_records + " 1\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'o\\x00ut.txt'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
-                         system_text(errors::invalid_name) + "\r\n");
+                         system_text(errors::invalid_name) + "\r\n" +
+                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. 단면에는 점이 2개 "
+                                 "이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 보기: kirvel --check "
+                                 "c.txt n.txt 1 [too-few-points]"));
   expect_inputs_unchanged();
 }
 
@@ -268,19 +281,38 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
     std::string console;
     std::string records;
     std::string diagnostic;
+    std::string warnings;  // the survey checks' on the same values
   };
   const std::string x1 = "X1     1       0    1.00    2.00       1       0\r\n";
+  // One point at 2, and banks at 1 and 2.
+  const auto one_point = [](const char* n) {
+    const std::string list = std::string(" 모두 보기: kirvel --check c.txt n.txt ") + n;
+    return warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. 단면에는 점이 2개 "
+                   "이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다." + list + " [too-few-points]") +
+           warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x 범위(2.00 ~ "
+                   "2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다." +
+                   list + " [bank-outside]");
+  };
+  const auto left_over = [](const char* file) {
+    return warning(std::string(file) + " 1번째 줄: 마지막 단면 1 (측점 1.000) 뒤에도 값이 남아 있습니다. 총 단면의 갯수가 "
+                   "실제 단면 수보다 작지 않은지 확인하십시오. 모두 보기: kirvel --check c.txt n.txt 1 [data-left-over]");
+  };
+  const char* const coordinates_file = "좌표 데이터 입력화일 'c.txt'";
+  const char* const normals_file = "좌우측 법선위치 입력화일 'n.txt'";
   const std::vector<Case> cases = {
       {"0x1A inside y", std::string("1 1 2 3\x1A" "4 1 1 5 6"), "2", x1 + "GR  2.00    3.00\r\n" + x1 + "GR  2.00    3.00\r\n",
        "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1.000)의 측점을 읽어야 하는데 데이터가 끝났습니다. "
        "단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 "
-       "없는지 확인하십시오\r\n"},
-      {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", ""},
+       "없는지 확인하십시오\r\n", one_point("2")},
+      {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", "",
+       one_point("1") + left_over(coordinates_file)},
       {"zero byte before y", std::string("1 1 2 \0" "34", 9), "1", x1 + "GR  2.00    0.00\r\n",
        "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 1번째 점의 y를 읽어야 하는데 "
-       "숫자가 아닌 '\\x0034'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 고치십시오\r\n"},
-      {"0x1A inside N", "1 1 2 3", "1\x1A" "2", x1 + "GR  2.00    3.00\r\n", ""},
-      {"zero byte inside N", "1 1 2 3", std::string("1\0" "2", 3), x1 + "GR  2.00    3.00\r\n", ""},
+       "숫자가 아닌 '\\x0034'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 고치십시오\r\n",
+       left_over(normals_file)},
+      {"0x1A inside N", "1 1 2 3", "1\x1A" "2", x1 + "GR  2.00    3.00\r\n", "", one_point("1") + left_over(normals_file)},
+      {"zero byte inside N", "1 1 2 3", std::string("1\0" "2", 3), x1 + "GR  2.00    3.00\r\n", "",
+       one_point("1") + left_over(normals_file)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,7 +321,7 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
     keep({"c.txt", "n.txt"});
     const Outcome run = this->run("c.txt n.txt out.txt " + c.console + "\n");
     EXPECT_EQ(run.status, c.diagnostic.empty() ? 0 : 1);
-    EXPECT_EQ(run.err, cp949(c.diagnostic));
+    EXPECT_EQ(run.err, cp949(c.diagnostic) + c.warnings);
     EXPECT_EQ(read("out.txt"), headers("1") + c.records + "ED");
     expect_inputs_unchanged();
   }
@@ -390,7 +422,9 @@ TEST_F(FaultInjection, HundredMegabyteRealIsReadInConstantMemory) {
   keep({"c.txt", "n.txt"});
   const Outcome large = run("c.txt n.txt out.txt 1\n");
   EXPECT_EQ(large.status, 0);
-  EXPECT_EQ(large.err, "");
+  EXPECT_EQ(large.err, warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. 단면에는 점이 2개 "
+                                 "이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 보기: kirvel --check "
+                                 "c.txt n.txt 1 [too-few-points]"));
   EXPECT_EQ(read("out.txt"), expected);
   expect_inputs_unchanged();
   std::printf("peak resident set: %ld KiB on a 5-byte real, %ld KiB on a 100 MB real\n", small.peak_kib,

@@ -75,6 +75,8 @@ std::string wine_output(const std::string& program, const std::string& argument)
 
 std::string cp949(std::string_view utf8) { return convert("CP949", "UTF-8", utf8); }
 
+std::string warning(std::string_view utf8) { return cp949("kirvel: 경고: " + std::string(utf8)) + "\r\n"; }
+
 bool windows_build() { return !windows_folder().empty(); }
 
 std::string program_file() { return windows_build() ? windows_folder() + "/kirvel.exe" : KIRVEL_EXE; }

@@ -27,6 +27,10 @@ struct Outcome {
 // Converts UTF-8 test text to the program's code page 949.
 std::string cp949(std::string_view utf8);
 
+// A warning of the survey checks as standard error shows it: "kirvel: 경고: ",
+// then `utf8`, then CR LF, in code page 949.
+std::string warning(std::string_view utf8);
+
 // Whether the program under test is the Windows build, run under Wine.
 bool windows_build();
 

@@ -32,6 +32,10 @@ std::string coordinates(int from, int to) {
   return text;
 }
 
+// The survey checks' warning on these surveys of cross-sections without points.
+const std::string kNoPoints = "좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. 단면에는 점이 2개 이상 있어야 "
+    "합니다. 이 경고에 해당하는 단면은 모두 20000개입니다. 모두 보기: kirvel --check c.txt n.txt 20000 [too-few-points]";
+
 class Progress : public ProgramTest {
  protected:
   void SetUp() override {
@@ -153,8 +157,10 @@ TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
   clearing.front() = '\r';
   clearing.back() = '\r';
   EXPECT_EQ(shown.substr(at, clearing.size()), clearing) << "the line is cleared at the end";
-  // What follows starts at the left of the cleared line: the closing line.
-  EXPECT_EQ(shown.substr(at + clearing.size()), "단면 20000개를 'out.txt'에 썼습니다 (레코드 20007줄)\r\n");
+  // What follows starts at the left of the cleared line: the warning, then
+  // the closing line.
+  EXPECT_EQ(shown.substr(at + clearing.size()),
+            "kirvel: 경고: " + kNoPoints + "\r\n단면 20000개를 'out.txt'에 썼습니다 (레코드 20007줄)\r\n");
 }
 
 TEST_F(Progress, PipeGetsNone) {
@@ -162,7 +168,7 @@ TEST_F(Progress, PipeGetsNone) {
   const std::string shown = run_slowly(true);
   EXPECT_EQ(exit_status_, 0);
   expect_records();
-  EXPECT_EQ(error_, "");
+  EXPECT_EQ(error_, warning(kNoPoints));
   EXPECT_EQ(shown.find("출력화일 쓰는 중"), std::string::npos) << shown;
 }
 
@@ -221,7 +227,13 @@ TEST_F(Progress, DataStopIsSaidWhileTheRunGoesOn) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  EXPECT_EQ(said.find(diagnostic), said.rfind("kirvel: ")) << "said once: " << said;
+  // Said once: only the survey checks' warnings follow it.
+  const std::size_t at = said.find(diagnostic);
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::size_t after = said.find("\r\n", at) + 2;
+  for (std::size_t line = after; line < said.size(); line = said.find("\r\n", line) + 2) {
+    EXPECT_EQ(said.compare(line, 14, cp949("kirvel: 경고: ")), 0) << "said once: " << said;
+  }
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ Located leading_zero(std::int32_t section, std::string_view written, char next, 
   return found.value_or(Located{});
 }
 
+// As a diagnostic line shows it: "kirvel: " before, a line end after.
 std::string listed(const Located& located, const Survey& survey = kSurvey) {
   MarkedWords words;
   write_finding(words, survey, located);
-  return words.bytes;
+  return "kirvel: " + words.bytes + "\n";
 }
 
 const std::string kPlace = "좌표 데이터 입력화일 '{c.txt}' 7번째 줄: 단면 3 (측점 1.250)의 ";
@@ -122,9 +123,13 @@ TEST(SurveyWarnings, OnlyCountsWrittenWithALeadingZeroAreFindings) {
 std::string summary(const std::vector<Located>& findings, const Survey& survey = kSurvey) {
   WarningSummary warnings;
   for (const Located& located : findings) warnings.add(located);
-  MarkedWords words;
-  warnings.write(words, survey);
-  return words.bytes;
+  std::string lines;
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    MarkedWords words;
+    warnings.write(words, survey, i);
+    lines += "kirvel: " + words.bytes + "\n";
+  }
+  return lines;
 }
 
 TEST(SurveyWarnings, AConversionSaysEachCodeOnceWithItsCount) {
@@ -157,6 +162,13 @@ TEST(SurveyWarnings, AConversionSaysEachCodeOnceWithItsCount) {
             "2개입니다." + list + " [bank-outside]\n"
             "kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 13번째 줄: 마지막 단면 5 (측점 1.000) 뒤에도 값이 남아 "
             "있습니다. 총 단면의 갯수가 실제 단면 수보다 작지 않은지 확인하십시오." + list + " [data-left-over]\n"));
+}
+
+TEST(SurveyWarnings, NamesAreShownEscapedInQuotes) {
+  const Survey survey{"c\x1b[2J.txt", "n.txt", 1};
+  EXPECT_EQ(listed(at({.code = Code::too_few_points, .section = 1, .value = 0}, 1, 1), survey),
+            cp949("kirvel: 경고: 좌표 데이터 입력화일 '{c\\x1b[2J.txt}' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 "
+                  "0입니다. 단면에는 점이 2개 이상 있어야 합니다. [too-few-points]\n"));
 }
 
 TEST(SurveyWarnings, TheCommandQuotesNamesThatNeedIt) {

@@ -416,5 +416,28 @@ TEST_F(Terminal, LocaleNameSaysUtf8WhenTheLocaleIsNotInstalled) {
   }
 }
 
+// A warning reads as Korean on a terminal, as every diagnostic does: in
+// UTF-8, or on the Windows console under Wine.
+TEST_F(Terminal, WarningsAreShownAsKorean) {
+  write("c.txt", "1 2 0 10 10 10\n1 2 0 10 10 10\n");
+  write("n.txt", "0 2 0 8 0 2 0 8\n");
+  // Started straight from a Unix terminal, kirvel.exe has a console of its
+  // own, which waits for a key at the end.
+  std::string shown = windows_build() ? without_control_sequences(run_as(
+                                            {.typed = "c.txt n.txt out.txt 2\r", .key_when = kPressAnyKey}))
+                                      : run_on_terminal("c.txt n.txt out.txt 2\n");
+  EXPECT_EQ(exit_status_, 0);
+  std::string warning =
+      "kirvel: 경고: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 측점(1.000)과 "
+      "같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
+      "보기: kirvel --check c.txt n.txt 2 [station-repeated]\r\n";
+  if (windows_build()) {
+    // The console breaks a line at its width, 80 columns.
+    for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 2);
+    warning.resize(warning.size() - 2);
+  }
+  EXPECT_NE(shown.find(warning), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace kirvel::testing

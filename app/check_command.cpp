@@ -1,0 +1,99 @@
+#include "app/check_command.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/console.h"
+#include "app/conversion.h"
+#include "app/files.h"
+#include "app/survey_check.h"
+#include "records/record_writer.h"
+
+namespace kirvel::app {
+namespace {
+
+// The words of the last line, in code page 949 (tools/cp949_literal.py).
+constexpr std::string_view kRead = "\xC0\xD0\xC0\xBA \xB4\xDC\xB8\xE9 ";      // 읽은 단면 
+constexpr std::string_view kWarnings = "\xB0\xB3, \xB0\xE6\xB0\xED ";           // 개, 경고 
+constexpr std::string_view kErrors = "\xB0\xB3, \xBF\xC0\xB7\xF9 ";             // 개, 오류 
+constexpr std::string_view kCount = "\xB0\xB3";                                 // 개
+
+struct Input {
+  Role role;
+  const std::string& name;
+  std::unique_ptr<input::TextSource> source;
+  bool opened = false;
+  bool regular = false;
+};
+
+// Opened as a conversion opens it, but never created: a name that leads
+// nowhere is reported and reads as empty.
+Input open(Role role, const std::string& name, Diagnostics& diagnostics) {
+  InputFile file;
+  if (name.size() <= input::kMaxWordBytes) file = open_input(name, false);
+  else file.error = name_too_long;
+  if (!file.stream) diagnostics.cannot_open(role, name, file.error);
+  Input in{role, name, nullptr, file.stream != nullptr, file.regular};
+  in.source = std::make_unique<input::TextSource>(std::move(file.stream));
+  return in;
+}
+
+void say_stop(const Input& in, const std::optional<DataStop>& stop, std::int32_t sections, Diagnostics& diagnostics) {
+  if (!stop || !in.opened) return;  // a file not opened is said already
+  diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, sections, stop->expected);
+}
+
+std::string number(std::int64_t value) { return std::to_string(value); }
+
+}  // namespace
+
+int run_check(const std::string& coordinates_name, const std::string& normals_name,
+              std::optional<std::int32_t> given, const CountSections& count) {
+  ConsoleStream out(standard_output);
+  // One listing, errors and warnings alike, on standard output.
+  Diagnostics diagnostics(out, out);
+  Input coordinates = open(Role::coordinates, coordinates_name, diagnostics);
+  Input normals = open(Role::normals, normals_name, diagnostics);
+  const std::int32_t sections = given ? *given : coordinates.opened ? count(coordinates_name, diagnostics) : 0;
+
+  SurveyCheck check(sections, true);
+  records::RecordWriter nothing(nullptr);  // no record file: nothing is written
+  ConversionEvents events;
+  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, nothing, events);
+  check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
+  check.end_of(Role::normals, *normals.source, normals.regular);
+
+  // Every finding before the first stop, as nothing after it is checked;
+  // the stops by cross-section, the coordinate data file first within one;
+  // what is left after the last cross-section at the end.
+  const Survey survey{coordinates_name, normals_name, sections};
+  const auto say = [&](const Located& located) {
+    diagnostics.warning([&](Words& words) { write_finding(words, survey, located); });
+  };
+  for (const Located& located : check.findings()) {
+    if (located.finding.code != checks::Code::data_left_over) say(located);
+  }
+  const bool normals_first =
+      report.normals && (!report.coordinates || report.normals->section < report.coordinates->section);
+  if (normals_first) say_stop(normals, report.normals, sections, diagnostics);
+  say_stop(coordinates, report.coordinates, sections, diagnostics);
+  if (!normals_first) say_stop(normals, report.normals, sections, diagnostics);
+  for (const Located& located : check.findings()) {
+    if (located.finding.code == checks::Code::data_left_over) say(located);
+  }
+
+  const auto warnings = static_cast<std::int64_t>(check.findings().size());
+  out.text(kRead);
+  out.text(number(check.complete()));
+  out.text(kWarnings);
+  out.text(number(warnings));
+  out.text(kErrors);
+  out.text(number(diagnostics.count()));
+  out.text(kCount);
+  out.text("\n");
+  out.flush();
+  return warnings > 0 || diagnostics.count() > 0 ? 1 : 0;
+}
+
+}  // namespace kirvel::app
