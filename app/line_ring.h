@@ -80,14 +80,16 @@ class LineRing {
   std::function<void()> before_taking_more_;
 
   // Positions in bytes since the start; ring offset = position % capacity.
-  std::uint64_t put_ = 0;            // the maker's: next entry goes here
-  std::uint64_t released_seen_ = 0;  // the maker's copy of released_
-  std::uint64_t published_seen_ = 0; // the maker's copy of published_
-  std::uint64_t taken_ = 0;          // the taker's: next entry is read here
-  std::uint64_t available_ = 0;      // the taker's copy of published_
-  std::uint64_t release_at_ = 0;     // the taker's: release the room read up to here
+  // Each side's own on a cache line of its own, so that neither side's
+  // stores slow the other's loads.
+  alignas(64) std::uint64_t put_ = 0;  // the maker's: next entry goes here
+  std::uint64_t released_seen_ = 0;    // the maker's copy of released_
+  std::uint64_t published_seen_ = 0;   // the maker's copy of published_
+  alignas(64) std::uint64_t taken_ = 0;  // the taker's: next entry is read here
+  std::uint64_t available_ = 0;          // the taker's copy of published_
+  std::uint64_t release_at_ = 0;         // the taker's: release the room read up to here
 
-  std::mutex mutex_;  // guards what follows
+  alignas(64) std::mutex mutex_;  // guards what follows
   std::condition_variable changed_;
   std::uint64_t published_ = 0;
   std::uint64_t released_ = 0;
