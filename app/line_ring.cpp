@@ -1,5 +1,7 @@
 #include "app/line_ring.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -17,17 +19,17 @@ constexpr std::size_t padded(std::size_t bytes) { return (bytes + kHeader - 1) /
 }  // namespace
 
 LineRing::LineRing(std::size_t capacity, std::function<void()> drain)
-    : capacity_(padded(capacity < 4 * kHeader ? 4 * kHeader : capacity)),
+    : capacity_(std::bit_ceil(std::max<std::size_t>(capacity, 4 * kHeader))),
       ring_(capacity_),
       drain_(std::move(drain)) {}
 
 void LineRing::store_header(std::uint64_t at, std::uint32_t header) {
-  std::memcpy(ring_.data() + static_cast<std::size_t>(at % capacity_), &header, kHeader);
+  std::memcpy(ring_.data() + offset_of(at), &header, kHeader);
 }
 
 std::uint32_t LineRing::load_header(std::uint64_t at) const {
   std::uint32_t header = 0;
-  std::memcpy(&header, ring_.data() + static_cast<std::size_t>(at % capacity_), kHeader);
+  std::memcpy(&header, ring_.data() + offset_of(at), kHeader);
   return header;
 }
 
@@ -40,7 +42,7 @@ void LineRing::put_mark(std::uint16_t mark) { put(kMarkBit | mark, {}); }
 
 void LineRing::put(std::uint32_t header, std::string_view bytes) {
   const std::uint64_t size = kHeader + padded(bytes.size());
-  const std::uint64_t offset = put_ % capacity_;
+  const std::uint64_t offset = offset_of(put_);
   if (offset + size > capacity_) {
     // An entry never wraps: the rest of the ring is skipped.
     const std::uint64_t rest = capacity_ - offset;
@@ -51,7 +53,7 @@ void LineRing::put(std::uint32_t header, std::string_view bytes) {
     wait_for_room(size);
   }
   store_header(put_, header);
-  if (!bytes.empty()) std::memcpy(ring_.data() + static_cast<std::size_t>(put_ % capacity_) + kHeader, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(ring_.data() + offset_of(put_) + kHeader, bytes.data(), bytes.size());
   put_ += size;
   if (put_ - published_seen_ >= kBatch) publish();
 }
@@ -103,7 +105,10 @@ void LineRing::finish(std::exception_ptr error) {
 
 bool LineRing::take(Entry& entry) {
   for (;;) {
-    if (taken_ == available_ && !refill_taken()) return false;
+    if (taken_ == available_) {
+      if (before_taking_more_) before_taking_more_();
+      if (!refill_taken()) return false;
+    }
     if (taken_ >= release_at_) {
       const std::lock_guard lock(mutex_);
       released_ = taken_;
@@ -111,7 +116,7 @@ bool LineRing::take(Entry& entry) {
       if (maker_waits_) changed_.notify_all();
     }
     const std::uint32_t header = load_header(taken_);
-    const std::size_t offset = static_cast<std::size_t>(taken_ % capacity_);
+    const std::size_t offset = offset_of(taken_);
     if (header == kWrap) {
       taken_ += capacity_ - offset;
       continue;
@@ -135,9 +140,10 @@ bool LineRing::refill_taken() {
   if (maker_waits_) changed_.notify_all();
   if (!drain_) {
     taker_waits_ = true;
-    changed_.wait(lock, [&] { return published_ != taken_ || finished_; });
+    changed_.wait(lock, [&] { return published_ != taken_ || finished_ || left_; });
     taker_waits_ = false;
   }
+  if (left_) return false;
   available_ = published_;
   if (available_ != taken_) return true;
   if (finished_ && error_ != nullptr) std::rethrow_exception(error_);

@@ -29,8 +29,9 @@ class LineRing {
   // Thrown to the maker waiting for room when the taker has left.
   struct Abandoned {};
 
-  // With `drain`, maker and taker share one thread: whenever the maker
-  // publishes, drain() takes everything published before the maker goes on.
+  // The capacity is rounded up to a power of two. With `drain`, maker and
+  // taker share one thread: whenever the maker publishes, drain() takes
+  // everything published before the maker goes on.
   explicit LineRing(std::size_t capacity = kCapacity, std::function<void()> drain = {});
   LineRing(const LineRing&) = delete;
   LineRing& operator=(const LineRing&) = delete;
@@ -50,16 +51,23 @@ class LineRing {
     std::uint16_t mark = 0;
   };
   bool take(Entry& entry);
-  // Nothing more will be taken: a maker waiting for room gets Abandoned.
+  // Called by take() each time it has given out everything it had, before it
+  // looks for (or waits for) more: a taker that makes entries of its own can
+  // hand them on first.
+  void before_taking_more(std::function<void()> call) { before_taking_more_ = std::move(call); }
+  // Nothing more will be taken: a maker waiting for room gets Abandoned, and
+  // a taker waiting on another thread gets false.
   void leave();
 
   // The first bytes of the entry after the one taken last, for a prefetch.
-  const char* ahead() const { return ring_.data() + static_cast<std::size_t>(taken_ % capacity_); }
+  const char* ahead() const { return ring_.data() + offset_of(taken_); }
 
  private:
   static constexpr std::uint32_t kWrap = 0xFFFF'FFFF;       // the rest of the ring is unused
   static constexpr std::uint32_t kMarkBit = 0x8000'0000;
 
+  // The capacity is a power of two, so a position's offset is a mask away.
+  std::size_t offset_of(std::uint64_t position) const { return static_cast<std::size_t>(position & (capacity_ - 1)); }
   void put(std::uint32_t header, std::string_view bytes);
   void wait_for_room(std::uint64_t bytes);
   void store_header(std::uint64_t at, std::uint32_t header);
@@ -69,16 +77,19 @@ class LineRing {
   const std::size_t capacity_;
   std::vector<char> ring_;
   const std::function<void()> drain_;
+  std::function<void()> before_taking_more_;
 
   // Positions in bytes since the start; ring offset = position % capacity.
-  std::uint64_t put_ = 0;            // the maker's: next entry goes here
-  std::uint64_t released_seen_ = 0;  // the maker's copy of released_
-  std::uint64_t published_seen_ = 0; // the maker's copy of published_
-  std::uint64_t taken_ = 0;          // the taker's: next entry is read here
-  std::uint64_t available_ = 0;      // the taker's copy of published_
-  std::uint64_t release_at_ = 0;     // the taker's: release the room read up to here
+  // Each side's own on a cache line of its own, so that neither side's
+  // stores slow the other's loads.
+  alignas(64) std::uint64_t put_ = 0;  // the maker's: next entry goes here
+  std::uint64_t released_seen_ = 0;    // the maker's copy of released_
+  std::uint64_t published_seen_ = 0;   // the maker's copy of published_
+  alignas(64) std::uint64_t taken_ = 0;  // the taker's: next entry is read here
+  std::uint64_t available_ = 0;          // the taker's copy of published_
+  std::uint64_t release_at_ = 0;         // the taker's: release the room read up to here
 
-  std::mutex mutex_;  // guards what follows
+  alignas(64) std::mutex mutex_;  // guards what follows
   std::condition_variable changed_;
   std::uint64_t published_ = 0;
   std::uint64_t released_ = 0;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,34 +15,15 @@
 #include "input/source.h"
 #include "records/record_writer.h"
 #include "records/section_records.h"
+#include "tests/support/memory_stream.h"
+#include "tests/support/string_sink.h"
 
 namespace {
 
 using namespace kirvel;
 
-class MemoryStream final : public input::ByteStream {
- public:
-  explicit MemoryStream(const std::string& bytes) : bytes_(bytes) {}
-  Chunk read(std::span<char> buffer) override {
-    const std::size_t n = std::min(buffer.size(), bytes_.size() - at_);
-    std::memcpy(buffer.data(), bytes_.data() + at_, n);
-    at_ += n;
-    return {n, 0};
-  }
-
- private:
-  const std::string& bytes_;
-  std::size_t at_ = 0;
-};
-
-class NullSink final : public records::ByteSink {
- public:
-  int write(std::string_view bytes) override {
-    benchmark::DoNotOptimize(bytes.data());
-    return 0;
-  }
-  int close() override { return 0; }
-};
+using input::MemoryStream;
+using testing::CountingSink;
 
 // Appends `value` with four decimals in ten columns, as survey exports do.
 void append_column(std::string& out, double value) {
@@ -74,7 +54,7 @@ void read_real(benchmark::State& state) {
   const std::string text = survey(100);
   std::int64_t reals = 0;
   for (auto _ : state) {
-    input::TextSource source(std::make_unique<MemoryStream>(text));
+    input::TextSource source(std::make_unique<MemoryStream>(text, input::kWhole));
     double value = 0;
     while (source.read_real(value)) {
       benchmark::DoNotOptimize(value);
@@ -107,10 +87,10 @@ void from_chars_alone(benchmark::State& state) {
 }
 BENCHMARK(from_chars_alone);
 
-// Time per full GR line of five pairs, handed to a sink that discards it.
+// Time per full GR line of five pairs, handed to a sink that only counts it.
 void gr_line(benchmark::State& state) {
   const double pairs[5][2] = {{12.5, 152.44}, {19.5625, 152.25}, {26.625, 151.9375}, {33.6875, 151.875}, {40.75, 151.5}};
-  records::RecordWriter writer(std::make_unique<NullSink>());
+  records::RecordWriter writer(std::make_unique<CountingSink>());
   for (auto _ : state) {
     writer.text("GR");
     for (int i = 0; i < 5; ++i) {
@@ -128,7 +108,7 @@ void read_sections(benchmark::State& state) {
   const std::string text = survey(sections);
   input::CrossSection section;
   for (auto _ : state) {
-    input::TextSource source(std::make_unique<MemoryStream>(text));
+    input::TextSource source(std::make_unique<MemoryStream>(text, input::kWhole));
     for (int k = 0; k < sections; ++k) input::read_cross_section(source, section);
     benchmark::DoNotOptimize(section.station);
   }
@@ -140,10 +120,10 @@ BENCHMARK(read_sections);
 void write_sections(benchmark::State& state) {
   const std::string text = survey(1);
   input::CrossSection section;
-  input::TextSource source(std::make_unique<MemoryStream>(text));
+  input::TextSource source(std::make_unique<MemoryStream>(text, input::kWhole));
   input::read_cross_section(source, section);
   const input::NormalPositions positions{0, 12.5, 0, 61.75};
-  records::RecordWriter writer(std::make_unique<NullSink>());
+  records::RecordWriter writer(std::make_unique<CountingSink>());
   for (auto _ : state) records::write_section(writer, section, positions);
   state.SetItemsProcessed(state.iterations());
 }

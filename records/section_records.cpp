@@ -42,10 +42,16 @@ void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs) {
   out.end_line();
 }
 
-void write_section(RecordWriter& out, const input::CrossSection& section, const input::NormalPositions& positions) {
+void write_section(RecordWriter& out, const SectionValues& section, const input::NormalPositions& positions) {
   write_section_header(out, section.station, section.point_count, positions);
-  std::int64_t next = 0;
-  write_pair_lines(out, section.point_count, [&] { return section.point(next++); });
+  std::size_t next = 0;
+  write_pair_lines(out, section.point_count, [&] {
+    return next < section.pairs.size() ? section.pairs[next++] : input::Point{};
+  });
+}
+
+void write_section(RecordWriter& out, const input::CrossSection& section, const input::NormalPositions& positions) {
+  write_section(out, SectionValues{section.station, section.point_count, section.points()}, positions);
 }
 
 }  // namespace kirvel::records

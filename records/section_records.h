@@ -20,6 +20,17 @@ struct StationParts {
 };
 StationParts split_station(double station);
 
+// A cross-section's values as they are written: the pairs after those given
+// (never read) are (0, 0).
+struct SectionValues {
+  double station = 0.0;
+  std::int32_t point_count = 0;
+  std::span<const input::Point> pairs;
+};
+
+// The X1 record and the GR lines of a cross-section: the one way the
+// conversion, the tests and the benchmarks write one.
+void write_section(RecordWriter& out, const SectionValues& section, const input::NormalPositions& positions);
 void write_section(RecordWriter& out, const input::CrossSection& section, const input::NormalPositions& positions);
 
 // The same records in pieces, for a caller that has the values one by one:
