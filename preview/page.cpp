@@ -538,9 +538,12 @@ std::string page(const PageSource& source) {
     out += "</ul>\n</section>\n";
   }
 
-  out += "<section id=\"table\">\n<h2>단면 목록</h2>\n<table class=\"sections\">\n<thead><tr><th>단면</th><th>측점</th>"
-         "<th>점의 개수</th><th>좌측 법선위치</th><th>우측 법선위치</th><th>최저 표고</th><th>최고 표고</th>"
-         "<th class=\"codes\">점검</th></tr></thead>\n<tbody>\n";
+  out += "<section id=\"table\">\n<h2>단면 목록</h2>\n";
+  // An empty table would say nothing; a record file of no cross-section says so.
+  out += sections.empty() ? "<p>단면이 없습니다.</p>\n"
+                          : "<table class=\"sections\">\n<thead><tr><th>단면</th><th>측점</th>"
+                            "<th>점의 개수</th><th>좌측 법선위치</th><th>우측 법선위치</th><th>최저 표고</th>"
+                            "<th>최고 표고</th><th class=\"codes\">점검</th></tr></thead>\n<tbody>\n";
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const ReadSection& s = sections[k];
     const auto number = static_cast<std::int32_t>(k + 1);
@@ -570,7 +573,8 @@ std::string page(const PageSource& source) {
     }
     out += "</td></tr>\n";
   }
-  out += "</tbody>\n</table>\n</section>\n<section class=\"figures\">\n";
+  if (!sections.empty()) out += "</tbody>\n</table>\n";
+  out += "</section>\n<section class=\"figures\">\n";
   for (std::size_t k = 0; k < sections.size(); ++k) {
     figure(out, static_cast<std::int32_t>(k + 1), sections[k],
            source.findings.subspan(index.first[k], index.end[k] - index.first[k]));

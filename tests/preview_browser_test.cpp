@@ -1,4 +1,5 @@
-// The preview page as a person sees it: written by the program, loaded by
+// The preview page as a person sees it: written by the program, valid
+// markup (checked by HTML Tidy where it is installed), loaded by
 // headless Chromium with no console error, its DOM carrying each X1 record's
 // fields and each GR record's pairs, its screenshot not blank, and its print
 // three cross-sections to a page. Chromium is found on PATH or in
@@ -198,6 +199,41 @@ class PreviewBrowser : public ProgramTest {
     EXPECT_EQ(matches(pdf, "/Type /Page[^s]", 0).size(), 1 + static_cast<std::size_t>((sections + 2) / 3));
   }
 };
+
+// The markup is checked by HTML Tidy, where it is installed: no error and no
+// warning. It knows HTML5 and the SVG elements the page uses.
+class PreviewMarkup : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (std::system("tidy -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no tidy on PATH: the markup is not checked";
+  }
+  // What tidy says of the file, and whether it found nothing to say.
+  std::string tidy(const std::string& name, bool& clean) const {
+    const fs::path said = path(".tidy");
+    const std::string command = "tidy -q -e '" + path(name).string() + "' > '" + said.string() + "' 2>&1";
+    clean = std::system(command.c_str()) == 0;
+    return slurp(said);
+  }
+};
+
+TEST_F(PreviewMarkup, PagesAreValid) {
+  const fs::path examples = fs::path(KIRVEL_SOURCE_DIR) / "examples";
+  const fs::path seeds = fs::path(KIRVEL_SOURCE_DIR) / "fuzz" / "corpus" / "record";
+  for (const fs::path& records : {examples / "records.txt", seeds / "wide-and-not-numbers", seeds / "zero"}) {
+    write("r.txt", slurp(records));
+    const Outcome made = run("", {"--preview", "r.txt"});
+    ASSERT_EQ(made.status, 0) << records;
+    bool clean = false;
+    EXPECT_EQ(tidy("r.html", clean), "") << records;
+    EXPECT_TRUE(clean) << records;
+  }
+  // The check itself: markup closed out of order is seen.
+  write("bad.html", "<!DOCTYPE html><html lang=\"en\"><head><title>x</title></head><body><p><b>x</p></b></body></html>");
+  bool clean = true;
+  EXPECT_NE(tidy("bad.html", clean), "");
+  EXPECT_FALSE(clean);
+}
 
 // The survey of examples/: a dozen cross-sections of a stream.
 TEST_F(PreviewBrowser, ExampleSurvey) {
