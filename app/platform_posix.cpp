@@ -20,6 +20,7 @@
 #include "app/files.h"
 #include "app/record_file_check.h"
 #include "app/system_errors.h"
+#include "records/line_ends.h"
 
 namespace kirvel::app {
 namespace {
@@ -152,12 +153,7 @@ int check_before_emptying(const std::string& name, const struct stat& held, bool
   return error;
 }
 
-void append_text_mode(std::string& to, std::string_view bytes) {
-  for (const char c : bytes) {
-    if (c == '\n') to.push_back('\r');
-    to.push_back(c);
-  }
-}
+void append_text_mode(std::string& to, std::string_view bytes) { records::append_expanding_line_ends(to, bytes); }
 
 }  // namespace
 

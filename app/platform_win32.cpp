@@ -20,6 +20,7 @@
 #include "app/console.h"
 #include "app/files.h"
 #include "app/texts.h"
+#include "records/line_ends.h"
 
 #include "app/record_file_check.h"
 #include "app/system_errors.h"
@@ -216,19 +217,9 @@ int check_before_emptying(HANDLE handle, bool& may_empty) {
   return 0;
 }
 
-void append_text_mode(std::wstring& to, std::wstring_view text) {
-  for (const wchar_t c : text) {
-    if (c == L'\n') to.push_back(L'\r');
-    to.push_back(c);
-  }
-}
+void append_text_mode(std::wstring& to, std::wstring_view text) { records::append_expanding_line_ends(to, text); }
 
-void append_text_mode(std::string& to, std::string_view bytes) {
-  for (const char c : bytes) {
-    if (c == '\n') to.push_back('\r');
-    to.push_back(c);
-  }
-}
+void append_text_mode(std::string& to, std::string_view bytes) { records::append_expanding_line_ends(to, bytes); }
 
 }  // namespace
 

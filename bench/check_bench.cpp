@@ -121,8 +121,12 @@ double compare(const char* name, const Convert& convert, const std::string& coor
     plain.push_back(a.seconds);
     checked.push_back(b.seconds);
   }
+  // The fastest run of each is the least disturbed by the rest of a shared machine.
   const double p = median(plain), c = median(checked);
-  std::printf("%-28s without checks %.3f s, with %.3f s: %+.2f %%\n", name, p, c, 100.0 * (c - p) / p);
+  const double p_min = *std::min_element(plain.begin(), plain.end());
+  const double c_min = *std::min_element(checked.begin(), checked.end());
+  std::printf("%-28s without checks %.3f s, with %.3f s: %+.2f %% (fastest runs %.3f s, %.3f s: %+.2f %%)\n", name,
+              p, c, 100.0 * (c - p) / p, p_min, c_min, 100.0 * (c_min - p_min) / p_min);
   return p;
 }
 

@@ -1,6 +1,7 @@
 #include "records/record_writer.h"
 
 #include "records/field.h"
+#include "records/line_ends.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,12 +27,8 @@ char* RecordWriter::room(std::size_t bytes) {
 }
 
 void RecordWriter::text(std::string_view bytes) {
-  char* p = room(2 * bytes.size());
-  for (const char c : bytes) {
-    if (c == '\n') *p++ = '\r';
-    *p++ = c;
-  }
-  length_ = static_cast<std::size_t>(p - line_.data());
+  char* const end = expand_line_ends(bytes, room(2 * bytes.size()));
+  length_ = static_cast<std::size_t>(end - line_.data());
 }
 
 void RecordWriter::note_field(char* end, int width) {
