@@ -31,7 +31,7 @@ int run_dialogue_command(Arguments) { return run_dialogue(); }
 
 // COORD NORMAL RECORD [N]: N is checked before any file is touched.
 int run_conversion_command(Arguments operands) {
-  Names names{operands[0], operands[1], operands[2]};
+  Names names{operands[0], operands[1], operands[2], {}};
   if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt);
   const std::optional<std::int32_t> sections = parse_section_count(operands[3]);
   if (!sections) {

@@ -59,10 +59,11 @@ class Dialogue {
     if (!console_.at_end() && !console_.failed()) out_.flush();
   }
 
-  std::optional<std::string> ask_name(std::string_view prompt) {
+  std::optional<std::string> ask_name(std::string_view prompt, bool& too_long) {
     ask(prompt);
     std::string name;
     if (!console_.read_word(name)) return std::nullopt;
+    too_long = console_.word_too_long();
     return name;
   }
 
@@ -80,10 +81,7 @@ struct DataFile {
   bool regular = false;  // a plain file: what is left after the last cross-section can be looked at
 };
 
-// A name the console kept only in part is refused whole, never opened cut short.
-bool fits(const std::string& name) { return name.size() <= input::kMaxWordBytes; }
-
-DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics& diagnostics,
+DataFile open_data_file(Role role, std::optional<std::string> name, bool too_long, Diagnostics& diagnostics,
                         std::vector<FileIdentity>& identities) {
   DataFile in{role, std::move(name), std::nullopt};
   if (!in.name) {
@@ -92,7 +90,7 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
     return in;
   }
   InputFile file;
-  if (fits(*in.name)) file = open_input(*in.name);
+  if (!too_long) file = open_input(*in.name);
   else file.error = name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
@@ -105,7 +103,8 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
 
 // The record file is never an input, nor a file that standard input,
 // output or error lead to: `guarded` holds the inputs, then those are added.
-std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
+std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, bool too_long,
+                                                Diagnostics& diagnostics,
                                                 std::vector<FileIdentity> guarded, RunSummary& summary) {
   using Records = RunSummary::Records;
   if (!name) {
@@ -125,7 +124,7 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
     ++stream;
   }
   RecordFile file;
-  if (fits(*name)) file = open_record_file(*name, guarded);
+  if (!too_long) file = open_record_file(*name, guarded);
   else file.error = name_too_long;
   if (file.same_as && *file.same_as < input_count) diagnostics.record_file_is_input(*name);
   else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
@@ -190,9 +189,10 @@ struct Console {
 RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const SectionCount& section_count) {
   RunSummary summary;
   std::vector<FileIdentity> identities;
-  DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), diagnostics, identities);
-  DataFile normals = open_data_file(Role::normals, std::move(names.normals), diagnostics, identities);
-  std::unique_ptr<records::ByteSink> sink = open_records(names.records, diagnostics, std::move(identities), summary);
+  DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
+                                            diagnostics, identities);
+  DataFile normals = open_data_file(Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
+  std::unique_ptr<records::ByteSink> sink = open_records(names.records, names.too_long.records, diagnostics, std::move(identities), summary);
   const bool writing = sink != nullptr;
   if (writing) sink = std::make_unique<CountingSink>(std::move(sink), summary.lines);
   records::RecordWriter writer(std::move(sink));
@@ -291,9 +291,9 @@ int run_dialogue() {
   dialogue.out().text("\n\n\n");
 
   Names names;
-  names.coordinates = dialogue.ask_name(texts::prompt_coordinates);
-  names.normals = dialogue.ask_name(texts::prompt_normals);
-  names.records = dialogue.ask_name(texts::prompt_records);
+  names.coordinates = dialogue.ask_name(texts::prompt_coordinates, names.too_long.coordinates);
+  names.normals = dialogue.ask_name(texts::prompt_normals, names.too_long.normals);
+  names.records = dialogue.ask_name(texts::prompt_records, names.too_long.records);
 
   const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&) {
     dialogue.ask(texts::prompt_sections);
