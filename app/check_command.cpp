@@ -49,9 +49,10 @@ std::string number(std::int64_t value) { return std::to_string(value); }
 
 int run_check(const std::string& coordinates_name, const std::string& normals_name,
               std::optional<std::int32_t> given, const CountSections& count) {
-  ConsoleStream out(standard_output);
+  ConsoleStream out(StandardStream::output);
   // One listing, errors and warnings alike, on standard output.
   Diagnostics diagnostics(out, out);
+  diagnostics.writes_nothing();
   Input coordinates = open(Role::coordinates, coordinates_name, diagnostics);
   Input normals = open(Role::normals, normals_name, diagnostics);
   const std::int32_t sections = given ? *given : coordinates.opened ? count(coordinates_name, diagnostics) : 0;

@@ -41,10 +41,10 @@ constexpr std::string_view kFirst = "\xC3\xB9\xC2\xB0 \xB0\xAA\xC0\xBB";  // 첫
 constexpr std::string_view kLeft = "\xC1\xC2\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1\xB8\xA6";  // 좌측 법선위치를
 constexpr std::string_view kThird = "\xBC\xC2\xC2\xB0 \xB0\xAA\xC0\xBB";  // 셋째 값을
 constexpr std::string_view kRight = "\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1\xB8\xA6";  // 우측 법선위치를
-constexpr std::string_view kButEnded = " \xC0\xD0\xBE\xEE\xBE\xDF \xC7\xCF\xB4\xC2\xB5\xA5 \xB5\xA5\xC0\xCC\xC5\xCD\xB0\xA1 \xB3\xA1\xB3\xB5\xBD\xC0\xB4\xCF\xB4\xD9. ";  //  읽어야 하는데 데이터가 끝났습니다. 
+constexpr std::string_view kButEnded = " \xC0\xD0\xBE\xEE\xBE\xDF \xC7\xCF\xB4\xC2\xB5\xA5 \xB5\xA5\xC0\xCC\xC5\xCD\xB0\xA1 \xB3\xA1\xB3\xB5\xBD\xC0\xB4\xCF\xB4\xD9";  //  읽어야 하는데 데이터가 끝났습니다
 constexpr std::string_view kButFound = " \xC0\xD0\xBE\xEE\xBE\xDF \xC7\xCF\xB4\xC2\xB5\xA5 \xBC\xFD\xC0\xDA\xB0\xA1 \xBE\xC6\xB4\xD1 ";  //  읽어야 하는데 숫자가 아닌 
-constexpr std::string_view kFound = "\xC0\xCC(\xB0\xA1) \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. ";  // 이(가) 있습니다. 
-constexpr std::string_view kReadError = " \xC0\xD0\xB4\xF8 \xC1\xDF \xC8\xAD\xC0\xCF\xC0\xBB \xB4\xF5 \xC0\xD0\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. ";  //  읽던 중 화일을 더 읽지 못했습니다. 
+constexpr std::string_view kFound = "\xC0\xCC(\xB0\xA1) \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // 이(가) 있습니다
+constexpr std::string_view kReadError = " \xC0\xD0\xB4\xF8 \xC1\xDF \xC8\xAD\xC0\xCF\xC0\xBB \xB4\xF5 \xC0\xD0\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";  //  읽던 중 화일을 더 읽지 못했습니다
 constexpr std::string_view kAllUnread = "\xC0\xD0\xC1\xF6 \xB8\xF8\xC7\xD1 \xB0\xAA\xC0\xBA 0\xC0\xB8\xB7\xCE \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 읽지 못한 값은 0으로 썼습니다
 constexpr std::string_view kNothingRead = "\xC0\xCC \xC8\xAD\xC0\xCF\xBF\xA1\xBC\xAD \xC0\xD0\xC0\xBA \xB0\xAA\xC0\xCC \xBE\xF8\xBE\xEE \xB8\xF0\xB5\xCE 0\xC0\xB8\xB7\xCE \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다
 constexpr std::string_view kFrom = "\xBA\xCE\xC5\xCD \xB4\xDC\xB8\xE9 ";  // 부터 단면 
@@ -270,8 +270,8 @@ void Diagnostics::stopped_by_failure(std::exception_ptr failure) {
 
 int report_unexpected_failure(std::exception_ptr failure) noexcept {
   try {
-    ConsoleStream out(standard_output);
-    ConsoleStream err(standard_error);
+    ConsoleStream out(StandardStream::output);
+    ConsoleStream err(StandardStream::error);
     Diagnostics(out, err).stopped_by_failure(failure);
   } catch (...) {  // not even that could be said: the exit status still says it
   }
@@ -313,12 +313,19 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
   else line.say(kButFound).quote(stop.found).say(kFound);
 
   // What the record file holds in place of the values not read: a failed
-  // read keeps the value last read, or leaves 0 where none ever was.
+  // read keeps the value last read, or leaves 0 where none ever was. A
+  // check writes nothing, so it says nothing of it.
   const bool nothing_read = section == 1 && (expected.value == V::station || expected.value == V::first);
-  if (nothing_read) line.say(kNothingRead);
-  else if (sections == 1) line.say(kAllUnread);
-  else if (section == sections) line.say(kSection).number(section).say(kOf).say(kUnread);
-  else line.say(kSection).number(section).say(kFrom).number(sections).say(kTo).say(kUnread);
+  if (!writes_) {
+  } else if (nothing_read) {
+    line.say(". ").say(kNothingRead);
+  } else if (sections == 1) {
+    line.say(". ").say(kAllUnread);
+  } else if (section == sections) {
+    line.say(". ").say(kSection).number(section).say(kOf).say(kUnread);
+  } else {
+    line.say(". ").say(kSection).number(section).say(kFrom).number(sections).say(kTo).say(kUnread);
+  }
 
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
   else if (stop.end_of_data) line.say(kCheckCount).number(sections).say(kCheckData);
@@ -353,8 +360,8 @@ void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, 
   line.say(kSection).number(std::int64_t{counted} + 1).say(kOf).say(kStation);
   if (stop.error != 0) line.say(kReadError);
   else line.say(kButFound).quote(stop.found).say(kFound);
-  if (counted == 0) line.say(kCountedNone);
-  else line.say(kCountedUpTo).number(counted).say(kCountedOnly);
+  if (counted == 0) line.say(". ").say(kCountedNone);
+  else line.say(". ").say(kCountedUpTo).number(counted).say(kCountedOnly);
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
   else line.say(kFixValue);
 }

@@ -72,6 +72,9 @@ class Diagnostics {
 
   // Whether anything was reported: the exit status.
   bool any() const { return any_; }
+  // For a run that writes no record file (a check): its texts then say
+  // nothing of what was written.
+  void writes_nothing() { writes_ = false; }
   // How many lines were, warnings not counted.
   std::int64_t count() const { return count_; }
 
@@ -108,6 +111,7 @@ class Diagnostics {
   ConsoleStream& out_;
   ConsoleStream& err_;
   bool any_ = false;
+  bool writes_ = true;
   std::int64_t count_ = 0;
   bool shared_terminal_;  // out_ and err_ show on one terminal
 };

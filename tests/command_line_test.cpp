@@ -153,12 +153,17 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
                                "장치는 안 됩니다). 빈칸이 든 화일명은 따옴표로 묶으십시오.\r\n"
                                "\r\n"
                                "  --preview  출력화일의 단면을 그린 미리보기(HTML)를 씁니다\r\n"
-                               "  --check    두 입력화일을 검사해 경고와 오류를 모두 보입니다 (화일은 쓰지 않습니다)\r\n"
+                               "  --check    두 입력화일을 검사만 하고 경고와 오류를 모두 보입니다\r\n"
                                "  --help     이 도움말을 보이고 끝냅니다\r\n"
                                "  --version  판 번호를 보이고 끝냅니다\r\n"
                                "\r\n"
                                "끝 상태: 0 알릴 것 없음, 1 메시지를 냄, 2 잘못된 인자\r\n"
                                "자세한 설명: man kirvel\r\n"));
+  // Every line fits an 80-column console: a code page 949 syllable takes two
+  // bytes and two columns.
+  for (std::size_t start = 0, end; (end = outcome.out.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    EXPECT_LT(end - start, 80u) << outcome.out.substr(start, end - start);
+  }
   EXPECT_EQ(outcome.err, "");
   expect_no_files();
 }
