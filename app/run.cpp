@@ -67,8 +67,8 @@ class Dialogue {
   }
 
  private:
-  ConsoleStream out_{standard_output};
-  ConsoleStream err_{standard_error};
+  ConsoleStream out_{StandardStream::output};
+  ConsoleStream err_{StandardStream::error};
   input::TextSource console_;
 };
 
@@ -203,7 +203,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   SurveyCheck check(sections, false);
   if (count.given) check.answer(count.written, count.after, sections);
 
-  ProgressLine progress(console.out, console.err, sections, is_terminal(standard_error));
+  ProgressLine progress(console.out, console.err, sections, is_terminal(StandardStream::error));
   ConversionEvents events;
   events.stopped = [&](DataSource source, const DataStop& stop) {
     progress.clear();
@@ -243,7 +243,7 @@ std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostic
 // On a terminal the run ends with what it wrote, on a line of its own; a pipe
 // or a file gets nothing more.
 int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary) {
-  if (is_terminal(standard_output)) {
+  if (is_terminal(StandardStream::output)) {
     if (out.line_open()) out.text("\n");
     show_closing_line(out, summary);
   }
@@ -313,8 +313,8 @@ int run_dialogue() {
 }
 
 int run_conversion(Names names, std::optional<std::int32_t> sections) {
-  ConsoleStream out(standard_output);
-  ConsoleStream err(standard_error);
+  ConsoleStream out(StandardStream::output);
+  ConsoleStream err(StandardStream::error);
   Diagnostics diagnostics(out, err);
   if (!sections && !can_be_read_twice(*names.coordinates)) {
     diagnostics.cannot_count(*names.coordinates);
