@@ -49,7 +49,7 @@ std::string number(std::int64_t value) { return std::to_string(value); }
 
 int run_check(const std::string& coordinates_name, const std::string& normals_name,
               std::optional<std::int32_t> given, const CountSections& count) {
-  ConsoleStream out(standard_output);
+  ConsoleStream out(StandardStream::output);
   // One listing, errors and warnings alike, on standard output.
   Diagnostics diagnostics(out, out);
   diagnostics.writes_nothing();

@@ -16,13 +16,13 @@ namespace kirvel::app {
 namespace {
 
 int show_usage(Arguments) {
-  ConsoleStream out(standard_output);
+  ConsoleStream out(StandardStream::output);
   out.text(texts::usage);
   return 0;
 }
 
 int show_version(Arguments) {
-  ConsoleStream out(standard_output);
+  ConsoleStream out(StandardStream::output);
   out.text("kirvel " KIRVEL_VERSION "\n");
   return 0;
 }
@@ -31,12 +31,12 @@ int run_dialogue_command(Arguments) { return run_dialogue(); }
 
 // COORD NORMAL RECORD [N]: N is checked before any file is touched.
 int run_conversion_command(Arguments operands) {
-  Names names{operands[0], operands[1], operands[2]};
+  Names names{operands[0], operands[1], operands[2], {}};
   if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt);
   const std::optional<std::int32_t> sections = parse_section_count(operands[3]);
   if (!sections) {
-    ConsoleStream out(standard_output);
-    ConsoleStream err(standard_error);
+    ConsoleStream out(StandardStream::output);
+    ConsoleStream err(StandardStream::error);
     Diagnostics(out, err).section_count_refused(operands[3]);
     return 2;
   }
@@ -50,14 +50,14 @@ int run_check_command(Arguments operands) {
   if (operands.size() > 2) {
     sections = parse_section_count(operands[2]);
     if (!sections) {
-      ConsoleStream out(standard_output);
-      ConsoleStream err(standard_error);
+      ConsoleStream out(StandardStream::output);
+      ConsoleStream err(StandardStream::error);
       Diagnostics(out, err).section_count_refused(operands[2]);
       return 2;
     }
   } else if (!can_be_read_twice(operands[0])) {
-    ConsoleStream out(standard_output);
-    ConsoleStream err(standard_error);
+    ConsoleStream out(StandardStream::output);
+    ConsoleStream err(StandardStream::error);
     Diagnostics(out, err).cannot_count(operands[0]);
     return 2;
   }
@@ -125,8 +125,8 @@ Request parse_arguments(Arguments arguments) {
 
 int dispatch(const Request& request) {
   if (request.command != nullptr) return request.command->run(request.operands);
-  ConsoleStream out(standard_output);
-  ConsoleStream err(standard_error);
+  ConsoleStream out(StandardStream::output);
+  ConsoleStream err(StandardStream::error);
   Diagnostics diagnostics(out, err);
   if (!request.missing.empty()) diagnostics.argument_missing(request.missing);
   else diagnostics.argument_refused(request.unknown);

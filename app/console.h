@@ -12,8 +12,8 @@
 
 namespace kirvel::app {
 
-inline constexpr int standard_output = 1;
-inline constexpr int standard_error = 2;
+// The two streams the dialogue writes to; the values are their descriptors.
+enum class StandardStream { output = 1, error = 2 };
 
 // Readies the three standard streams before anything else runs; false when
 // they cannot be made safe to use.
@@ -25,7 +25,7 @@ bool prepare_standard_streams();
 std::vector<std::string> program_arguments(int argc, char** argv);
 
 // A tty, or a Windows console: a person reads it.
-bool is_terminal(int stream);
+bool is_terminal(StandardStream stream);
 
 // Whether a window would close with the program before anything in it could
 // be read: the console is the program's alone (it was started by a
@@ -48,7 +48,7 @@ bool input_is_a_terminal();
 
 class ConsoleStream {
  public:
-  explicit ConsoleStream(int stream);  // standard_output or standard_error
+  explicit ConsoleStream(StandardStream stream);
   ~ConsoleStream();
   ConsoleStream(const ConsoleStream&) = delete;
   ConsoleStream& operator=(const ConsoleStream&) = delete;

@@ -270,8 +270,8 @@ void Diagnostics::stopped_by_failure(std::exception_ptr failure) {
 
 int report_unexpected_failure(std::exception_ptr failure) noexcept {
   try {
-    ConsoleStream out(standard_output);
-    ConsoleStream err(standard_error);
+    ConsoleStream out(StandardStream::output);
+    ConsoleStream err(StandardStream::error);
     Diagnostics(out, err).stopped_by_failure(failure);
   } catch (...) {  // not even that could be said: the exit status still says it
   }

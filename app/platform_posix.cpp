@@ -250,7 +250,7 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return arguments;
 }
 
-bool is_terminal(int stream) { return isatty(stream) != 0; }
+bool is_terminal(StandardStream stream) { return isatty(static_cast<int>(stream)) != 0; }
 
 void hold_window() {}
 
@@ -291,15 +291,15 @@ std::string error_text(int error) {
 const int name_too_long = ENAMETOOLONG;
 
 struct ConsoleStream::State {
-  explicit State(int stream) : fd(stream) {}
+  explicit State(StandardStream stream) : fd(static_cast<int>(stream)) {}
   int fd;
   iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);  // open while the stream is a UTF-8 terminal
   std::string buffer;
   std::string converted;
 };
 
-ConsoleStream::ConsoleStream(int stream) : state_(std::make_unique<State>(stream)) {
-  if (is_utf8_terminal(stream)) state_->to_utf8 = iconv_open("UTF-8", "CP949");
+ConsoleStream::ConsoleStream(StandardStream stream) : state_(std::make_unique<State>(stream)) {
+  if (is_utf8_terminal(state_->fd)) state_->to_utf8 = iconv_open("UTF-8", "CP949");
 }
 
 ConsoleStream::~ConsoleStream() {

@@ -324,8 +324,8 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return arguments;
 }
 
-bool is_terminal(int stream) {
-  return is_console(GetStdHandle(stream == standard_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE));
+bool is_terminal(StandardStream stream) {
+  return is_console(GetStdHandle(stream == StandardStream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE));
 }
 
 void hold_window() {
@@ -336,7 +336,7 @@ void hold_window() {
   // Keys typed before the question do not answer it; one pressed once it shows does.
   FlushConsoleInputBuffer(input);
   {
-    ConsoleStream out(standard_output);
+    ConsoleStream out(StandardStream::output);
     out.text(texts::press_any_key);
   }
   for (;;) {
@@ -409,8 +409,8 @@ std::string error_text(int error) {
 // To a console go UTF-16 characters, shown right on any console code page;
 // to a pipe or a file the bytes, as on every other system.
 struct ConsoleStream::State {
-  explicit State(int stream)
-      : handle(GetStdHandle(stream == standard_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)),
+  explicit State(StandardStream stream)
+      : handle(GetStdHandle(stream == StandardStream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)),
         console(is_console(handle)) {}
   HANDLE handle;
   bool console;
@@ -432,7 +432,7 @@ struct ConsoleStream::State {
   }
 };
 
-ConsoleStream::ConsoleStream(int stream) : state_(std::make_unique<State>(stream)) {}
+ConsoleStream::ConsoleStream(StandardStream stream) : state_(std::make_unique<State>(stream)) {}
 
 ConsoleStream::~ConsoleStream() { flush(); }
 

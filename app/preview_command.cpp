@@ -173,8 +173,8 @@ bool names_a_record_file(const std::string& name) {
 }
 
 int preview(const std::string& record_name, const std::optional<std::string>& page_name) {
-  ConsoleStream out(standard_output);
-  ConsoleStream err(standard_error);
+  ConsoleStream out(StandardStream::output);
+  ConsoleStream err(StandardStream::error);
   const WholeFile record = read_whole_file(record_name);
   if (record.error != 0) {
     Diagnostic(out, err).file(kRecordFile, record_name).say(kCannotRead).reason(record.error);

@@ -59,16 +59,17 @@ class Dialogue {
     if (!console_.at_end() && !console_.failed()) out_.flush();
   }
 
-  std::optional<std::string> ask_name(std::string_view prompt) {
+  std::optional<std::string> ask_name(std::string_view prompt, bool& too_long) {
     ask(prompt);
     std::string name;
     if (!console_.read_word(name)) return std::nullopt;
+    too_long = console_.word_too_long();
     return name;
   }
 
  private:
-  ConsoleStream out_{standard_output};
-  ConsoleStream err_{standard_error};
+  ConsoleStream out_{StandardStream::output};
+  ConsoleStream err_{StandardStream::error};
   input::TextSource console_;
 };
 
@@ -80,10 +81,7 @@ struct DataFile {
   bool regular = false;  // a plain file: what is left after the last cross-section can be looked at
 };
 
-// A name the console kept only in part is refused whole, never opened cut short.
-bool fits(const std::string& name) { return name.size() <= input::kMaxWordBytes; }
-
-DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics& diagnostics,
+DataFile open_data_file(Role role, std::optional<std::string> name, bool too_long, Diagnostics& diagnostics,
                         std::vector<FileIdentity>& identities) {
   DataFile in{role, std::move(name), std::nullopt};
   if (!in.name) {
@@ -92,7 +90,7 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
     return in;
   }
   InputFile file;
-  if (fits(*in.name)) file = open_input(*in.name);
+  if (!too_long) file = open_input(*in.name);
   else file.error = name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
@@ -105,7 +103,8 @@ DataFile open_data_file(Role role, std::optional<std::string> name, Diagnostics&
 
 // The record file is never an input, nor a file that standard input,
 // output or error lead to: `guarded` holds the inputs, then those are added.
-std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, Diagnostics& diagnostics,
+std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, bool too_long,
+                                                Diagnostics& diagnostics,
                                                 std::vector<FileIdentity> guarded, RunSummary& summary) {
   using Records = RunSummary::Records;
   if (!name) {
@@ -125,7 +124,7 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
     ++stream;
   }
   RecordFile file;
-  if (fits(*name)) file = open_record_file(*name, guarded);
+  if (!too_long) file = open_record_file(*name, guarded);
   else file.error = name_too_long;
   if (file.same_as && *file.same_as < input_count) diagnostics.record_file_is_input(*name);
   else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
@@ -190,9 +189,10 @@ struct Console {
 RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const SectionCount& section_count) {
   RunSummary summary;
   std::vector<FileIdentity> identities;
-  DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), diagnostics, identities);
-  DataFile normals = open_data_file(Role::normals, std::move(names.normals), diagnostics, identities);
-  std::unique_ptr<records::ByteSink> sink = open_records(names.records, diagnostics, std::move(identities), summary);
+  DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
+                                            diagnostics, identities);
+  DataFile normals = open_data_file(Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
+  std::unique_ptr<records::ByteSink> sink = open_records(names.records, names.too_long.records, diagnostics, std::move(identities), summary);
   const bool writing = sink != nullptr;
   if (writing) sink = std::make_unique<CountingSink>(std::move(sink), summary.lines);
   records::RecordWriter writer(std::move(sink));
@@ -203,7 +203,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   SurveyCheck check(sections, false);
   if (count.given) check.answer(count.written, count.after, sections);
 
-  ProgressLine progress(console.out, console.err, sections, is_terminal(standard_error));
+  ProgressLine progress(console.out, console.err, sections, is_terminal(StandardStream::error));
   ConversionEvents events;
   events.stopped = [&](DataSource source, const DataStop& stop) {
     progress.clear();
@@ -243,7 +243,7 @@ std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostic
 // On a terminal the run ends with what it wrote, on a line of its own; a pipe
 // or a file gets nothing more.
 int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary) {
-  if (is_terminal(standard_output)) {
+  if (is_terminal(StandardStream::output)) {
     if (out.line_open()) out.text("\n");
     show_closing_line(out, summary);
   }
@@ -291,9 +291,9 @@ int run_dialogue() {
   dialogue.out().text("\n\n\n");
 
   Names names;
-  names.coordinates = dialogue.ask_name(texts::prompt_coordinates);
-  names.normals = dialogue.ask_name(texts::prompt_normals);
-  names.records = dialogue.ask_name(texts::prompt_records);
+  names.coordinates = dialogue.ask_name(texts::prompt_coordinates, names.too_long.coordinates);
+  names.normals = dialogue.ask_name(texts::prompt_normals, names.too_long.normals);
+  names.records = dialogue.ask_name(texts::prompt_records, names.too_long.records);
 
   const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&) {
     dialogue.ask(texts::prompt_sections);
@@ -313,8 +313,8 @@ int run_dialogue() {
 }
 
 int run_conversion(Names names, std::optional<std::int32_t> sections) {
-  ConsoleStream out(standard_output);
-  ConsoleStream err(standard_error);
+  ConsoleStream out(StandardStream::output);
+  ConsoleStream err(StandardStream::error);
   Diagnostics diagnostics(out, err);
   if (!sections && !can_be_read_twice(*names.coordinates)) {
     diagnostics.cannot_count(*names.coordinates);

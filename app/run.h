@@ -14,6 +14,13 @@ struct Names {
   std::optional<std::string> coordinates;
   std::optional<std::string> normals;
   std::optional<std::string> records;
+  // Which of them the console read longer than a name may be: each is
+  // refused whole, never opened as a name cut short.
+  struct TooLong {
+    bool coordinates = false;
+    bool normals = false;
+    bool records = false;
+  } too_long;
 };
 
 // Each returns the exit status: 0 when nothing had to be reported, else 1.

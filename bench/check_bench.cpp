@@ -1,7 +1,7 @@
 // What the survey checks cost a conversion: the same survey converted in
-// memory with and without them, alternately, in the conversion's own two
-// threads and with everything on one thread; then the checks alone on the
-// cross-sections read beforehand. Prints the medians and the checks' share.
+// memory with and without them, alternately, on the conversion's own threads
+// and with everything on one thread; then the checks alone on the
+// cross-sections as they are read. Prints the medians and the checks' share.
 //
 //   check_bench COORDINATES NORMALS [RUNS]     (bench/compare.sh runs it)
 //
@@ -174,10 +174,10 @@ int main(int argc, char** argv) {
   const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 5;
   const std::int32_t sections = count_sections(coordinates);
   std::printf("survey: %d cross-sections, median of %d runs, record lines dropped\n", sections, runs);
-  const double ahead = compare("conversion (two threads)", Convert(app::convert), coordinates, normals, sections, runs);
+  const double ahead = compare("conversion (its own threads)", Convert(app::convert), coordinates, normals, sections, runs);
   compare("conversion (one thread)", Convert(app::detail::convert_in_step), coordinates, normals, sections, runs);
   const double checks = checks_alone(coordinates, normals, sections, runs);
-  std::printf("the checks' own work: %.2f %% of the conversion in memory (two threads, without its writes)\n",
+  std::printf("the checks' own work: %.2f %% of the conversion in memory (its own threads, without its writes)\n",
               100.0 * checks / ahead);
   return 0;
 }

@@ -40,8 +40,29 @@ struct Offsets {
   double high = 0.0;
 };
 
+// The usual cross-section, offsets that are numbers and never run backwards,
+// in a pass without branches on the way; anything else goes the careful way.
+bool scan_usual(std::span<const input::Point> points, Offsets& o) {
+  if (points.empty()) return true;
+  bool unusual = false;
+  double low = points[0].x;
+  double high = points[0].x;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double x = points[i].x;
+    unusual |= !(x >= points[i - 1].x);  // backwards, or a NaN on either side
+    low = x < low ? x : low;
+    high = x > high ? x : high;
+  }
+  if (unusual || std::isnan(points[0].x)) return false;
+  o.any = true;
+  o.low = low;
+  o.high = high;
+  return true;
+}
+
 Offsets scan(std::span<const input::Point> points) {
   Offsets o;
+  if (scan_usual(points, o)) return o;
   double last = 0.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const double x = points[i].x;

@@ -182,6 +182,7 @@ bool TextSource::read_word(std::string& target) {
     if (target.size() <= kMaxWordBytes) target.push_back(static_cast<char>(c));
     advance();
   }
+  word_too_long_ = target.size() > kMaxWordBytes;
   if (c == kEnd) at_end_ = true;
   return true;
 }

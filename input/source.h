@@ -40,9 +40,8 @@ struct Stop {
 };
 
 // Words are file names. One longer than this is kept as its first
-// kMaxWordBytes + 1 bytes and the rest is read past: memory stays bounded, and
-// the name kept is still longer than any file system allows, so it can never
-// open a file as a name cut short.
+// kMaxWordBytes + 1 bytes, the rest is read past and word_too_long() says so:
+// memory stays bounded, and a name kept only in part is never opened.
 inline constexpr std::size_t kMaxWordBytes = std::size_t{1} << 20;
 
 class TextSource {
@@ -55,6 +54,10 @@ class TextSource {
   bool read_word(std::string& target);
   bool read_integer(std::int32_t& target);
   bool read_real(double& target);
+
+  // Whether the last word read was longer than kMaxWordBytes: one kept only
+  // in part, or whole at kMaxWordBytes + 1 bytes.
+  bool word_too_long() const { return word_too_long_; }
 
   bool at_end() const { return at_end_; }
   bool failed() const { return failed_; }
@@ -107,6 +110,7 @@ class TextSource {
   std::array<char, 15> integer_text_{};
   std::size_t integer_text_size_ = 0;
   char after_integer_ = 0;
+  bool word_too_long_ = false;
   std::function<void()> before_waiting_;
 };
 

@@ -378,9 +378,9 @@ TEST(TextSource, LongWord) {
   }
 }
 
-// A word beyond the bound is kept one byte past it, so that it stays longer
-// than the bound and is never taken for a shorter name; the rest of it is
-// read past and the next word follows.
+// A word beyond the bound is kept one byte past it and says it is too long,
+// so that it is never taken for a shorter name; the rest of it is read past
+// and the next word follows, not too long.
 TEST(TextSource, WordBeyondTheBoundIsKeptOneBytePastIt) {
   for (const std::size_t extra : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{100'000}}) {
     SCOPED_TRACE("extra " + std::to_string(extra));
@@ -389,7 +389,9 @@ TEST(TextSource, WordBeyondTheBoundIsKeptOneBytePastIt) {
     std::string kept;
     ASSERT_TRUE(source.read_word(kept));
     EXPECT_EQ(kept, word_text.substr(0, kMaxWordBytes + 1));
+    EXPECT_EQ(source.word_too_long(), extra > 0);
     expect_step(source, word("next"));
+    EXPECT_FALSE(source.word_too_long());
   }
 }
 
