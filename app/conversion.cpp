@@ -1,14 +1,11 @@
 #include "app/conversion.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "app/line_ring.h"
 #include "records/section_records.h"
@@ -39,7 +36,7 @@ class RingSink final : public records::ByteSink {
     return 0;
   }
   int close() override { return 0; }
-  // From now on nothing reaches the ring: the formatter is ending on an exception.
+  // From now on nothing reaches the ring: the maker is ending on an exception.
   void drop() { dropped_ = true; }
 
  private:
@@ -63,48 +60,37 @@ class PublishBeforeWaiting {
   input::TextSource& source_;
 };
 
-// A cross-section as it passes from the reading thread to the formatting
-// one, followed by its pairs (those read, at most the point count) in chunks.
-struct SectionHead {
-  double station = 0.0;
-  double left = 0.0;
-  double right = 0.0;
-  std::int32_t number = 0;
-  std::int32_t point_count = 0;
-  std::int32_t pairs = 0;
-  std::int32_t repeats = 0;  // cross-sections after it that are not made
-  std::uint16_t mark = 0;    // the mark its lines start with
-};
-constexpr std::size_t kChunkPairs = 1024;
-
-// Reads every cross-section and passes it on, typed, through the ring of
-// values.
-class Reader {
+// Reads every cross-section, makes its lines and puts them in the ring, a
+// mark before each cross-section's lines.
+class Maker {
  public:
-  Reader(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections, LineRing& values,
-         const ConversionEvents& events, const std::atomic<bool>& writing)
-      : coordinates_(coordinates), normals_(normals), sections_(sections), values_(values), events_(events),
-        writing_(writing) {}
+  Maker(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections, LineRing& lines,
+        const ConversionEvents& events, const std::atomic<bool>& writing)
+      : coordinates_(coordinates), normals_(normals), sections_(sections), ring_(lines), events_(events),
+        writing_(writing), lines_(make_sink(lines)) {}
 
   void run() {
-    const PublishBeforeWaiting coordinates_publish(coordinates_, values_);
-    const PublishBeforeWaiting normals_publish(normals_, values_);
+    const PublishBeforeWaiting coordinates_publish(coordinates_, ring_);
+    const PublishBeforeWaiting normals_publish(normals_, ring_);
+    lines_.header_records(sections_);
     // Counted so that the last number is sections itself, even at the
     // largest int32.
     for (std::int32_t made = 0; made < sections_;) {
-      if (read(++made) > 0) break;
+      if (make(++made) > 0) break;
     }
   }
 
-  // On the reading thread: its error reaches the formatting thread.
+  // On the making thread: its error reaches the writing thread; a writing
+  // thread that left ends it quietly.
   void run_to_end() {
     try {
       run();
-      values_.finish();
+      ring_.finish();
     } catch (const LineRing::Abandoned&) {
-      values_.finish();
+      ring_.finish();
     } catch (...) {
-      values_.finish(std::current_exception());
+      sink_->drop();  // the writer's last line must not reach the ring as it unwinds
+      ring_.finish(std::current_exception());
     }
   }
 
@@ -113,11 +99,20 @@ class Reader {
   const std::optional<DataStop>& stop(DataSource source) const {
     return stops_[source == DataSource::coordinates ? 0 : 1];
   }
+  std::int32_t first_overflow() const { return first_overflow_; }
+  double first_overflow_station() const { return first_overflow_station_; }
+  const records::RecordWriter::Overflow& overflow() const { return lines_.overflow(); }
 
  private:
-  // Reads cross-section `number` and passes it on; returns how many
+  std::unique_ptr<RingSink> make_sink(LineRing& lines) {
+    auto sink = std::make_unique<RingSink>(lines);
+    sink_ = sink.get();
+    return sink;
+  }
+
+  // Reads cross-section `number` and makes its lines; returns how many
   // cross-sections after it need not be made.
-  std::int32_t read(std::int32_t number) {
+  std::int32_t make(std::int32_t number) {
     std::size_t station_line = 0;
     std::size_t first_line = 0;
     const auto coordinates_stop = input::read_cross_section(coordinates_, section_, &station_line);
@@ -136,25 +131,22 @@ class Reader {
     const bool unseen = coordinates_.failed() && normals_.failed() && !writing_.load(std::memory_order_relaxed);
     const std::int32_t repeats = unseen ? sections_ - number : 0;
     if (events_.seen) tell_seen(number, station_line, first_line, !coordinates_stop && !normals_stop, repeats);
-    pass_on(number, mark, repeats);
+    write_lines(number, mark, repeats);
     return repeats;
   }
 
-  void pass_on(std::int32_t number, std::uint16_t mark, std::int32_t repeats) {
-    const std::span<const input::Point> pairs = section_.points();
-    SectionHead head;
-    head.station = section_.station;
-    head.left = positions_.left;
-    head.right = positions_.right;
-    head.number = number;
-    head.point_count = section_.point_count;
-    head.pairs = static_cast<std::int32_t>(pairs.size());  // at most the point count
-    head.repeats = repeats;
-    head.mark = mark;
-    values_.put_line({reinterpret_cast<const char*>(&head), sizeof head});
-    for (std::size_t at = 0; at < pairs.size(); at += kChunkPairs) {
-      const std::span<const input::Point> chunk = pairs.subspan(at, std::min(kChunkPairs, pairs.size() - at));
-      values_.put_line({reinterpret_cast<const char*>(chunk.data()), chunk.size_bytes()});
+  void write_lines(std::int32_t number, std::uint16_t mark, std::int32_t repeats) {
+    ring_.put_mark(mark);
+    const std::uint64_t overflowed = lines_.overflow().fields;
+    records::write_section(lines_, section_, positions_);
+    if (lines_.error() != 0) throw LineRing::Abandoned{};  // the taker has left
+    if (first_overflow_ == 0 && lines_.overflow().fields > 0) {
+      first_overflow_ = number;
+      first_overflow_station_ = section_.station;
+    }
+    if (repeats > 0) {
+      const std::uint64_t each = lines_.overflow().fields - overflowed;
+      lines_.add_overflow({each * static_cast<std::uint64_t>(repeats), {}, {}});
     }
   }
 
@@ -185,102 +177,16 @@ class Reader {
   input::TextSource& coordinates_;
   input::TextSource& normals_;
   const std::int32_t sections_;
-  LineRing& values_;
+  LineRing& ring_;
   const ConversionEvents& events_;
   const std::atomic<bool>& writing_;
+  RingSink* sink_ = nullptr;
+  records::RecordWriter lines_;
   // One instance of each for the whole run: a value that fails to be read
   // keeps what the previous cross-section left in it.
   input::CrossSection section_;
   input::NormalPositions positions_;
   std::array<std::optional<DataStop>, 2> stops_;
-};
-
-// Makes the record lines of each cross-section passed on by the reader and
-// puts them in the ring of lines, a mark before each cross-section's lines.
-class Formatter {
- public:
-  Formatter(std::int32_t sections, LineRing& values, LineRing& lines)
-      : sections_(sections), values_(values), lines_ring_(lines), lines_(make_sink(lines)) {
-    // What is made goes on before the formatter waits for the reader.
-    values_.before_taking_more([this] { lines_ring_.publish(); });
-  }
-
-  void start() { lines_.header_records(sections_); }
-
-  // Takes what the reader passed on: until it has finished, or in step until
-  // nothing is left. A cross-section is made once its last pair is there.
-  void drain() {
-    LineRing::Entry entry;
-    while (values_.take(entry)) {
-      if (wanted_ < 0) {
-        std::memcpy(&head_, entry.line.data(), sizeof head_);
-        pairs_.clear();
-        wanted_ = head_.pairs;
-      } else {
-        // The ring keeps entries 4-byte aligned: the pairs are copied out.
-        const std::size_t at = pairs_.size();
-        pairs_.resize(at + entry.line.size() / sizeof(input::Point));
-        std::memcpy(pairs_.data() + at, entry.line.data(), entry.line.size());
-      }
-      if (pairs_.size() == static_cast<std::size_t>(wanted_)) make();
-    }
-  }
-
-  // On the formatting thread: the reader's error, or its own, reaches the
-  // writing thread; a writing thread that left ends the reader too.
-  void run_to_end() {
-    try {
-      start();
-      drain();
-      lines_ring_.finish();
-    } catch (const LineRing::Abandoned&) {
-      values_.leave();
-      lines_ring_.finish();
-    } catch (...) {
-      sink_->drop();  // the writer's last line must not reach the ring as it unwinds
-      values_.leave();
-      lines_ring_.finish(std::current_exception());
-    }
-  }
-
-  std::int32_t first_overflow() const { return first_overflow_; }
-  double first_overflow_station() const { return first_overflow_station_; }
-  const records::RecordWriter::Overflow& overflow() const { return lines_.overflow(); }
-
- private:
-  std::unique_ptr<RingSink> make_sink(LineRing& lines) {
-    auto sink = std::make_unique<RingSink>(lines);
-    sink_ = sink.get();
-    return sink;
-  }
-
-  void make() {
-    wanted_ = -1;
-    lines_ring_.put_mark(head_.mark);
-    const std::uint64_t overflowed = lines_.overflow().fields;
-    input::NormalPositions positions;
-    positions.left = head_.left;
-    positions.right = head_.right;
-    records::write_section(lines_, records::SectionValues{head_.station, head_.point_count, pairs_}, positions);
-    if (lines_.error() != 0) throw LineRing::Abandoned{};  // the taker has left
-    if (first_overflow_ == 0 && lines_.overflow().fields > 0) {
-      first_overflow_ = head_.number;
-      first_overflow_station_ = head_.station;
-    }
-    if (head_.repeats > 0) {
-      const std::uint64_t each = lines_.overflow().fields - overflowed;
-      lines_.add_overflow({each * static_cast<std::uint64_t>(head_.repeats), {}, {}});
-    }
-  }
-
-  const std::int32_t sections_;
-  LineRing& values_;
-  LineRing& lines_ring_;
-  RingSink* sink_ = nullptr;
-  records::RecordWriter lines_;
-  SectionHead head_;
-  std::int32_t wanted_ = -1;  // pairs of head_ still to come in all; -1 before a head
-  std::vector<input::Point> pairs_;  // grows only as far as the data
   std::int32_t first_overflow_ = 0;
   double first_overflow_station_ = 0.0;
 };
@@ -289,9 +195,9 @@ class Formatter {
 // each data stop as it reaches the cross-section the stop is in.
 class Taker {
  public:
-  Taker(LineRing& ring, const Reader& reader, records::RecordWriter& writer, const ConversionEvents& events,
+  Taker(LineRing& ring, const Maker& maker, records::RecordWriter& writer, const ConversionEvents& events,
         std::atomic<bool>& writing)
-      : ring_(ring), reader_(reader), writer_(writer), events_(events), writing_(writing) {}
+      : ring_(ring), maker_(maker), writer_(writer), events_(events), writing_(writing) {}
 
   // Takes until the ring is finished, or in step until it is empty.
   void drain() {
@@ -317,12 +223,12 @@ class Taker {
   void reach(std::uint16_t mark) {
     if ((mark & kSectionMark) != 0) ++sections_;
     if (!events_.stopped) return;
-    if ((mark & kCoordinatesStopped) != 0) events_.stopped(DataSource::coordinates, *reader_.stop(DataSource::coordinates));
-    if ((mark & kNormalsStopped) != 0) events_.stopped(DataSource::normals, *reader_.stop(DataSource::normals));
+    if ((mark & kCoordinatesStopped) != 0) events_.stopped(DataSource::coordinates, *maker_.stop(DataSource::coordinates));
+    if ((mark & kNormalsStopped) != 0) events_.stopped(DataSource::normals, *maker_.stop(DataSource::normals));
   }
 
   LineRing& ring_;
-  const Reader& reader_;
+  const Maker& maker_;
   records::RecordWriter& writer_;
   const ConversionEvents& events_;
   std::atomic<bool>& writing_;
@@ -331,60 +237,47 @@ class Taker {
   std::uint64_t lines_ = 0;
 };
 
-ConversionReport finish_report(const Reader& reader, const Formatter& formatter, records::RecordWriter& writer) {
-  writer.add_overflow(formatter.overflow());
+ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer) {
+  writer.add_overflow(maker.overflow());
   writer.end_record();
   ConversionReport report;
-  report.coordinates = reader.stop(DataSource::coordinates);
-  report.normals = reader.stop(DataSource::normals);
-  report.first_overflow_section = formatter.first_overflow();
-  report.first_overflow_station = formatter.first_overflow_station();
+  report.coordinates = maker.stop(DataSource::coordinates);
+  report.normals = maker.stop(DataSource::normals);
+  report.first_overflow_section = maker.first_overflow();
+  report.first_overflow_station = maker.first_overflow_station();
   return report;
 }
 
 }  // namespace
 
-// Three threads: one reads, one formats, and the caller's hands the lines to
-// the file, so that neither reading nor formatting sets the pace.
+// Two threads: one reads and makes the lines, and the caller's hands them to
+// the file, so that neither reading nor formatting sits between one line's
+// write and the next.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
                          records::RecordWriter& writer, const ConversionEvents& events) {
   std::atomic<bool> writing = writer.writing();
-  LineRing values;
   LineRing lines;
-  Reader reader(coordinates, normals, sections, values, events, writing);
-  Formatter formatter(sections, values, lines);
-  std::thread formatting;
-  std::thread reading;
+  Maker maker(coordinates, normals, sections, lines, events, writing);
+  std::thread making;
   try {
-    formatting = std::thread(&Formatter::run_to_end, &formatter);
+    making = std::thread(&Maker::run_to_end, &maker);
   } catch (const std::system_error&) {
     // No thread to be had: the same, slower.
     return detail::convert_in_step(coordinates, normals, sections, writer, events);
   }
-  try {
-    reading = std::thread(&Reader::run_to_end, &reader);
-  } catch (const std::system_error&) {
-    values.finish();  // nothing was read: the formatter ends, and its lines are dropped
-    formatting.join();
-    return detail::convert_in_step(coordinates, normals, sections, writer, events);
-  }
   {
-    // However the taking ends, the other two are told and waited for.
+    // However the taking ends, the maker is told and waited for.
     struct Join {
-      LineRing& values;
       LineRing& lines;
-      std::thread& formatting;
-      std::thread& reading;
+      std::thread& making;
       ~Join() {
         lines.leave();
-        values.leave();
-        formatting.join();
-        reading.join();
+        making.join();
       }
-    } join{values, lines, formatting, reading};
-    Taker(lines, reader, writer, events, writing).drain();
+    } join{lines, making};
+    Taker(lines, maker, writer, events, writing).drain();
   }
-  return finish_report(reader, formatter, writer);
+  return finish_report(maker, writer);
 }
 
 ConversionReport detail::convert_in_step(input::TextSource& coordinates, input::TextSource& normals,
@@ -392,19 +285,13 @@ ConversionReport detail::convert_in_step(input::TextSource& coordinates, input::
                                          const ConversionEvents& events) {
   std::atomic<bool> writing = writer.writing();
   Taker* taker = nullptr;
-  Formatter* formatter = nullptr;
   LineRing lines(LineRing::kCapacity, [&taker] { taker->drain(); });
-  LineRing values(LineRing::kCapacity, [&formatter] { formatter->drain(); });
-  Reader reader(coordinates, normals, sections, values, events, writing);
-  Formatter in_step_formatter(sections, values, lines);
-  Taker in_step_taker(lines, reader, writer, events, writing);
+  Maker maker(coordinates, normals, sections, lines, events, writing);
+  Taker in_step_taker(lines, maker, writer, events, writing);
   taker = &in_step_taker;
-  formatter = &in_step_formatter;
-  in_step_formatter.start();
-  reader.run();
-  values.finish();
+  maker.run();
   lines.finish();
-  return finish_report(reader, in_step_formatter, writer);
+  return finish_report(maker, writer);
 }
 
 }  // namespace kirvel::app

@@ -68,10 +68,10 @@ struct ConversionEvents {
   std::function<void(std::int32_t sections, std::uint64_t bytes)> progress;
 };
 
-// Writes everything but does not close the writer. The sources are read on
-// one thread and the lines made on another, ahead of the writing on the
-// caller's (all in step when no thread can be had); the sources are not
-// touched again once this returns. When
+// Writes everything but does not close the writer. The sources are read and
+// the lines made on a second thread, ahead of the writing on the caller's
+// (in step when no thread can be had); the sources are not touched again
+// once this returns. When
 // the record file has failed or was never opened and both sources have
 // stopped, nothing more can be seen: the loop ends there, with the report
 // and the writer's overflow count as the whole run would have left them.

@@ -106,7 +106,6 @@ void LineRing::finish(std::exception_ptr error) {
 bool LineRing::take(Entry& entry) {
   for (;;) {
     if (taken_ == available_) {
-      if (before_taking_more_) before_taking_more_();
       if (!refill_taken()) return false;
     }
     if (taken_ >= release_at_) {

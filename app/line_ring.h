@@ -51,10 +51,6 @@ class LineRing {
     std::uint16_t mark = 0;
   };
   bool take(Entry& entry);
-  // Called by take() each time it has given out everything it had, before it
-  // looks for (or waits for) more: a taker that makes entries of its own can
-  // hand them on first.
-  void before_taking_more(std::function<void()> call) { before_taking_more_ = std::move(call); }
   // Nothing more will be taken: a maker waiting for room gets Abandoned, and
   // a taker waiting on another thread gets false.
   void leave();
@@ -77,7 +73,6 @@ class LineRing {
   const std::size_t capacity_;
   std::vector<char> ring_;
   const std::function<void()> drain_;
-  std::function<void()> before_taking_more_;
 
   // Positions in bytes since the start; ring offset = position % capacity.
   // Each side's own on a cache line of its own, so that neither side's
