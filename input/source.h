@@ -17,18 +17,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kirvel::input {
+#include "input/text_window.h"
 
-// Where the bytes come from. A file, a pipe, a memory buffer in tests.
-class ByteStream {
- public:
-  struct Chunk {
-    std::size_t size = 0;  // 0 with error 0: end of the bytes
-    int error = 0;         // errno-style code of a failed read
-  };
-  virtual ~ByteStream() = default;
-  virtual Chunk read(std::span<char> buffer) = 0;
-};
+namespace kirvel::input {
 
 // Why a source first went silent, for the diagnostics.
 struct Stop {
@@ -79,38 +70,23 @@ class TextSource {
 
   // Called before the source waits for more bytes (each refill of its
   // buffer), so that a reader can first hand on what it has made.
-  void before_waiting(std::function<void()> call) { before_waiting_ = std::move(call); }
+  void before_waiting(std::function<void()> call) { window_.before_waiting(std::move(call)); }
 
  private:
-  static constexpr int kEnd = -1;
-
-  int peek();
-  void advance();
-  void give_back_last();
-  bool refill();
-  void skip_buffered_blanks();
   bool begin_read();
   bool read_buffered_real(double& target);
   bool read_real_by_character(double& target);
   void fail_on(std::string_view collected);
 
-  std::unique_ptr<ByteStream> bytes_;
-  std::vector<char> text_;     // [next_, end_) is read and not yet consumed
-  std::size_t next_ = 0;       // text_[next_ - 1] is the byte consumed last, if any
-  std::size_t end_ = 0;
-  bool bytes_done_ = false;    // end of the bytes, a 0x1A, or a read error
-  int read_error_ = 0;
-  std::size_t lines_done_ = 0; // line feeds consumed
-  bool line_open_ = false;     // bytes consumed since the last line feed
   bool at_end_ = false;
   bool failed_ = false;
+  TextWindow window_;
   Stop stop_;
   std::size_t value_line_ = 0;
   std::array<char, 15> integer_text_{};  // kIntegerChars
   std::size_t integer_text_size_ = 0;
   char after_integer_ = 0;
   bool word_too_long_ = false;
-  std::function<void()> before_waiting_;
 };
 
 }  // namespace kirvel::input
