@@ -1,15 +1,11 @@
 #include "input/source.h"
 
 #include "input/long_real.h"
+#include "input/scan.h"
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
-#include <system_error>
 
 namespace kirvel::input {
 namespace {
@@ -21,29 +17,23 @@ constexpr std::size_t kFoundBytes = 16;  // how much offending text a diagnostic
 // besides a fresh chunk. A longer one is read character by character, in
 // constant memory.
 constexpr std::size_t kCutReal = 64;
-constexpr std::size_t kBufferBytes = kChunkBytes + kCutReal + kFoundBytes;
+// The byte consumed last is kept before the unread text: the general rule
+// for a real may give it back.
+constexpr std::size_t kKept = 1;
+constexpr std::size_t kBufferBytes = kKept + kChunkBytes + kCutReal + kFoundBytes;
 // Stored after the last byte read, so that scans of blanks and of a real
 // stop there without a bound check of their own.
 constexpr char kSentinel = '\0';
-constexpr std::size_t kIntegerChars = 15;
 constexpr char kEndOfFile = 0x1A;
 
 // Space, and tab, line feed, vertical tab, form feed and carriage return.
 bool is_blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-int digit_value(int c, int base) {
-  int d = -1;
-  if (is_digit(c)) d = c - '0';
-  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-  return d < base ? d : -1;
-}
-
 }  // namespace
 
 TextSource::TextSource(std::unique_ptr<ByteStream> bytes)
-    : bytes_(std::move(bytes)), text_(bytes_ ? kBufferBytes + 1 : 1, kSentinel) {
+    : bytes_(std::move(bytes)), text_(bytes_ ? kBufferBytes + 1 : kKept + 1, kSentinel) {
   if (!bytes_) {
     failed_ = true;
     bytes_done_ = true;
@@ -51,24 +41,19 @@ TextSource::TextSource(std::unique_ptr<ByteStream> bytes)
 }
 
 int TextSource::peek() {
-  if (!given_back_.empty()) return static_cast<unsigned char>(given_back_.back());
   if (next_ == end_ && !refill()) return kEnd;
   return static_cast<unsigned char>(text_[next_]);
 }
 
 void TextSource::advance() {
-  if (!given_back_.empty()) {
-    given_back_.pop_back();
-    return;
-  }
   line_open_ = text_[next_] != '\n';
   if (!line_open_) ++lines_done_;
   ++next_;
 }
 
-void TextSource::give_back(std::string_view collected) {
-  for (auto it = collected.rbegin(); it != collected.rend(); ++it) given_back_.push_back(*it);
-}
+// The byte consumed last, which is no line feed, is unread again; refill
+// keeps it.
+void TextSource::give_back_last() { --next_; }
 
 // Moves what is still unread to the front and appends at least one more byte
 // to it, so a value or a diagnostic can look ahead across chunks; false when
@@ -76,11 +61,13 @@ void TextSource::give_back(std::string_view collected) {
 // become LF, as CR and LF are both blanks, a value ends at either, and lines
 // are counted by their LF alone.
 bool TextSource::refill() {
+  const std::size_t kept = std::min(next_, kKept);  // none just after a byte was given back
   const std::size_t unread = end_ - next_;
-  std::memmove(text_.data(), text_.data() + next_, unread);
-  next_ = 0;
-  end_ = unread;
-  while (end_ == unread && !bytes_done_) {
+  std::memmove(text_.data(), text_.data() + next_ - kept, kept + unread);
+  next_ = kept;
+  end_ = kept + unread;
+  const std::size_t before = end_;
+  while (end_ == before && !bytes_done_) {
     if (before_waiting_) before_waiting_();
     const std::span<char> space(text_.data() + end_, text_.size() - 1 - end_);
     const ByteStream::Chunk chunk = bytes_->read(space);
@@ -99,7 +86,7 @@ bool TextSource::refill() {
     }
   }
   text_[end_] = kSentinel;
-  return end_ > unread;
+  return end_ > before;
 }
 
 // The first bytes of what the failed read found, for the diagnostics.
@@ -111,9 +98,6 @@ void TextSource::fail_on(std::string_view collected) {
   stop_.line = lines_done_ + ((at_end_ && !line_open_) ? 0 : 1);
   if (stop_.line == 0) stop_.line = 1;
   stop_.found.assign(collected.substr(0, kFoundBytes));
-  for (auto it = given_back_.rbegin(); it != given_back_.rend() && stop_.found.size() < kFoundBytes; ++it) {
-    stop_.found.push_back(*it);
-  }
   // The offending text may go on in bytes not read yet. The source is failed
   // for good, so reading ahead cannot disturb a later value.
   for (std::size_t k = 0; stop_.found.size() < kFoundBytes; ++k) {
@@ -127,7 +111,6 @@ void TextSource::fail_on(std::string_view collected) {
 }
 
 void TextSource::skip_buffered_blanks() {
-  if (!given_back_.empty()) return;
   const char* const start = text_.data() + next_;
   const char* p = start;
   std::size_t line_feeds = 0;
@@ -189,59 +172,29 @@ bool TextSource::read_word(std::string& target) {
 
 bool TextSource::read_integer(std::int32_t& target) {
   if (!begin_read()) return false;
-  std::array<char, kIntegerChars> collected{};
-  std::size_t count = 0;
-  bool negative = false;
-  bool any_digit = false;
-  bool base_open = false;  // a leading 0 was read; the next character picks the base
-  int base = 10;
-  std::int64_t value = 0;  // 15 characters hold at most 13 hex digits: no overflow
-
-  int ender = 0;  // the character that ended the integer, if one did
-  while (count < kIntegerChars) {
-    const int c = peek();
-    if (c == kEnd) {
-      at_end_ = true;
-      break;
-    }
-    ender = c;
-    if (count == 0 && (c == '+' || c == '-')) {
-      negative = c == '-';
-    } else if (base_open) {
-      base_open = false;
-      if (c == 'x' || c == 'X') {
-        base = 16;
-        any_digit = false;  // "0x" is no digit yet
-      } else {
-        base = 8;
-        const int d = digit_value(c, base);
-        if (d < 0) break;
-        value = value * base + d;
-      }
-    } else {
-      const int d = digit_value(c, base);
-      if (d < 0) break;
-      if (!any_digit && d == 0 && base == 10) base_open = true;
-      any_digit = true;
-      value = value * base + d;
-    }
-    collected[count++] = static_cast<char>(c);
-    advance();
+  IntegerScan scan{};
+  for (;;) {
+    const char* const begin = text_.data() + next_;
+    scan = scan_integer(begin, text_.data() + end_, bytes_done_);
+    if (scan.status != ScanStatus::cut) break;
+    refill();  // no more is read than the integer needs
   }
-
-  if (!any_digit) {
-    give_back({collected.data(), count});
+  const char* const begin = text_.data() + next_;
+  const auto count = static_cast<std::size_t>(scan.ptr - begin);
+  at_end_ = scan.at_end;
+  if (scan.status == ScanStatus::no_value) {
+    // What the rule took stays unread, for the diagnostic.
+    if (count > 0) line_open_ = true;
     target = 0;
     fail_on({});
     return false;
   }
-  std::copy_n(collected.begin(), count, integer_text_.begin());
+  std::copy_n(begin, count, integer_text_.begin());
   integer_text_size_ = count;
-  after_integer_ = count < kIntegerChars && !at_end_ ? static_cast<char>(ender) : '\0';
-  if (negative) value = -value;
-  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  target = static_cast<std::int32_t>(value < kMin ? kMin : value > kMax ? kMax : value);
+  after_integer_ = count < kIntegerChars && !at_end_ ? *scan.ptr : '\0';
+  line_open_ = true;
+  next_ += count;
+  target = scan.value;
   return true;
 }
 
@@ -252,26 +205,18 @@ bool TextSource::read_real(double& target) {
   return read_buffered_real(target) || read_real_by_character(target);
 }
 
-// A real held whole in the buffer, read from it in one pass: from_chars
-// finds where the real ends as it converts it. It takes the same text as the
-// rule does unless that text starts with anything but a sign, a digit or a
-// point, or goes on with an exponent letter (one without digits, or a second
-// one). Those, reals of kCutReal characters or more cut off by the end of the
-// buffer, and magnitudes out of range are read by character; nothing but
-// blanks is consumed when this gives up.
+// A real held whole in the buffer, read from it in one pass. Reals of
+// kCutReal characters or more cut off by the end of the buffer, and those the
+// quick scan declines, are read by character; nothing but blanks is consumed
+// when this gives up.
 bool TextSource::read_buffered_real(double& target) {
-  if (!given_back_.empty()) return false;
   skip_buffered_blanks();
   for (;;) {
     if (next_ == end_) return false;
     const char* const begin = text_.data() + next_;
     const char* const limit = text_.data() + end_;
-    const char* const after_sign = begin + (*begin == '+' || *begin == '-' ? 1 : 0);
-    if (!is_digit(*after_sign) && *after_sign != '.') return false;
-    double value = 0.0;
-    // from_chars takes a minus sign but no plus sign.
-    const auto [end, error] = std::from_chars(*begin == '+' ? after_sign : begin, limit, value);
-    if (end == limit && !bytes_done_) {
+    const RealScan scan = scan_real(begin, limit, bytes_done_);
+    if (scan.status == ScanStatus::cut) {
       // The real may go on in bytes not read yet. No more is read than the
       // real needs, so input that arrives piece by piece is never waited for
       // beyond the character that ends it.
@@ -279,13 +224,12 @@ bool TextSource::read_buffered_real(double& target) {
       refill();
       continue;
     }
-    if (error != std::errc{} || *end == 'e' || *end == 'E') return false;
-    if (value != 0.0 && std::fabs(value) < DBL_MIN) value = 0.0;
-    at_end_ = end == limit;
+    if (scan.status != ScanStatus::ok) return false;
+    at_end_ = scan.ptr == limit;
     line_open_ = true;
     value_line_ = lines_done_ + 1;
-    next_ += static_cast<std::size_t>(end - begin);
-    target = value;
+    next_ += static_cast<std::size_t>(scan.ptr - begin);
+    target = scan.value;
     return true;
   }
 }
@@ -335,7 +279,7 @@ bool TextSource::read_real_by_character(double& target) {
   if (exponent && !exponent_digit) {
     // An exponent letter without digits: the last character goes back, and
     // what remains is read without an exponent.
-    give_back({&last, 1});
+    give_back_last();
     --count;
     digits.drop_exponent();
   }

@@ -86,7 +86,7 @@ class TextSource {
 
   int peek();
   void advance();
-  void give_back(std::string_view collected);
+  void give_back_last();
   bool refill();
   void skip_buffered_blanks();
   bool begin_read();
@@ -96,9 +96,8 @@ class TextSource {
 
   std::unique_ptr<ByteStream> bytes_;
   std::vector<char> text_;     // [next_, end_) is read and not yet consumed
-  std::size_t next_ = 0;
+  std::size_t next_ = 0;       // text_[next_ - 1] is the byte consumed last, if any
   std::size_t end_ = 0;
-  std::string given_back_;     // characters returned unread, last one first out
   bool bytes_done_ = false;    // end of the bytes, a 0x1A, or a read error
   int read_error_ = 0;
   std::size_t lines_done_ = 0; // line feeds consumed
@@ -107,7 +106,7 @@ class TextSource {
   bool failed_ = false;
   Stop stop_;
   std::size_t value_line_ = 0;
-  std::array<char, 15> integer_text_{};
+  std::array<char, 15> integer_text_{};  // kIntegerChars
   std::size_t integer_text_size_ = 0;
   char after_integer_ = 0;
   bool word_too_long_ = false;
