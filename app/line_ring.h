@@ -23,7 +23,7 @@ namespace kirvel::app {
 
 class LineRing {
  public:
-  static constexpr std::size_t kCapacity = 256 * 1024;  // bytes of lines and marks
+  static constexpr std::size_t kCapacity = 512 * 1024;  // bytes of lines and marks
   static constexpr std::size_t kBatch = 16 * 1024;      // bytes published at once, at least, while both run
 
   // Thrown to the maker waiting for room when the taker has left.
