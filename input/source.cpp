@@ -9,7 +9,6 @@
 namespace kirvel::input {
 namespace {
 
-constexpr std::size_t kFoundBytes = 16;  // how much offending text a diagnostic shows
 // A real cut off by the end of the window is completed in it while it is
 // shorter than this, so the window holds at most this much unread text
 // besides a fresh chunk. A longer one is read character by character, in
@@ -25,25 +24,9 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 TextSource::TextSource(std::unique_ptr<ByteStream> bytes)
     : failed_(bytes == nullptr), window_(std::move(bytes), kCutReal + kFoundBytes) {}
 
-// The first bytes of what the failed read found, for the diagnostics.
 void TextSource::fail_on(std::string_view collected) {
   failed_ = true;
-  if (stop_.happened) return;
-  stop_.happened = true;
-  stop_.error = window_.error();
-  stop_.line = window_.lines_done() + ((at_end_ && !window_.line_open()) ? 0 : 1);
-  if (stop_.line == 0) stop_.line = 1;
-  stop_.found.assign(collected.substr(0, kFoundBytes));
-  // The offending text may go on in bytes not read yet. The source is failed
-  // for good, so reading ahead cannot disturb a later value.
-  for (std::size_t k = 0; stop_.found.size() < kFoundBytes; ++k) {
-    if (window_.begin() + k == window_.end() && !window_.refill()) break;
-    const char c = window_.begin()[k];
-    if (is_blank(c)) break;
-    stop_.found.push_back(c);
-  }
-  // A lone sign cut off by the end is text that is no number, not missing data.
-  stop_.end_of_data = at_end_ && stop_.found.empty();
+  if (!stop_.happened) stop_ = record_stop(window_, at_end_, collected);
 }
 
 bool TextSource::begin_read() {

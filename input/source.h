@@ -17,18 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "input/stop.h"
 #include "input/text_window.h"
 
 namespace kirvel::input {
-
-// Why a source first went silent, for the diagnostics.
-struct Stop {
-  bool happened = false;
-  bool end_of_data = false;  // ran out of bytes with nothing left to show (or a read error)
-  int error = 0;             // errno-style code when the bytes could not be read
-  std::size_t line = 0;      // 1-based line where reading stopped
-  std::string found;         // the first bytes of the text that was no value
-};
 
 // Words are file names. One longer than this is kept as its first
 // kMaxWordBytes + 1 bytes, the rest is read past and word_too_long() says so:
