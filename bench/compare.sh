@@ -26,7 +26,11 @@ cd "$work"
 
 "$bin/bench/survey_generator" "$sections" "$seed" coordinates.txt normals.txt
 printf 'coordinates.txt normals.txt records.txt\n%s\n' "$sections" >answers.txt
-printf 'coordinates.txt normals.txt empty.txt\n0\n' >answers-0.txt
+# The run of no cross-sections reads empty inputs, so that it has nothing to
+# warn about (a survey left over after N = 0 would be).
+: >no-coordinates.txt
+: >no-normals.txt
+printf 'no-coordinates.txt no-normals.txt empty.txt\n0\n' >answers-0.txt
 echo "survey: $sections cross-sections, $(stat -c %s coordinates.txt) + $(stat -c %s normals.txt) bytes"
 
 # One run: "seconds peak-KiB". A run that fails (kirvel reporting a problem,
