@@ -18,6 +18,7 @@
 
 #include "app/console.h"
 #include "app/files.h"
+#include "app/platform_posix.h"
 #include "app/record_file_check.h"
 #include "app/system_errors.h"
 #include "records/line_ends.h"
@@ -80,10 +81,6 @@ class FdSink final : public records::ByteSink {
   int fd_;
 };
 
-FileIdentity identity_of(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 // A name with a zero byte cannot reach the file system whole.
 bool is_valid_name(const std::string& name) { return name.find('\0') == std::string::npos; }
 
@@ -117,21 +114,6 @@ bool is_utf8_terminal(int fd) {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-// Reads up to kRecordFileStartBytes from the start of `fd`.
-int read_start(int fd, std::string& bytes) {
-  bytes.assign(kRecordFileStartBytes, '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return 0;
-}
-
 // Whether the regular file held open as `held` may be emptied: what it holds
 // is read through a second descriptor opened for reading only, so that the
 // record file itself keeps the plain write-only open of every other case (a
@@ -147,7 +129,7 @@ int check_before_emptying(const std::string& name, const struct stat& held, bool
   std::string start;
   int error = ::fstat(fd, &st) != 0 ? errno : 0;
   if (error == 0 && identity_of(st) != identity_of(held)) error = EAGAIN;  // replaced meanwhile
-  if (error == 0) error = read_start(fd, start);
+  if (error == 0) error = first_bytes(fd, kRecordFileStartBytes, start);
   ::close(fd);
   may_empty = error == 0 && may_be_emptied(start);
   return error;
@@ -156,6 +138,27 @@ int check_before_emptying(const std::string& name, const struct stat& held, bool
 void append_text_mode(std::string& to, std::string_view bytes) { records::append_expanding_line_ends(to, bytes); }
 
 }  // namespace
+
+FileIdentity identity_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::unique_ptr<records::ByteSink> fd_sink(int fd) { return std::make_unique<FdSink>(fd); }
+
+int first_bytes(int fd, std::size_t size, std::string& bytes) {
+  bytes.assign(size, '\0');
+  std::size_t got = 0;
+  int error = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return error;
+}
 
 bool prepare_standard_streams() {
   // A closed standard stream would hand its number to the first file opened,
@@ -233,7 +236,7 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
     ::close(fd);
     return file;
   }
-  file.sink = std::make_unique<FdSink>(fd);
+  file.sink = fd_sink(fd);
   return file;
 }
 

@@ -1,11 +1,8 @@
 // The platform layer on Windows: Win32 handles and the wide-character file
 // and console functions, so that Hangul names and texts work whatever the
 // system's ANSI code page is.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "app/platform_win32.h"
+
 #include <shellapi.h>
 
 #include <fcntl.h>
@@ -31,7 +28,6 @@ namespace {
 constexpr UINT kProgramCodePage = 949;
 
 int error_code(DWORD error) { return static_cast<int>(error); }
-int last_error() { return error_code(GetLastError()); }
 
 // Why `name` could not be opened. Windows opens no folder as a file and says
 // only that access is denied; a person needs to hear that it is a folder.
@@ -46,11 +42,6 @@ int open_error(const std::wstring& name) {
   return error_code(folder ? kErrorIsAFolder : error);
 }
 
-bool is_console(HANDLE handle) {
-  DWORD mode = 0;
-  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
-}
-
 // Set once the names come from the wide command line, as UTF-8.
 bool names_are_arguments = false;
 
@@ -60,24 +51,6 @@ UINT typed_code_page() {
   if (names_are_arguments) return CP_UTF8;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   return is_console(input) ? GetConsoleCP() : kProgramCodePage;
-}
-
-// Bytes of `code_page` as UTF-16. With `strict`, bytes that are no character
-// of that code page fail (GetLastError says why) instead of being replaced.
-std::optional<std::wstring> widen(UINT code_page, std::string_view bytes, bool strict) {
-  std::wstring wide;
-  if (bytes.empty()) return wide;
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return std::nullopt;
-  }
-  const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
-  const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  wide.resize(static_cast<std::size_t>(length));
-  if (MultiByteToWideChar(code_page, flags, bytes.data(), size, wide.data(), length) != length) return std::nullopt;
-  return wide;
 }
 
 std::string narrow(UINT code_page, std::wstring_view wide) {
@@ -141,40 +114,7 @@ class HandleStream final : public input::ByteStream {
   bool owned_;
 };
 
-class HandleSink final : public records::ByteSink {
- public:
-  explicit HandleSink(HANDLE handle) : handle_(handle) {}
-  ~HandleSink() override { close(); }
-  HandleSink(const HandleSink&) = delete;
-  HandleSink& operator=(const HandleSink&) = delete;
-
-  int write(std::string_view bytes) override { return write_all(handle_, bytes); }
-
-  int close() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return 0;
-    const BOOL closed = CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed != 0 ? 0 : last_error();
-  }
-
- private:
-  HANDLE handle_;
-};
-
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
-
-// A device (NUL, CON, a serial port) is no file on a volume: it holds nothing
-// an open could destroy and has no identity. Volume serial numbers have 32
-// bits, so no file's identity is this one.
-constexpr FileIdentity kDevice{~std::uint64_t{0}, ~std::uint64_t{0}};
-
-std::optional<FileIdentity> identity_of(HANDLE handle) {
-  if (GetFileType(handle) != FILE_TYPE_DISK) return kDevice;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileInformationByHandle(handle, &info) == 0) return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
 
 // The file `name` leads to, looked at without opening it for reading or
 // writing (it may be read-only, or not readable at all).
@@ -202,26 +142,85 @@ std::optional<std::size_t> guarded_as(const std::optional<FileIdentity>& identit
 // what is checked is what is emptied. Leaves the file position at the start.
 // Returns 0 and the verdict, or the error code of the failure.
 int check_before_emptying(HANDLE handle, bool& may_empty) {
-  std::string start(kRecordFileStartBytes, '\0');
-  std::size_t got = 0;
-  while (got < start.size()) {
-    DWORD n = 0;
-    const DWORD size = static_cast<DWORD>(start.size() - got);
-    if (ReadFile(handle, start.data() + got, size, &n, nullptr) == 0) return last_error();
-    if (n == 0) break;
-    got += n;
-  }
-  start.resize(got);
+  std::string start;
+  if (const int error = first_bytes(handle, kRecordFileStartBytes, start); error != 0) return error;
   if (SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_BEGIN) == 0) return last_error();
   may_empty = may_be_emptied(start);
   return 0;
 }
+
+class HandleSink final : public records::ByteSink {
+ public:
+  explicit HandleSink(HANDLE handle) : handle_(handle) {}
+  ~HandleSink() override { close(); }
+  HandleSink(const HandleSink&) = delete;
+  HandleSink& operator=(const HandleSink&) = delete;
+
+  int write(std::string_view bytes) override { return write_all(handle_, bytes); }
+
+  int close() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return 0;
+    const BOOL closed = CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed != 0 ? 0 : last_error();
+  }
+
+ private:
+  HANDLE handle_;
+};
 
 void append_text_mode(std::wstring& to, std::wstring_view text) { records::append_expanding_line_ends(to, text); }
 
 void append_text_mode(std::string& to, std::string_view bytes) { records::append_expanding_line_ends(to, bytes); }
 
 }  // namespace
+
+int last_error() { return error_code(GetLastError()); }
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
+}
+
+std::optional<std::wstring> widen(UINT code_page, std::string_view bytes, bool strict) {
+  std::wstring wide;
+  if (bytes.empty()) return wide;
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return std::nullopt;
+  }
+  const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  wide.resize(static_cast<std::size_t>(length));
+  if (MultiByteToWideChar(code_page, flags, bytes.data(), size, wide.data(), length) != length) return std::nullopt;
+  return wide;
+}
+
+std::optional<FileIdentity> identity_of(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return kDevice;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) == 0) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::unique_ptr<records::ByteSink> handle_sink(HANDLE handle) { return std::make_unique<HandleSink>(handle); }
+
+int first_bytes(HANDLE handle, std::size_t size, std::string& bytes) {
+  bytes.assign(size, '\0');
+  std::size_t got = 0;
+  int error = 0;
+  while (got < size) {
+    DWORD n = 0;
+    if (ReadFile(handle, bytes.data() + got, static_cast<DWORD>(size - got), &n, nullptr) == 0) error = last_error();
+    if (error != 0 || n == 0) break;
+    got += n;
+  }
+  bytes.resize(got);
+  return error;
+}
 
 bool prepare_standard_streams() {
   // The program's own text mode is the only translation, as on POSIX systems.
@@ -283,7 +282,7 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
     CloseHandle(handle);
     return file;
   }
-  file.sink = std::make_unique<HandleSink>(handle);
+  file.sink = handle_sink(handle);
   return file;
 }
 

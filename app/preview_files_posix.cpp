@@ -7,58 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/platform_posix.h"
 #include "app/preview_files.h"
 
 namespace kirvel::app {
-namespace {
-
-FileIdentity identity_of(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-class PageSink final : public records::ByteSink {
- public:
-  explicit PageSink(int fd) : fd_(fd) {}
-  ~PageSink() override { close(); }
-  PageSink(const PageSink&) = delete;
-  PageSink& operator=(const PageSink&) = delete;
-
-  int write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno;
-      if (n == 0) return EIO;
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-  }
-  int close() override {
-    if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-// Reads up to `size` bytes from the start; fewer only at the end of the file.
-std::string first_bytes(int fd, std::size_t size) {
-  std::string bytes(size, '\0');
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return bytes;
-}
-
-}  // namespace
 
 WholeFile read_whole_file(const std::string& name) {
   WholeFile file;
@@ -102,7 +54,7 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   }
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0) {
-    file.sink = std::make_unique<PageSink>(fd);
+    file.sink = fd_sink(fd);
     return file;
   }
   if (errno != EEXIST) {
@@ -122,7 +74,12 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
     ::close(fd);
     return file;
   }
-  if (!S_ISREG(st.st_mode) || identity_of(st) == keep || first_bytes(fd, start.size()) != start) {
+  const auto starts_as_page = [&] {
+    std::string first;
+    first_bytes(fd, start.size(), first);  // what cannot be read is no page
+    return first == start;
+  };
+  if (!S_ISREG(st.st_mode) || identity_of(st) == keep || !starts_as_page()) {
     file.is_other_file = true;
     ::close(fd);
     return file;
@@ -132,7 +89,7 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
     ::close(fd);
     return file;
   }
-  file.sink = std::make_unique<PageSink>(fd);
+  file.sink = fd_sink(fd);
   return file;
 }
 

@@ -1,13 +1,9 @@
 // The preview's files on Windows: the wide-character file functions, with the
 // names of the command line, which come as UTF-8.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "app/platform_win32.h"
+
 #include <shellapi.h>
 
-#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -16,28 +12,6 @@
 
 namespace kirvel::app {
 namespace {
-
-int last_error() { return static_cast<int>(GetLastError()); }
-
-bool is_console(HANDLE handle) {
-  DWORD mode = 0;
-  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
-}
-
-std::optional<std::wstring> widen(UINT code_page, std::string_view bytes, DWORD flags) {
-  std::wstring wide;
-  if (bytes.empty()) return wide;
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return std::nullopt;
-  }
-  const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  wide.resize(static_cast<std::size_t>(length));
-  if (MultiByteToWideChar(code_page, flags, bytes.data(), size, wide.data(), length) != length) return std::nullopt;
-  return wide;
-}
 
 std::string narrow_utf8(std::wstring_view wide) {
   std::string bytes;
@@ -52,6 +26,8 @@ std::string narrow_utf8(std::wstring_view wide) {
   return bytes;
 }
 
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
 // A name of the command line for the wide file functions: a zero byte would
 // cut it, and bytes that are no UTF-8 would name some other file.
 std::optional<std::wstring> file_name(const std::string& name, int& error) {
@@ -59,59 +35,9 @@ std::optional<std::wstring> file_name(const std::string& name, int& error) {
     error = ERROR_INVALID_NAME;
     return std::nullopt;
   }
-  std::optional<std::wstring> wide = widen(CP_UTF8, name, MB_ERR_INVALID_CHARS);
+  std::optional<std::wstring> wide = widen(CP_UTF8, name, true);
   if (!wide) error = last_error();
   return wide;
-}
-
-constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
-
-std::optional<FileIdentity> identity_of(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileInformationByHandle(handle, &info) == 0) return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
-
-class PageSink final : public records::ByteSink {
- public:
-  explicit PageSink(HANDLE handle) : handle_(handle) {}
-  ~PageSink() override { close(); }
-  PageSink(const PageSink&) = delete;
-  PageSink& operator=(const PageSink&) = delete;
-
-  int write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-      DWORD written = 0;
-      if (WriteFile(handle_, bytes.data(), size, &written, nullptr) == 0) return last_error();
-      if (written == 0) return ERROR_WRITE_FAULT;
-      bytes.remove_prefix(written);
-    }
-    return 0;
-  }
-  int close() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return 0;
-    const BOOL closed = CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed != 0 ? 0 : last_error();
-  }
-
- private:
-  HANDLE handle_;
-};
-
-// Up to `size` bytes from the start; fewer only at the end of the file.
-std::string first_bytes(HANDLE handle, std::size_t size) {
-  std::string bytes(size, '\0');
-  std::size_t got = 0;
-  while (got < size) {
-    DWORD n = 0;
-    if (ReadFile(handle, bytes.data() + got, static_cast<DWORD>(size - got), &n, nullptr) == 0 || n == 0) break;
-    got += n;
-  }
-  bytes.resize(got);
-  return bytes;
 }
 
 }  // namespace
@@ -149,7 +75,7 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   HANDLE handle =
       CreateFileW(wide->c_str(), GENERIC_WRITE, kShareReadWrite, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
-    file.sink = std::make_unique<PageSink>(handle);
+    file.sink = handle_sink(handle);
     return file;
   }
   if (GetLastError() != ERROR_FILE_EXISTS) {
@@ -165,8 +91,12 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
     return file;
   }
   const std::optional<FileIdentity> identity = identity_of(handle);
-  if (GetFileType(handle) != FILE_TYPE_DISK || !identity || *identity == keep ||
-      first_bytes(handle, start.size()) != start) {
+  const auto starts_as_page = [&] {
+    std::string first;
+    first_bytes(handle, start.size(), first);  // what cannot be read is no page
+    return first == start;
+  };
+  if (GetFileType(handle) != FILE_TYPE_DISK || !identity || *identity == keep || !starts_as_page()) {
     file.is_other_file = true;
     CloseHandle(handle);
     return file;
@@ -176,13 +106,13 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
     CloseHandle(handle);
     return file;
   }
-  file.sink = std::make_unique<PageSink>(handle);
+  file.sink = handle_sink(handle);
   return file;
 }
 
 std::string utf8_from_cp949(std::string_view text) {
-  // Without MB_ERR_INVALID_CHARS a byte that is no character becomes U+FFFD.
-  const std::optional<std::wstring> wide = widen(949, text, 0);
+  // Not strict: a byte that is no character becomes U+FFFD.
+  const std::optional<std::wstring> wide = widen(949, text, false);
   return wide ? narrow_utf8(*wide) : std::string();
 }
 
