@@ -27,6 +27,7 @@
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
+#include "tests/support/string_sink.h"
 
 namespace {
 
@@ -46,16 +47,6 @@ class TextStream final : public input::ByteStream {
  private:
   const std::string& text_;
   std::size_t at_ = 0;
-};
-
-class Drop final : public records::ByteSink {
- public:
-  int write(std::string_view bytes) override {
-    written += bytes.size();
-    return 0;
-  }
-  int close() override { return 0; }
-  std::uint64_t written = 0;
 };
 
 std::string contents(const char* name) {
@@ -88,8 +79,8 @@ Timed convert_once(const Convert& convert, const std::string& coordinates, const
                    std::int32_t sections, bool checked) {
   input::TextSource c(std::make_unique<TextStream>(coordinates));
   input::TextSource n(std::make_unique<TextStream>(normals));
-  auto sink = std::make_unique<Drop>();
-  Drop& drop = *sink;
+  auto sink = std::make_unique<kirvel::testing::CountingSink>();
+  const kirvel::testing::CountingSink& drop = *sink;
   records::RecordWriter writer(std::move(sink));
   app::SurveyCheck check(sections, false);
   app::ConversionEvents events;
@@ -97,7 +88,7 @@ Timed convert_once(const Convert& convert, const std::string& coordinates, const
   const auto start = Clock::now();
   convert(c, n, sections, writer, events);
   writer.close();
-  Timed timed{std::chrono::duration<double>(Clock::now() - start).count(), drop.written, 0};
+  Timed timed{std::chrono::duration<double>(Clock::now() - start).count(), drop.bytes(), 0};
   timed.warnings = check.summary().empty() ? 0 : 1;
   return timed;
 }

@@ -12,24 +12,13 @@
 #include "preview/page.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "tests/support/string_sink.h"
 #include "records/section_records.h"
 
 namespace {
 
 using namespace kirvel;
-
-class StringSink final : public records::ByteSink {
- public:
-  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  int write(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return 0;
-  }
-  int close() override { return 0; }
-
- private:
-  std::string& bytes_;
-};
+using testing::StringSink;
 
 constexpr int kSections = 10'000;
 

@@ -13,6 +13,7 @@
 #include "app/diagnostics.h"
 #include "app/record_file_check.h"
 #include "records/record_writer.h"
+#include "tests/support/string_sink.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -63,8 +64,8 @@ TEST(ShownInQuotes, EscapesControlBytesAndCutsWhatIsLongerThanALine) {
   };
   for (const Case& c : cases) {
     const Shown shown = shown_in_quotes(c.text);
-    EXPECT_EQ(shown.text, c.shown) << testing::PrintToString(c.text);
-    EXPECT_EQ(shown.cut, c.cut) << testing::PrintToString(c.text);
+    EXPECT_EQ(shown.text, c.shown) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(shown.cut, c.cut) << ::testing::PrintToString(c.text);
     EXPECT_EQ(shown.length, c.text.size());
   }
 }
@@ -90,25 +91,13 @@ TEST(MayBeEmptied, OnlyAFileThatBeginsAsARecordFile) {
       {"0.5 3 0 10", false},
       {"x", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(may_be_emptied(c.first_bytes), c.may) << testing::PrintToString(c.first_bytes);
+  for (const Case& c : cases) EXPECT_EQ(may_be_emptied(c.first_bytes), c.may) << ::testing::PrintToString(c.first_bytes);
 }
 
 // What the record writer writes first is what the rule takes, at every length.
 TEST(MayBeEmptied, EveryStartOfWhatTheWriterWrites) {
-  class Keep final : public records::ByteSink {
-   public:
-    explicit Keep(std::string& bytes) : bytes_(bytes) {}
-    int write(std::string_view bytes) override {
-      bytes_.append(bytes);
-      return 0;
-    }
-    int close() override { return 0; }
-
-   private:
-    std::string& bytes_;
-  };
   std::string written;
-  records::RecordWriter writer(std::make_unique<Keep>(written));
+  records::RecordWriter writer(std::make_unique<kirvel::testing::StringSink>(written));
   writer.header_records(3);
   writer.end_record();
   writer.close();
