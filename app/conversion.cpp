@@ -84,6 +84,7 @@ class Maker {
   // thread that left ends it quietly.
   void run_to_end() {
     try {
+      if (events_.making_starts) events_.making_starts();
       run();
       ring_.finish();
     } catch (const LineRing::Abandoned&) {

@@ -56,6 +56,9 @@ struct SectionSeen {
 };
 
 struct ConversionEvents {
+  // Once, first, on the thread that reads and makes the lines, before it
+  // reads anything; not called when in step.
+  std::function<void()> making_starts;
   // Each cross-section in order, once, as soon as it is read; on the
   // thread that reads (not the caller's, unless in step). The references
   // live for the call.

@@ -60,6 +60,13 @@ bool can_be_read_twice(const std::string& name);
 
 std::unique_ptr<input::ByteStream> standard_input();
 
+// Called first on a thread that only reads files opened before it started:
+// that thread takes a copy of the descriptor table of its own, so the thread
+// that writes the record file has the table to itself again and the system
+// takes its cheaper path for every write (about 13 % of each write on Linux).
+// Does nothing where there is no such thing, or when it cannot be done.
+void read_with_own_descriptors();
+
 // The system's words for an error code of the functions above, as code
 // page 949 text without a line end.
 std::string error_text(int error);

@@ -73,13 +73,22 @@ void LineRing::wait_for_room(std::uint64_t bytes) {
   if (fits()) return;
   published_ = published_seen_ = put_;  // the taker must not wait for what is made while this waits
   if (taker_waits_) changed_.notify_all();
+  // Once woken, the maker makes half a ring before it waits again: every
+  // wake-up costs the taker a system call between two lines.
   maker_waits_ = true;
+  wake_maker_at_ = put_ + std::max<std::uint64_t>(bytes, capacity_ / 2) - capacity_;
   changed_.wait(lock, [&] {
     released_seen_ = released_;
-    return left_ || fits();
+    return left_ || released_ >= wake_maker_at_;
   });
   maker_waits_ = false;
   if (left_) throw Abandoned{};
+}
+
+void LineRing::release(std::uint64_t up_to) {
+  released_ = up_to;
+  release_at_ = up_to + kReleaseStep;
+  if (maker_waits_ && released_ >= wake_maker_at_) changed_.notify_all();
 }
 
 void LineRing::publish() {
@@ -110,9 +119,7 @@ bool LineRing::take(Entry& entry) {
     }
     if (taken_ >= release_at_) {
       const std::lock_guard lock(mutex_);
-      released_ = taken_;
-      release_at_ = taken_ + kReleaseStep;
-      if (maker_waits_) changed_.notify_all();
+      release(taken_);
     }
     const std::uint32_t header = load_header(taken_);
     const std::size_t offset = offset_of(taken_);
@@ -134,9 +141,7 @@ bool LineRing::take(Entry& entry) {
 // Waits for the maker's next batch, unless in step; false when none comes.
 bool LineRing::refill_taken() {
   std::unique_lock lock(mutex_);
-  released_ = taken_;
-  release_at_ = taken_ + kReleaseStep;
-  if (maker_waits_) changed_.notify_all();
+  release(taken_);
   if (!drain_) {
     taker_waits_ = true;
     changed_.wait(lock, [&] { return published_ != taken_ || finished_ || left_; });

@@ -69,6 +69,7 @@ class LineRing {
   void store_header(std::uint64_t at, std::uint32_t header);
   std::uint32_t load_header(std::uint64_t at) const;
   bool refill_taken();
+  void release(std::uint64_t up_to);  // with the mutex held
 
   const std::size_t capacity_;
   std::vector<char> ring_;
@@ -88,6 +89,7 @@ class LineRing {
   std::condition_variable changed_;
   std::uint64_t published_ = 0;
   std::uint64_t released_ = 0;
+  std::uint64_t wake_maker_at_ = 0;  // a waiting maker is woken once released_ reaches this
   bool maker_waits_ = false;
   bool taker_waits_ = false;
   bool finished_ = false;

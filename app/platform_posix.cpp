@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,7 +231,9 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
     bool may_empty = st.st_size == 0;
     if (!may_empty) file.error = check_before_emptying(name, st, may_empty);
     file.not_a_record_file = file.error == 0 && !may_empty;
-    if (may_empty && ::ftruncate(fd, 0) != 0) file.error = errno;
+    // A file already empty is not emptied again: ext4 takes an emptied file
+    // for one being replaced and writes all of it out to disk at its close.
+    if (may_empty && st.st_size != 0 && ::ftruncate(fd, 0) != 0) file.error = errno;
   }
   if (file.error != 0 || file.same_as || file.not_a_record_file) {
     ::close(fd);
@@ -275,6 +278,14 @@ bool output_and_error_share_a_terminal() {
 bool input_is_a_terminal() { return isatty(STDIN_FILENO) != 0; }
 
 std::unique_ptr<input::ByteStream> standard_input() { return std::make_unique<FdStream>(STDIN_FILENO, false); }
+
+void read_with_own_descriptors() {
+#ifdef __linux__
+  // While the table is shared, each write(2) takes and drops a reference to
+  // the file and locks its position. Failing, the writes are only slower.
+  static_cast<void>(::unshare(CLONE_FILES));
+#endif
+}
 
 std::string error_text(int error) {
   switch (error) {

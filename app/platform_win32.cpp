@@ -368,6 +368,8 @@ std::unique_ptr<input::ByteStream> standard_input() {
   return std::make_unique<HandleStream>(GetStdHandle(STD_INPUT_HANDLE), false);
 }
 
+void read_with_own_descriptors() {}
+
 const int name_too_long = ERROR_FILENAME_EXCED_RANGE;
 
 std::string error_text(int error) {

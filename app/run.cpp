@@ -137,30 +137,6 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
   return std::move(file.sink);
 }
 
-// Counts the record lines the file took, for the closing line.
-class CountingSink final : public records::ByteSink {
- public:
-  CountingSink(std::unique_ptr<records::ByteSink> file, std::uint64_t& lines) : file_(std::move(file)), lines_(lines) {}
-
-  int write(std::string_view bytes) override {
-    const int error = file_->write(bytes);
-    if (error != 0 || bytes.empty()) return error;
-    lines_ += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    // The last line ("ED") has no line end: it counts while it is open.
-    if (open_line_ != (bytes.back() != '\n')) {
-      open_line_ = !open_line_;
-      open_line_ ? ++lines_ : --lines_;
-    }
-    return 0;
-  }
-  int close() override { return file_->close(); }
-
- private:
-  std::unique_ptr<records::ByteSink> file_;
-  std::uint64_t& lines_;
-  bool open_line_ = false;
-};
-
 // A source that goes silent before the run has read all it needs is said
 // once, as the writing reaches that cross-section; in the cross-sections from
 // there on, the values not read are those last read, or 0. A file that could
@@ -194,7 +170,6 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   DataFile normals = open_data_file(Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
   std::unique_ptr<records::ByteSink> sink = open_records(names.records, names.too_long.records, diagnostics, std::move(identities), summary);
   const bool writing = sink != nullptr;
-  if (writing) sink = std::make_unique<CountingSink>(std::move(sink), summary.lines);
   records::RecordWriter writer(std::move(sink));
 
   const Count count = section_count(coordinates);
@@ -205,6 +180,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
 
   ProgressLine progress(console.out, console.err, sections, is_terminal(StandardStream::error));
   ConversionEvents events;
+  events.making_starts = read_with_own_descriptors;
   events.stopped = [&](DataSource source, const DataStop& stop) {
     progress.clear();
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
@@ -222,6 +198,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   coordinates.source.reset();
   normals.source.reset();
   writer.close();
+  summary.lines = writer.lines();
   if (writing && writer.error() != 0) {
     diagnostics.record_file_incomplete(*names.records, writer.error());
     summary.records = RunSummary::Records::incomplete;

@@ -44,11 +44,21 @@ measured() {
   echo "$result"
 }
 
+# Each timed run starts alike: no output file to empty, and no pages of the
+# previous run's still waiting to be written back, which otherwise make the
+# runs after a large one slower by up to a quarter.
+fresh() {
+  rm -f "$1"
+  sync
+}
+
 floor_times=() kirvel_times=() kirvel_peaks=() empty_peaks=()
 for ((i = 1; i <= runs; i++)); do
+  fresh floor.txt
   result=$(measured /dev/null "$bin/bench/floor" "$sections" "$seed" coordinates.txt normals.txt floor.txt)
   read -r seconds _ <<<"$result"
   floor_times+=("$seconds")
+  fresh records.txt
   result=$(measured answers.txt "$bin/kirvel")
   read -r seconds peak <<<"$result"
   kirvel_times+=("$seconds") kirvel_peaks+=("$peak")

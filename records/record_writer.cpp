@@ -55,7 +55,7 @@ void RecordWriter::end_line() {
 }
 
 void RecordWriter::line(std::string_view finished) {
-  if (sink_ && error_ == 0) error_ = sink_->write(finished);
+  if (sink_ && error_ == 0) take(finished);
 }
 
 void RecordWriter::add_overflow(const Overflow& more) {
@@ -69,7 +69,12 @@ void RecordWriter::add_overflow(const Overflow& more) {
 
 void RecordWriter::hand_over() {
   const std::size_t length = std::exchange(length_, 0);  // never handed over twice, even by a sink that throws
-  if (sink_ && error_ == 0 && length != 0) error_ = sink_->write({line_.data(), length});
+  if (sink_ && error_ == 0 && length != 0) take({line_.data(), length});
+}
+
+void RecordWriter::take(std::string_view line) {
+  error_ = sink_->write(line);
+  if (error_ == 0) ++lines_;
 }
 
 void RecordWriter::header_records(std::int32_t sections) {

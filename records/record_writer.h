@@ -56,6 +56,8 @@ class RecordWriter {
   // From the first error on, the rest of the output is skipped.
   int error() const { return error_; }
   const Overflow& overflow() const { return overflow_; }
+  // The lines the file has taken, "ED" among them once it has.
+  std::uint64_t lines() const { return lines_; }
   // Counts fields that did not fit in lines made elsewhere, after this one's.
   void add_overflow(const Overflow& more);
   // Whether the lines still reach a file: it was opened and nothing failed.
@@ -64,12 +66,14 @@ class RecordWriter {
  private:
   char* room(std::size_t bytes);  // where the line goes on, with room for `bytes`
   void hand_over();
+  void take(std::string_view line);  // one line to the sink, counted if it took it
   void note_field(char* end, int width);
 
   std::unique_ptr<ByteSink> sink_;
   std::vector<char> line_;  // the line so far is its first length_ bytes
   std::size_t length_ = 0;
   int error_ = 0;
+  std::uint64_t lines_ = 0;
   Overflow overflow_;
 };
 

@@ -47,12 +47,14 @@ TEST(RecordWriter, HandsOverEachLineAsItEndsAndTheRestAtClose) {
   out.header_records(7);
   out.end_record();
   ASSERT_EQ(writes.calls.size(), 6u);  // "ED" is still held
+  EXPECT_EQ(out.lines(), 6u);
   EXPECT_EQ(writes.calls[0], "TN  XX\xC3\xB5          DEZEZA     RUZ\r\n");
   EXPECT_EQ(writes.calls[0].size(), 34u);  // 32 bytes and the line end
   EXPECT_EQ(writes.calls[4], "SN     1       3       3\r\n");
   out.close();
   ASSERT_EQ(writes.calls.size(), 7u);
   EXPECT_EQ(writes.calls[6], "ED");
+  EXPECT_EQ(out.lines(), 7u);
   EXPECT_TRUE(writes.closed);
   EXPECT_EQ(out.error(), 0);
 }
@@ -73,6 +75,7 @@ TEST(RecordWriter, FirstFailedWriteStopsTheOutputAndIsKept) {
   out.end_record();
   out.close();
   EXPECT_EQ(writes.calls.size(), 2u);
+  EXPECT_EQ(out.lines(), 2u);  // those the file took, not the one it refused
   EXPECT_EQ(out.error(), ENOSPC);
   EXPECT_TRUE(writes.closed);
 }
@@ -91,6 +94,7 @@ TEST(RecordWriter, WithoutAFileNothingIsWrittenAndNothingFails) {
   out.header_records(3);
   out.end_record();
   out.close();
+  EXPECT_EQ(out.lines(), 0u);
   EXPECT_EQ(out.error(), 0);
 }
 
