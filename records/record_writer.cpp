@@ -54,10 +54,6 @@ void RecordWriter::end_line() {
   hand_over();
 }
 
-void RecordWriter::line(std::string_view finished) {
-  if (sink_ && error_ == 0) take(finished);
-}
-
 void RecordWriter::add_overflow(const Overflow& more) {
   if (more.fields == 0) return;
   if (overflow_.fields == 0) {
@@ -72,10 +68,6 @@ void RecordWriter::hand_over() {
   if (sink_ && error_ == 0 && length != 0) take({line_.data(), length});
 }
 
-void RecordWriter::take(std::string_view line) {
-  error_ = sink_->write(line);
-  if (error_ == 0) ++lines_;
-}
 
 void RecordWriter::header_records(std::int32_t sections) {
   // "TN  XX천          DEZEZA     RUZ", 천 being the two bytes C3 B5.

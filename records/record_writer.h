@@ -45,7 +45,10 @@ class RecordWriter {
   // A line feed, stored as CR LF, and the finished line handed to the file.
   void end_line();
   // A line finished elsewhere (with its CR LF), handed to the file as it is.
-  void line(std::string_view finished);
+  // Inline: it is called once per record line, between two writes.
+  void line(std::string_view finished) {
+    if (sink_ && error_ == 0) take(finished);
+  }
 
   void header_records(std::int32_t sections);
   void end_record();
@@ -66,7 +69,11 @@ class RecordWriter {
  private:
   char* room(std::size_t bytes);  // where the line goes on, with room for `bytes`
   void hand_over();
-  void take(std::string_view line);  // one line to the sink, counted if it took it
+  // One line to the sink, counted if it took it.
+  void take(std::string_view line) {
+    error_ = sink_->write(line);
+    if (error_ == 0) ++lines_;
+  }
   void note_field(char* end, int width);
 
   std::unique_ptr<ByteSink> sink_;
