@@ -7,7 +7,8 @@
 // is full, before its input may make it wait (publish()), when the ring is
 // full and at the end. The taker takes everything published at once and
 // releases the room as it goes. One mutex and one condition variable guard
-// the two positions; each side waits only for the other's batch.
+// the two positions; each side waits only for the other's batch, and a maker
+// that found the ring full waits until half of it is free.
 #pragma once
 
 #include <condition_variable>
