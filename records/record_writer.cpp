@@ -68,7 +68,6 @@ void RecordWriter::hand_over() {
   if (sink_ && error_ == 0 && length != 0) take({line_.data(), length});
 }
 
-
 void RecordWriter::header_records(std::int32_t sections) {
   // "TN  XX천          DEZEZA     RUZ", 천 being the two bytes C3 B5.
   text("TN  XX\xC3\xB5          DEZEZA     RUZ");

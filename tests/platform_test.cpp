@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <future>
-#include <thread>
 #include <utility>
 
 #include "app/files.h"
