@@ -77,6 +77,19 @@ std::string cp949(std::string_view utf8) { return convert("CP949", "UTF-8", utf8
 
 std::string warning(std::string_view utf8) { return cp949("kirvel: 경고: " + std::string(utf8)) + "\r\n"; }
 
+std::string without_control_sequences(const std::string& shown) {
+  std::string text;
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] == '\x1B' && at + 1 < shown.size() && shown[at + 1] == '[') {
+      at += 2;
+      while (at < shown.size() && (shown[at] < '@' || shown[at] > '~')) ++at;
+    } else if (shown.compare(at, 3, "\r\r\n") != 0) {
+      text.push_back(shown[at]);
+    }
+  }
+  return text;
+}
+
 bool windows_build() { return !windows_folder().empty(); }
 
 std::string program_file() { return windows_build() ? windows_folder() + "/kirvel.exe" : KIRVEL_EXE; }

@@ -58,6 +58,13 @@ inline constexpr SystemError permission_denied{EACCES, 5};  // ERROR_ACCESS_DENI
 inline constexpr SystemError no_such_character{0, 1113};
 }  // namespace errors
 
+// What kirvel.exe shows last on a console of its own, before it waits for a key.
+inline constexpr const char* kPressAnyKey = "끝내려면 아무 키나 누르십시오";
+
+// Wine's console draws on the terminal with control sequences (the cursor,
+// blanks as cursor moves, a CR before each CR LF): what is left without them.
+std::string without_control_sequences(const std::string& shown);
+
 // The program under test: the Linux build, or kirvel.exe for Wine to run.
 std::string program_file();
 

@@ -1,8 +1,9 @@
 // A run still busy after about a second shows how far it has come on a
 // terminal, one line updated in place and cleared before the program ends;
-// into a pipe it shows nothing. The run is kept busy by coordinate data that
-// arrives through a named pipe: 2000 cross-sections at once, then, after a
-// pause of a second and a half, 18000 more.
+// into a pipe it shows nothing. kirvel.exe shows the same on a Windows
+// console, here Wine's, drawn on the pseudo-terminal. The run is kept busy by
+// coordinate data that arrives through a named pipe: 2000 cross-sections at
+// once, then, after a pause of a second and a half, 18000 more.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -12,11 +13,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/program.h"
 
@@ -67,7 +70,8 @@ class Progress : public ProgramTest {
     EXPECT_GT(child, 0);
     if (child <= 0) return {};
     if (error_into_a_pipe) close(error_pipe[1]);
-    const std::string typed = "c.txt n.txt out.txt " + std::to_string(kSections) + "\n";
+    // A Windows console takes the Enter key as CR.
+    const std::string typed = "c.txt n.txt out.txt " + std::to_string(kSections) + (windows_build() ? "\r" : "\n");
     EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     std::thread data([this] {
       const int fifo = open(path("c.txt").c_str(), O_WRONLY);  // waits for the program to open it
@@ -86,11 +90,16 @@ class Progress : public ProgramTest {
     });
     std::string shown;
     char buffer[4096];
+    // kirvel.exe on a console of its own waits for a key at the end.
+    bool pressed = !windows_build() || error_into_a_pipe;
     for (;;) {
       const ssize_t n = ::read(terminal, buffer, sizeof buffer);
       if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
       else if (n < 0 && errno == EINTR) continue;
       else break;  // EIO: the program has ended and closed the terminal
+      if (!pressed && without_control_sequences(shown).find(kPressAnyKey) != std::string::npos) {
+        pressed = ::write(terminal, "x", 1) == 1;
+      }
     }
     data.join();
     if (error_into_a_pipe) {
@@ -119,7 +128,7 @@ class Progress : public ProgramTest {
 };
 
 TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
-  if (windows_build()) GTEST_SKIP() << "named pipes are a Linux build's input here";
+  if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
   const std::string shown = run_slowly(false);
   EXPECT_EQ(exit_status_, 0);
   expect_records();
@@ -161,6 +170,77 @@ TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
   // the closing line.
   EXPECT_EQ(shown.substr(at + clearing.size()),
             "kirvel: 경고: " + kNoPoints + "\r\n단면 20000개를 'out.txt'에 썼습니다 (레코드 20007줄)\r\n");
+}
+
+// What a person sees on the screen at the end of what a console drew: text
+// goes where the cursor is, CR takes it to the left edge and LF a row down,
+// CSI n C moves it right and CSI K erases the rest of its row; other control
+// sequences change nothing here. A UTF-8 character is one cell.
+std::vector<std::string> screen(const std::string& shown) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::size_t row = 0;
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < shown.size();) {
+    const char c = shown[at];
+    if (c == '\x1B' && at + 1 < shown.size() && shown[at + 1] == '[') {
+      std::size_t end = at + 2;
+      while (end < shown.size() && (shown[end] < '@' || shown[end] > '~')) ++end;
+      if (end == shown.size()) break;
+      const std::string parameter = shown.substr(at + 2, end - at - 2);
+      if (shown[end] == 'K') rows[row].resize(std::min(rows[row].size(), column));
+      if (shown[end] == 'C') column += parameter.empty() ? 1 : std::stoul(parameter);
+      at = end + 1;
+    } else if (c == '\r') {
+      column = 0;
+      ++at;
+    } else if (c == '\n') {
+      if (++row == rows.size()) rows.emplace_back();
+      ++at;
+    } else {
+      std::size_t length = 1;
+      while (at + length < shown.size() && (static_cast<unsigned char>(shown[at + length]) & 0xC0) == 0x80) ++length;
+      if (rows[row].size() <= column) rows[row].resize(column + 1, " ");
+      rows[row][column++] = shown.substr(at, length);
+      at += length;
+    }
+  }
+  std::vector<std::string> text;
+  for (const auto& cells : rows) {
+    std::string line;
+    for (const std::string& cell : cells) line += cell;
+    text.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  }
+  return text;
+}
+
+// kirvel.exe on a console of its own (Wine's, drawn on the pseudo-terminal):
+// while the run is busy the same line shows how far it has come, and at the
+// end it is gone from the screen, the warning and the closing line in its place.
+TEST_F(Progress, WindowsConsoleShowsTheLineAndLeavesNoTraceOfIt) {
+  if (!windows_build()) GTEST_SKIP() << "only the Windows build writes to a console";
+  const std::string shown = run_slowly(false);
+  EXPECT_EQ(exit_status_, 0);
+  expect_records();
+  const std::string text = without_control_sequences(shown);
+  const std::string label = "출력화일 쓰는 중: 단면 ";
+  const std::size_t at = text.find(label);
+  ASSERT_NE(at, std::string::npos) << text;
+  int written = 0;
+  int of = 0;
+  double megabytes = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + at + label.size(), "%d/%d, %lf MB", &written, &of, &megabytes), 3) << text;
+  EXPECT_GT(written, kAtOnce);
+  EXPECT_EQ(of, kSections);
+  EXPECT_GT(megabytes, 0.1);
+  const std::vector<std::string> rows = screen(shown);
+  std::string seen;
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.find("쓰는 중"), std::string::npos) << "still on the screen: " << row;
+    seen += row + "\n";
+  }
+  const std::size_t warned = seen.find("kirvel: 경고: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)");
+  ASSERT_NE(warned, std::string::npos) << seen;
+  EXPECT_NE(seen.find("단면 20000개를 'out.txt'에 썼습니다 (레코드 20007줄)\n", warned), std::string::npos) << seen;
 }
 
 TEST_F(Progress, PipeGetsNone) {

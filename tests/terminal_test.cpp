@@ -25,23 +25,6 @@
 namespace kirvel::testing {
 namespace {
 
-// Wine's console draws on the terminal with control sequences (the cursor,
-// blanks as cursor moves, a CR before each CR LF): what is left without them.
-std::string without_control_sequences(const std::string& shown) {
-  std::string text;
-  for (std::size_t at = 0; at < shown.size(); ++at) {
-    if (shown[at] == '\x1B' && at + 1 < shown.size() && shown[at + 1] == '[') {
-      at += 2;
-      while (at < shown.size() && (shown[at] < '@' || shown[at] > '~')) ++at;
-    } else if (shown.compare(at, 3, "\r\r\n") != 0) {
-      text.push_back(shown[at]);
-    }
-  }
-  return text;
-}
-
-constexpr const char* kPressAnyKey = "끝내려면 아무 키나 누르십시오";
-
 class Terminal : public ProgramTest {
  protected:
   using Environment = std::vector<std::pair<const char*, const char*>>;
