@@ -157,6 +157,13 @@ FileIdentity identity_of(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+int status_for_reading(int fd, struct stat& st) {
+  int error = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (error == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
+  if (error != 0) ::close(fd);
+  return error;
+}
+
 std::unique_ptr<records::ByteSink> fd_sink(int fd) { return std::make_unique<FdSink>(fd); }
 
 int first_bytes(int fd, std::size_t size, std::string& bytes) {
@@ -207,11 +214,7 @@ InputFile open_input(const std::string& name, bool create) {
     return file;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    file.error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return file;
-  }
+  if ((file.error = status_for_reading(fd, st)) != 0) return file;
   file.identity = identity_of(st);
   file.regular = S_ISREG(st.st_mode);
   file.stream = std::make_unique<FdStream>(fd, true);

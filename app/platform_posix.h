@@ -15,6 +15,10 @@ namespace kirvel::app {
 
 FileIdentity identity_of(const struct stat& st);
 
+// The status of `fd`, opened for reading: 0, or the errno, EISDIR for a
+// folder (which opens but holds no bytes to read). On failure `fd` is closed.
+int status_for_reading(int fd, struct stat& st);
+
 // Takes `fd` over: writes go to it whole, and it is closed with the sink.
 std::unique_ptr<records::ByteSink> fd_sink(int fd);
 

@@ -24,11 +24,7 @@ WholeFile read_whole_file(const std::string& name) {
     return file;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    file.error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return file;
-  }
+  if ((file.error = status_for_reading(fd, st)) != 0) return file;
   file.identity = identity_of(st);
   char buffer[65536];
   for (;;) {

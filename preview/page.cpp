@@ -162,6 +162,15 @@ void attribute(std::string& out, std::string_view name, std::string_view value) 
   out += '"';
 }
 
+// A finding as the page says it, in its figure and at the top alike: the
+// text, then its code.
+void finding_words(std::string& out, const Finding& finding) {
+  append_escaped(out, finding.text);
+  out += " <code>[";
+  append_escaped(out, finding.code);
+  out += "]</code>";
+}
+
 void line(std::string& out, std::string_view css, double x1, double y1, double x2, double y2) {
   out += "<line class=\"";
   out += css;
@@ -425,10 +434,8 @@ void figure(std::string& out, std::int32_t number, const ReadSection& s, std::sp
       out += "<li class=\"finding\"";
       attribute(out, "data-code", finding.code);
       out += '>';
-      append_escaped(out, finding.text);
-      out += " <code>[";
-      append_escaped(out, finding.code);
-      out += "]</code></li>";
+      finding_words(out, finding);
+      out += "</li>";
     }
     out += "</ul>\n";
   }
@@ -530,10 +537,8 @@ std::string page(const PageSource& source) {
       out += "<li>";
       section_link(out, finding.section, sections[static_cast<std::size_t>(finding.section) - 1]);
       out += ": ";
-      append_escaped(out, finding.text);
-      out += " <code>[";
-      append_escaped(out, finding.code);
-      out += "]</code></li>\n";
+      finding_words(out, finding);
+      out += "</li>\n";
     }
     out += "</ul>\n</section>\n";
   }
