@@ -99,6 +99,8 @@ class FaultInjection : public ProgramTest {
 const char kCoordinatesMissing[] = "kirvel: 입력이 끝나 좌표 데이터 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n";
 const char kNormalsMissing[] = "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n";
 const char kRecordsMissing[] = "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n";
+const char kUntouchedMissing[] = "'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오\r\n";
+const char kUntouchedUnopened[] = "'은(는) 입력화일을 열 수 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하거나 화일을 읽을 수 있게 한 뒤 다시 실행하십시오\r\n";
 const char kCountMissing[] = "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n";
 
 TEST_F(FaultInjection, ConsoleInputEndingAtEachPrompt) {
@@ -140,7 +142,7 @@ TEST_F(FaultInjection, ClosedConsoleInputIsInputThatHasEnded) {
 }
 
 // The record file named like a folder, in a folder that does not exist, or
-// on a full device: reported, and the inputs, read all the same, stay whole.
+// on a full disk (where one can be mounted): reported, and the inputs, read all the same, stay whole.
 TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
   write("c.txt", "1.25 7 0 12.5 1.25 12.125 3 11.875 4.5 10 6 9.995 7.5 10.005 12.345 12\n");
   write("n.txt", "0 3.5 0 42.25\n");
@@ -157,7 +159,12 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
                         Case{"dir/", cannot_create, errors::is_a_directory},
                         Case{"./dir/.", cannot_create, errors::is_a_directory},
                         Case{"none/out.txt", cannot_create, errors::no_such_folder},
-                        Case{"/dev/full", "'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ", errors::disk_full}}) {
+                        Case{"full/out.txt", "'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ", errors::disk_full}}) {
+    std::string why_not;
+    if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", why_not)) {
+      std::printf("not tried: %s (%s)\n", c.name, why_not.c_str());
+      continue;
+    }
     const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 1\n");
     EXPECT_EQ(run.status, 1) << c.name;
     expect_dialogue(run.out);
@@ -258,8 +265,8 @@ TEST_F(FaultInjection, ZeroByteInsideANameIsRefused) {
   Outcome run = this->run("c.txt " + bad_normals + " out.txt 1\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n\\x00.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
-                         system_text(errors::invalid_name) + "\r\n");
-  EXPECT_EQ(read("out.txt"), headers("1") + "X1     1       0    0.00    0.00       0       0\r\nED");
+                         system_text(errors::invalid_name) + "\r\n" + cp949(std::string("kirvel: 출력화일 'out.txt") + kUntouchedUnopened));
+  EXPECT_FALSE(exists("out.txt"));
   EXPECT_FALSE(exists("n"));
 
   run = this->run("c.txt n.txt " + bad_records + " 1\n");
@@ -345,7 +352,8 @@ TEST_F(FaultInjection, QuotedTextReachesTheTerminalEscapedAndCut) {
              "쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n")},
       {"c.txt " + long_name + " out.txt 0\n",
        cp949("kirvel: 좌우측 법선위치 입력화일 '") + std::string(59, 'a') +
-           cp949("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n")},
+           cp949(std::string("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
+                             "kirvel: 출력화일 'out.txt") + kUntouchedMissing)},
   };
   for (const Case& c : cases) {
     const Outcome run = this->run(c.console);
@@ -437,6 +445,7 @@ TEST_F(FaultInjection, HundredMegabyteRealIsReadInConstantMemory) {
 // A file name answer of 100 MB is kept only up to a bound far above any real
 // path limit, and refused whole as too long: never opened cut short.
 TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
+  write("c.txt", "");
   write("n.txt", "");
   const Outcome small = run("c.txt n.txt out.txt 0\n");
   fs::remove(path("c.txt"));
@@ -452,8 +461,9 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
   // The diagnostic shows its start, and that it is longer than the program keeps.
   EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + std::string(60, 'c') +
                            cp949("…'(1048576바이트 초과)을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
-                           system_text(errors::name_over_bound) + "\r\n");
-  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+                           system_text(errors::name_over_bound) + "\r\n" +
+                           cp949(std::string("kirvel: 출력화일 'out.txt") + kUntouchedUnopened));
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");  // the small run's, left as it was
   EXPECT_EQ(files_in_folder(), 2u);  // n.txt and out.txt: no name cut short was created
   expect_inputs_unchanged();
   std::printf("peak resident set: %ld KiB on a 5-byte name, %ld KiB on a 100 MB name\n", small.peak_kib,
@@ -492,13 +502,18 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
   for (const Case& c :
        {Case{"dir", cp949("kirvel: 출력화일 'dir'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
                         system_text(errors::is_a_directory) + "\r\n" + stops},
-        Case{"/dev/full",
-             stops + cp949("kirvel: 출력화일 '/dev/full'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
+        Case{"full/out.txt",
+             stops + cp949("kirvel: 출력화일 'full/out.txt'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
                  system_text(errors::disk_full) + "\r\n" +
-                 cp949("kirvel: 출력화일 '/dev/full': 칸보다 넓은 값 2147483648개를 그대로 써서 그 값이 있는 줄은 열이 "
+                 cp949("kirvel: 출력화일 'full/out.txt': 칸보다 넓은 값 2147483648개를 그대로 써서 그 값이 있는 줄은 열이 "
                        "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) SN 레코드의 715827883입니다. 칸의 폭은 "
                        "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
                        "고치십시오\r\n")}}) {
+    std::string why_not;
+    if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", why_not)) {
+      std::printf("not tried: %s (%s)\n", c.name, why_not.c_str());
+      continue;
+    }
     const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 2147483647\n");
     EXPECT_EQ(run.status, 1) << c.name;
     expect_dialogue(run.out);
