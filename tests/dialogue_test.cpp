@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/program.h"
 
@@ -149,6 +151,21 @@ TEST_F(Dialogue, MistypedInputNameLeavesAGoodRecordFileAsItWas) {
                              "kirvel: 출력화일 'out.txt" + kUntouchedMissing))
         << c.console;
     fs::remove(path(c.typo));
+  }
+  // The same from the command line, with N given or counted, and for an
+  // input that exists but cannot be opened (a folder).
+  fs::create_directory(path("dir"));
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"cord.txt", "normal.txt", "out.txt", "1"},
+                                                    std::vector<std::string>{"cord.txt", "normal.txt", "out.txt"},
+                                                    std::vector<std::string>{"coord.txt", "dir", "out.txt"}}) {
+    const Outcome run = this->run("", arguments);
+    EXPECT_EQ(run.status, 1) << arguments[0];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(read("out.txt"), good) << arguments[0];
+    EXPECT_TRUE(run.err.ends_with(cp949(std::string("kirvel: 출력화일 'out.txt") +
+                                        (arguments[1] == "dir" ? kUntouchedUnopened : kUntouchedMissing))))
+        << run.err;
+    fs::remove(path("cord.txt"));
   }
 }
 

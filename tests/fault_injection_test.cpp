@@ -4,11 +4,13 @@
 // must end with its diagnostic and exit status, and leave every input file
 // as it was.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +180,108 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
     EXPECT_FALSE(exists("none"));
     expect_inputs_unchanged();
   }
+}
+
+const char kIsADevice[] = "'이(가) 화일이 아니라 장치이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n";
+
+// A device named as the record file is never written: not a character
+// device (a terminal among them), not a disk. Nothing is said of the data,
+// which the run reads as ever.
+TEST_F(FaultInjection, DeviceAsRecordFileIsLeftUntouched) {
+  if (windows_build()) GTEST_SKIP() << "these are POSIX devices; Windows device paths are tested apart";
+  write("c.txt", "");
+  write("n.txt", "");
+  for (const char* device : {"/dev/zero", "/dev/full", "/dev/tty", "/dev/urandom"}) {
+    if (!exists(device)) continue;
+    const Outcome run = this->run(std::string("c.txt n.txt ") + device + " 0\n");
+    EXPECT_EQ(run.status, 1) << device;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '") + device + kIsADevice)) << device;
+  }
+  // And on the command line.
+  const Outcome run = this->run("", {"c.txt", "n.txt", "/dev/zero", "0"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '/dev/zero") + kIsADevice));
+}
+
+// A disk: a loop device over a file of the folder, whose bytes must stay.
+TEST_F(FaultInjection, BlockDeviceAsRecordFileIsLeftUntouched) {
+  if (windows_build()) GTEST_SKIP() << "a loop device is a Linux device";
+  write("c.txt", "");
+  write("n.txt", "");
+  std::string disk(1 << 16, '\0');
+  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = static_cast<char>(i * 7 + 3);
+  write("disk.img", disk);
+  FILE* attach = popen(("losetup -f --show " + path("disk.img").string() + " 2>/dev/null").c_str(), "r");
+  char device[64] = {};
+  const bool read_name = attach != nullptr && std::fgets(device, sizeof device, attach) != nullptr;
+  const int attached = attach != nullptr ? pclose(attach) : -1;
+  std::string name(device);
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  if (!read_name || attached != 0 || !name.starts_with("/dev/loop")) {
+    GTEST_SKIP() << "no loop device could be attached (it needs root and a loop driver)";
+  }
+  const Outcome run = this->run("c.txt n.txt " + name + " 0\n");
+  const Outcome command_line = this->run("", {"c.txt", "n.txt", name, "0"});
+  EXPECT_EQ(std::system(("losetup -d " + name).c_str()), 0);
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '" + name + kIsADevice));
+  EXPECT_EQ(command_line.status, 1);
+  EXPECT_EQ(command_line.err, run.err);
+  EXPECT_EQ(read("disk.img"), disk);
+}
+
+// Where nothing can be destroyed the record file still goes: into a FIFO
+// that a script reads (kirvel c n /dev/stdout | gzip), and into the null
+// device (NUL on Windows).
+TEST_F(FaultInjection, PipeAndNullDeviceAsRecordFileAreWritten) {
+  write("c.txt", "0.5 3 0 10 5 9 10 10\n");
+  write("n.txt", "0 2.5 0 7.5\n");
+  const std::string records =
+      headers("1") + "X1     0     500    2.50    7.50       3       0\r\nGR  0.00   10.00    5.00    9.00   10.00   10.00\r\nED";
+  const char* null = windows_build() ? "NUL" : "/dev/null";
+  Outcome run = this->run(std::string("c.txt n.txt ") + null + " 1\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  expect_dialogue(run.out);
+  if (windows_build()) return;  // a named pipe is a POSIX file
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    const int in = open(path("fifo").c_str(), O_RDONLY);
+    const int out = open(path("read.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char buffer[4096];
+    for (ssize_t n; in >= 0 && out >= 0 && (n = ::read(in, buffer, sizeof buffer)) > 0;) {
+      if (::write(out, buffer, static_cast<std::size_t>(n)) != n) _exit(1);
+    }
+    _exit(in >= 0 && out >= 0 ? 0 : 1);
+  }
+  ASSERT_GT(reader, 0);
+  run = this->run("", {"c.txt", "n.txt", "fifo", "1"});
+  int status = 0;
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read("read.txt"), records);
+}
+
+// A file that says it holds nothing may hold text all the same, as files of
+// /proc do: its first bytes are read, and it is left untouched.
+TEST_F(FaultInjection, FileOfSizeZeroThatHoldsTextIsLeftUntouched) {
+  if (windows_build()) GTEST_SKIP() << "/proc is Linux's";
+  if (!exists("/proc/self/comm")) GTEST_SKIP() << "no /proc/self/comm on this system";
+  ASSERT_EQ(fs::file_size("/proc/self/comm"), 0u);  // what the program must not go by
+  write("c.txt", "");
+  write("n.txt", "");
+  const Outcome run = this->run("c.txt n.txt /proc/self/comm 0\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '/proc/self/comm'이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 "
+                           "아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 (화일명에 빈칸이 있으면 그 뒤는 다음 "
+                           "답이 됩니다)\r\n"));
 }
 
 // A record file that reaches the file size limit (ulimit -f) is reported as
