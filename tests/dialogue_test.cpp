@@ -231,7 +231,7 @@ TEST_F(Dialogue, FullDiskIsReportedAsAnIncompleteRecordFile) {
   write("c.txt", "");
   write("n.txt", "");
   std::string why_not;
-  if (!mount_full_folder("full", why_not)) GTEST_SKIP() << why_not;
+  if (!mount_full_folder("full", "out.txt", why_not)) GTEST_SKIP() << why_not;
   const Outcome run = this->run("c.txt n.txt full/out.txt 0\n");
   EXPECT_EQ(run.status, 1);
   expect_dialogue(run.out);

@@ -163,7 +163,7 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
                         Case{"none/out.txt", cannot_create, errors::no_such_folder},
                         Case{"full/out.txt", "'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ", errors::disk_full}}) {
     std::string why_not;
-    if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", why_not)) {
+    if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", "out.txt", why_not)) {
       std::printf("not tried: %s (%s)\n", c.name, why_not.c_str());
       continue;
     }
@@ -203,6 +203,24 @@ TEST_F(FaultInjection, DeviceAsRecordFileIsLeftUntouched) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '/dev/zero") + kIsADevice));
+}
+
+// On Windows a disk or a volume opens as a file does: the name says it is a
+// device, and it is refused before it is opened; so is a serial port.
+TEST_F(FaultInjection, WindowsDevicePathAsRecordFileIsLeftUntouched) {
+  if (!windows_build()) GTEST_SKIP() << "these are Windows device names (here they name plain files)";
+  write("c.txt", "");
+  write("n.txt", "");
+  for (const char* device : {"\\\\.\\PhysicalDrive0", "\\\\.\\C:", "//./PhysicalDrive1", "COM1",
+                             "\\\\?\\GLOBALROOT\\Device\\Harddisk0\\Partition1"}) {
+    const Outcome run = this->run(std::string("c.txt n.txt ") + device + " 0\n");
+    EXPECT_EQ(run.status, 1) << device;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '") + device + kIsADevice)) << device;
+  }
+  const Outcome run = this->run("", {"c.txt", "n.txt", "\\\\.\\PhysicalDrive0", "0"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '\\\\.\\PhysicalDrive0") + kIsADevice));
 }
 
 // A disk: a loop device over a file of the folder, whose bytes must stay.
@@ -614,7 +632,7 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
                        "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
                        "고치십시오\r\n")}}) {
     std::string why_not;
-    if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", why_not)) {
+    if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", "out.txt", why_not)) {
       std::printf("not tried: %s (%s)\n", c.name, why_not.c_str());
       continue;
     }

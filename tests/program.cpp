@@ -197,7 +197,7 @@ std::string ProgramTest::read(const std::string& name) const {
 
 bool ProgramTest::exists(const std::string& name) const { return fs::exists(fs::symlink_status(path(name))); }
 
-bool ProgramTest::mount_full_folder(const std::string& name, std::string& why_not) {
+bool ProgramTest::mount_full_folder(const std::string& name, const std::string& file, std::string& why_not) {
   const fs::path where = path(name);
   fs::create_directory(where);
   if (mount("tmpfs", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4k") != 0) {
@@ -205,6 +205,11 @@ bool ProgramTest::mount_full_folder(const std::string& name, std::string& why_no
     return false;
   }
   mounts_.push_back(where);
+  // Windows (Wine) could not even create a file there once it is full.
+  if (!std::ofstream(path(name + "/" + file), std::ios::binary)) {
+    why_not = "cannot make " + file + " on the small file system";
+    return false;
+  }
   // Filled to its last byte by a file of its own.
   const int fd = open((where / ".filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   const std::string block(4096, 'x');

@@ -107,10 +107,11 @@ class ProgramTest : public ::testing::Test {
   bool run_unprivileged(std::string& why_not);
 
   // Mounts a file system with no space left on it on the new folder `name`
-  // (unmounted when the test ends): a file created there takes no byte, as
-  // on a full disk. False, with the reason in `why_not`, when that cannot be
-  // done (it needs root).
-  bool mount_full_folder(const std::string& name, std::string& why_not);
+  // (unmounted when the test ends), holding the empty file `name`/`file`
+  // made before it filled up: not a byte can be written to it, as on a full
+  // disk. False, with the reason in `why_not`, when that cannot be done (it
+  // needs root).
+  bool mount_full_folder(const std::string& name, const std::string& file, std::string& why_not);
 
   // The six header records, page count as given.
   static std::string headers(std::string_view page_count);

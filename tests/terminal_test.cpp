@@ -300,7 +300,7 @@ TEST_F(Terminal, ARunEndsWithWhatItWrote) {
   };
   // A record file cut short by a full disk, where one can be mounted (root).
   std::string why_not;
-  if (mount_full_folder("full", why_not)) {
+  if (mount_full_folder("full", "out.txt", why_not)) {
     cases.push_back({{"c.txt", "n.txt", "full/out.txt", "2"}, "",
                      "출력화일 'full/out.txt'에 쓰다가 실패해서 레코드 0줄까지만 썼습니다. 화일이 불완전합니다\r\n"});
   }
