@@ -89,6 +89,11 @@ class Diagnostics {
   // `stream` is 0, 1 or 2: standard input, output or error.
   void record_file_is_standard_stream(std::string_view name, int stream);
   void record_file_not_ours(std::string_view name);
+  // Not opened at all, because an input was missing (`input_created`: it was
+  // created empty) or could not be opened: it is as it was, or not there.
+  void record_file_untouched(std::string_view name, bool input_created);
+  // A device, or anything else that is no file, a pipe or the null device.
+  void record_file_is_device(std::string_view name);
   void stopped_by_failure(std::exception_ptr failure);
   void record_file_incomplete(std::string_view name, int error);
   void section_count_not_integer(std::string_view found);

@@ -44,10 +44,14 @@ struct RecordFile {
   std::optional<std::size_t> same_as;
   // Left untouched because it holds something that is no record file.
   bool not_a_record_file = false;
+  // Left untouched because it is a device (a disk, a terminal, anything
+  // but a file, a pipe or the null device).
+  bool device = false;
   int error = 0;
 };
 // Opens the record file and empties it, unless it is one of the `guarded`
-// files or an existing file that does not begin as a record file does.
+// files, a device, or an existing file that does not begin as a record file
+// does (as its first bytes, read from the file, say).
 RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> guarded);
 
 // The files that standard input, output and error lead to (in that order),

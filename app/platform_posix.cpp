@@ -134,10 +134,13 @@ bool is_utf8_terminal(int fd) {
 // FIFO still waits for its reader, nothing else is read). The second
 // descriptor must lead to the very file the first one holds: so what is
 // checked is what would be emptied, even when the name is replaced between
-// the two opens. Returns 0 and the verdict, or the errno of the failure
-// (a file that cannot be read cannot be checked, so is not emptied).
-int check_before_emptying(const std::string& name, const struct stat& held, bool& may_empty) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// the two opens. Its size does not decide: a file that says it holds nothing
+// may hold text all the same (/proc/self/comm), so even then its first bytes
+// are read. Returns 0 and the verdict, with whether any byte was there, or
+// the errno of the failure (a file that cannot be read cannot be checked, so
+// is not emptied).
+int check_before_emptying(const std::string& name, const struct stat& held, bool& may_empty, bool& holds_bytes) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st {};
   std::string start;
@@ -146,7 +149,25 @@ int check_before_emptying(const std::string& name, const struct stat& held, bool
   if (error == 0) error = first_bytes(fd, kRecordFileStartBytes, start);
   ::close(fd);
   may_empty = error == 0 && may_be_emptied(start);
+  holds_bytes = !start.empty();
   return error;
+}
+
+// What the record file may be: a regular file (its first bytes then decide
+// whether it may be emptied), a pipe or FIFO, which holds nothing to destroy,
+// or the null device. A folder is left to the open, which says why. Anything
+// else, a disk, a terminal, any other device, a socket, is never written.
+enum class Kind { file, pipe, null_device, folder, other };
+
+Kind kind_of(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return Kind::file;
+  if (S_ISFIFO(st.st_mode)) return Kind::pipe;
+  if (S_ISDIR(st.st_mode)) return Kind::folder;
+  struct stat null {};
+  if (S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && null.st_rdev == st.st_rdev) {
+    return Kind::null_device;
+  }
+  return Kind::other;
 }
 
 void append_text_mode(std::string& to, std::string_view bytes) { records::append_expanding_line_ends(to, bytes); }
@@ -232,26 +253,33 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
     if (found == guarded.end()) return std::nullopt;
     return static_cast<std::size_t>(found - guarded.begin());
   };
-  // Checked before opening (an input may be read-only) and again on the
-  // opened file, before anything in it is touched.
+  // Checked before opening (an input may be read-only; opening a device may
+  // act on it) and again on the opened file, before anything in it is touched.
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && (file.same_as = guarded_as(st))) return file;
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (::stat(name.c_str(), &st) == 0) {
+    file.same_as = guarded_as(st);
+    file.device = !file.same_as && kind_of(st) == Kind::other;
+    if (file.same_as || file.device) return file;
+  }
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     file.error = errno;
     return file;
   }
   if (::fstat(fd, &st) != 0) file.error = errno;
   else file.same_as = guarded_as(st);
+  if (file.error == 0 && !file.same_as) file.device = kind_of(st) == Kind::other;
   if (file.error == 0 && !file.same_as && S_ISREG(st.st_mode)) {
-    bool may_empty = st.st_size == 0;
-    if (!may_empty) file.error = check_before_emptying(name, st, may_empty);
+    bool may_empty = false;
+    bool holds_bytes = false;
+    file.error = check_before_emptying(name, st, may_empty, holds_bytes);
     file.not_a_record_file = file.error == 0 && !may_empty;
     // A file already empty is not emptied again: ext4 takes an emptied file
     // for one being replaced and writes all of it out to disk at its close.
-    if (may_empty && st.st_size != 0 && ::ftruncate(fd, 0) != 0) file.error = errno;
+    const bool empty = !holds_bytes && st.st_size == 0;
+    if (file.error == 0 && may_empty && !empty && ::ftruncate(fd, 0) != 0) file.error = errno;
   }
-  if (file.error != 0 || file.same_as || file.not_a_record_file) {
+  if (file.error != 0 || file.same_as || file.device || file.not_a_record_file) {
     ::close(fd);
     return file;
   }

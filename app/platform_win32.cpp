@@ -137,15 +137,29 @@ std::optional<std::size_t> guarded_as(const std::optional<FileIdentity>& identit
   return static_cast<std::size_t>(found - guarded.begin());
 }
 
+// The full path of `name` (relative to the current folder, reserved names as
+// \\.\COM1), as the system resolves it; `name` itself when it cannot say.
+std::wstring full_path(const std::wstring& name) {
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return name;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return name;
+  full.resize(length);
+  return full;
+}
+
 // Whether the file held open by `handle` may be emptied (record_file_check.h):
 // its first bytes are read through the very handle that will empty it, so
 // what is checked is what is emptied. Leaves the file position at the start.
-// Returns 0 and the verdict, or the error code of the failure.
-int check_before_emptying(HANDLE handle, bool& may_empty) {
+// Returns 0 and the verdict, with whether any byte was there, or the error
+// code of the failure.
+int check_before_emptying(HANDLE handle, bool& may_empty, bool& holds_bytes) {
   std::string start;
   if (const int error = first_bytes(handle, kRecordFileStartBytes, start); error != 0) return error;
   if (SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_BEGIN) == 0) return last_error();
   may_empty = may_be_emptied(start);
+  holds_bytes = !start.empty();
   return 0;
 }
 
@@ -257,6 +271,13 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
   RecordFile file;
   const std::optional<std::wstring> wide = file_name(name, file.error);
   if (!wide) return file;
+  // A device is refused by its name before it is opened (a disk or a volume
+  // opens as FILE_TYPE_DISK like any file), and by its handle after.
+  const WindowsName kind = windows_name_kind(full_path(*wide));
+  if (kind == WindowsName::device) {
+    file.device = true;
+    return file;
+  }
   // Checked before opening (an input may be read-only) and again on the
   // opened file, before anything in it is touched: OPEN_ALWAYS keeps its
   // contents until the checks are done.
@@ -269,16 +290,24 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
     file.error = open_error(*wide);
     return file;
   }
+  // A pipe holds nothing to destroy; of the character devices only the null
+  // device and the console are written.
+  const DWORD type = GetFileType(handle);
+  file.device = type == FILE_TYPE_CHAR ? kind != WindowsName::null_or_console
+                                       : type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE;
   const std::optional<FileIdentity> identity = identity_of(handle);
-  if (!identity) file.error = last_error();
-  else file.same_as = guarded_as(identity, guarded);
-  if (file.error == 0 && !file.same_as && *identity != kDevice) {
+  if (!file.device && !identity) file.error = last_error();
+  else if (!file.device) file.same_as = guarded_as(identity, guarded);
+  if (file.error == 0 && !file.device && !file.same_as && *identity != kDevice) {
     bool may_empty = false;
-    file.error = check_before_emptying(handle, may_empty);
+    bool holds_bytes = false;
+    file.error = check_before_emptying(handle, may_empty, holds_bytes);
     file.not_a_record_file = file.error == 0 && !may_empty;
-    if (may_empty && SetEndOfFile(handle) == 0) file.error = last_error();
+    // A file that holds nothing is not emptied again, as on other systems
+    // (Wine would even ask a full disk for a byte to do it).
+    if (may_empty && holds_bytes && SetEndOfFile(handle) == 0) file.error = last_error();
   }
-  if (file.error != 0 || file.same_as || file.not_a_record_file) {
+  if (file.error != 0 || file.same_as || file.device || file.not_a_record_file) {
     CloseHandle(handle);
     return file;
   }

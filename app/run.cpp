@@ -78,7 +78,11 @@ struct DataFile {
   std::optional<std::string> name;
   std::optional<input::TextSource> source;
   bool opened = false;
+  bool created = false;  // it did not exist: the name is likely mistyped
   bool regular = false;  // a plain file: what is left after the last cross-section can be looked at
+
+  // Named, but missing or not opened: the run cannot be what the user meant.
+  bool unusable() const { return name && (created || !opened); }
 };
 
 DataFile open_data_file(Role role, std::optional<std::string> name, bool too_long, Diagnostics& diagnostics,
@@ -94,6 +98,7 @@ DataFile open_data_file(Role role, std::optional<std::string> name, bool too_lon
   else file.error = name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
+  in.created = file.created;
   in.regular = file.regular;
   if (file.identity) identities.push_back(*file.identity);
   if (!in.opened) diagnostics.cannot_open(role, *in.name, file.error);
@@ -128,11 +133,12 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
   else file.error = name_too_long;
   if (file.same_as && *file.same_as < input_count) diagnostics.record_file_is_input(*name);
   else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
+  else if (file.device) diagnostics.record_file_is_device(*name);
   else if (file.not_a_record_file) diagnostics.record_file_not_ours(*name);
   else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
   if (file.sink) summary.records = Records::written;
   else if (file.same_as && *file.same_as < input_count) summary.records = Records::same_as_input;
-  else if (file.same_as || file.not_a_record_file) summary.records = Records::left_alone;
+  else if (file.same_as || file.device || file.not_a_record_file) summary.records = Records::left_alone;
   else summary.records = Records::not_created;
   return std::move(file.sink);
 }
@@ -153,7 +159,9 @@ struct Count {
   std::string_view written{};  // as typed at the prompt, for the checks; empty otherwise
   char after = 0;             // the character that ended it
 };
-using SectionCount = std::function<Count(const DataFile& coordinates)>;
+// `converting` is false when the run converts nothing (an input is unusable):
+// N is still asked for, but need not be counted.
+using SectionCount = std::function<Count(const DataFile& coordinates, bool converting)>;
 
 // Where a long run shows its progress.
 struct Console {
@@ -168,11 +176,24 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
                                             diagnostics, identities);
   DataFile normals = open_data_file(Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
+  // An input that is missing (a mistyped name, created empty) or cannot be
+  // opened would give a record file of zeros: the record file is then not
+  // opened at all, so a good one of that name stays as it was.
+  const DataFile* unusable = coordinates.unusable() ? &coordinates : normals.unusable() ? &normals : nullptr;
+  if (unusable && names.records) {
+    diagnostics.record_file_untouched(*names.records, unusable->created);
+    summary.name = *names.records;
+    summary.records = unusable->created ? RunSummary::Records::input_missing : RunSummary::Records::input_unopened;
+    summary.input = unusable->role;
+    summary.input_name = *unusable->name;
+    section_count(coordinates, false);
+    return summary;
+  }
   std::unique_ptr<records::ByteSink> sink = open_records(names.records, names.too_long.records, diagnostics, std::move(identities), summary);
   const bool writing = sink != nullptr;
   records::RecordWriter writer(std::move(sink));
 
-  const Count count = section_count(coordinates);
+  const Count count = section_count(coordinates, true);
   const std::int32_t sections = count.sections;
   summary.sections = std::max(sections, std::int32_t{0});
   SurveyCheck check(sections, false);
@@ -272,7 +293,7 @@ int run_dialogue() {
   names.normals = dialogue.ask_name(texts::prompt_normals, names.too_long.normals);
   names.records = dialogue.ask_name(texts::prompt_records, names.too_long.records);
 
-  const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&) {
+  const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&, bool) {
     dialogue.ask(texts::prompt_sections);
     Count count;
     input::TextSource& console = dialogue.console();
@@ -297,7 +318,8 @@ int run_conversion(Names names, std::optional<std::int32_t> sections) {
     diagnostics.cannot_count(*names.coordinates);
     return 2;
   }
-  RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates) {
+  RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates, bool converting) {
+    if (!converting) return Count{};
     return Count{sections ? *sections : count_sections(coordinates, diagnostics)};
   });
   summary.counted = !sections;

@@ -252,15 +252,19 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
                 " [bank-outside]\r\n");
   EXPECT_EQ(get(records), headers("1") + "X1     0     500    2.50    7.50       1       0\r\nGR  0.00   10.00\r\nED");
 
-  // Quoted as typed: on Windows in code page 949, like all the rest.
+  // Quoted as typed: on Windows in code page 949, like all the rest. The
+  // input is missing, so the record file is left as it was.
+  const std::string written = get(records);
   outcome = run("", {"없는 화일.txt", "n.txt", records, "0"});
   EXPECT_EQ(outcome.status, 1);
   const std::string shown = windows_build() ? cp949("없는 화일.txt") : "없는 화일.txt";
+  const std::string records_shown = windows_build() ? cp949("결과?.txt") : records;  // ? for what code page 949 lacks
   EXPECT_EQ(outcome.err, cp949("kirvel: 좌표 데이터 입력화일 '") + shown + cp949("'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n") +
-                             cp949("kirvel: 경고: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 총 단면의 갯수가 0이므로 읽은 "
-                                   "단면이 없는데 값이 있습니다. 총 단면의 갯수를 확인하십시오. 모두 보기: kirvel --check \"") +
-                             shown + "\" n.txt 0 [data-left-over]\r\n");
+                             cp949("kirvel: 출력화일 '") + records_shown +
+                             cp949("'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 "
+                                   "실행하십시오\r\n"));
   EXPECT_TRUE(fs::exists(folder / "없는 화일.txt"));
+  EXPECT_EQ(get(records), written);
 }
 
 TEST_F(CommandLine, ARefusedArgumentIsQuotedAsTyped) {
@@ -388,13 +392,15 @@ TEST_F(CountedSections, CountIsTheSectionsWhoseStationCouldBeRead) {
   }
 }
 
-TEST_F(CountedSections, AMissingCoordinateFileIsCreatedAndCountsNone) {
+TEST_F(CountedSections, AMissingCoordinateFileIsCreatedAndNothingIsWritten) {
   write("n.txt", "");
   const Outcome run = this->run("", {"typo.txt", "n.txt", "out.txt"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
+                           "kirvel: 출력화일 'out.txt'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. "
+                           "입력화일명을 확인하고 다시 실행하십시오\r\n"));
   EXPECT_EQ(read("typo.txt"), "");
-  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  EXPECT_FALSE(exists("out.txt"));
 }
 
 }  // namespace

@@ -192,14 +192,21 @@ TEST_F(Conversion, EndOfFileByteEndsTheData) {
                                  "해당하는 단면은 모두 1개입니다. 모두 보기: kirvel --check c.txt n.txt 2 [bank-outside]"));
 }
 
-TEST_F(Conversion, MissingNormalFileGivesZeroPositions) {
+// A normal-position file that holds nothing gives positions of 0; one that
+// is missing (a mistyped name) gives no record file at all.
+TEST_F(Conversion, EmptyNormalFileGivesZeroPositionsAndAMissingOneNoRecordFile) {
   write("c.txt", "1 0");
-  const Outcome run = this->run("c.txt n.txt out.txt 1\n");
+  Outcome run = this->run("c.txt n.txt out.txt 1\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(read("out.txt"), records({"X1     1       0    0.00    0.00       0       0"}, "1"));
+  EXPECT_FALSE(exists("out.txt"));
   EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 "
                            "확인하십시오\r\n"
-                           "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 첫째 값을 읽어야 "
+                           "kirvel: 출력화일 'out.txt'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. "
+                           "입력화일명을 확인하고 다시 실행하십시오\r\n"));
+  run = this->run("c.txt n.txt out.txt 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read("out.txt"), records({"X1     1       0    0.00    0.00       0       0"}, "1"));
+  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 첫째 값을 읽어야 "
                            "하는데 데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. 총 단면의 "
                            "갯수(1)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
 }

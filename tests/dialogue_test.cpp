@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/program.h"
 
@@ -28,6 +30,9 @@ class Dialogue : public ProgramTest {
     return -1;
   }
 };
+
+const char kUntouchedMissing[] = "'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오\r\n";
+const char kUntouchedUnopened[] = "'은(는) 입력화일을 열 수 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하거나 화일을 읽을 수 있게 한 뒤 다시 실행하십시오\r\n";
 
 const char kNotOurs[] = "'이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 "
                         "(화일명에 빈칸이 있으면 그 뒤는 다음 답이 됩니다)\r\n";
@@ -105,6 +110,8 @@ TEST_F(Dialogue, ConsoleEndingBeforeTheNamesOpensNothingForThem) {
                            "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"));
 }
 
+// A mistyped input name would give a record file of zeros: the record file
+// is not opened at all, so none is created and a good one stays as it was.
 TEST_F(Dialogue, MissingInputIsCreatedEmptyAndReported) {
   write("c.txt", "");
   const Outcome run = this->run("c.txt typo.txt out.txt 0\n");
@@ -112,12 +119,54 @@ TEST_F(Dialogue, MissingInputIsCreatedEmptyAndReported) {
   expect_dialogue(run.out);
   EXPECT_TRUE(exists("typo.txt"));
   EXPECT_EQ(read("typo.txt"), "");
-  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
-  // Both made with ordinary attributes, not read-only.
-  for (const char* made : {"typo.txt", "out.txt"}) {
-    EXPECT_NE(fs::status(path(made)).permissions() & fs::perms::owner_write, fs::perms::none) << made;
+  EXPECT_FALSE(exists("out.txt"));
+  // Made with ordinary attributes, not read-only.
+  EXPECT_NE(fs::status(path("typo.txt")).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(run.err, cp949(std::string("kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
+                                       "kirvel: 출력화일 'out.txt") + kUntouchedMissing));
+}
+
+// cord.txt for coord.txt, in either input: the record file of an earlier
+// run is left byte for byte, and the questions are all asked as ever.
+TEST_F(Dialogue, MistypedInputNameLeavesAGoodRecordFileAsItWas) {
+  write("coord.txt", "0.5 3 0 10 5 9 10 10\n");
+  write("normal.txt", "0 2.5 0 7.5\n");
+  ASSERT_EQ(this->run("coord.txt normal.txt out.txt 1\n").status, 0);
+  const std::string good = read("out.txt");
+  ASSERT_EQ(good, headers("1") + "X1     0     500    2.50    7.50       3       0\r\nGR  0.00   10.00    5.00    9.00   10.00   10.00\r\nED");
+  struct Case {
+    const char* console;
+    const char* typo;
+    const char* file;  // as the diagnostic names it
+  };
+  for (const Case& c : {Case{"cord.txt normal.txt out.txt\n1\n", "cord.txt", "좌표 데이터 입력화일"},
+                        Case{"coord.txt\nnormal.tx\nout.txt\n1\n", "normal.tx", "좌우측 법선위치 입력화일"}}) {
+    const Outcome run = this->run(c.console);
+    EXPECT_EQ(run.status, 1) << c.console;
+    expect_dialogue(run.out);
+    EXPECT_EQ(read("out.txt"), good) << c.console;
+    EXPECT_EQ(read(c.typo), "") << c.console;
+    EXPECT_EQ(run.err, cp949(std::string("kirvel: ") + c.file + " '" + c.typo +
+                             "'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
+                             "kirvel: 출력화일 'out.txt" + kUntouchedMissing))
+        << c.console;
+    fs::remove(path(c.typo));
   }
-  EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"));
+  // The same from the command line, with N given or counted, and for an
+  // input that exists but cannot be opened (a folder).
+  fs::create_directory(path("dir"));
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"cord.txt", "normal.txt", "out.txt", "1"},
+                                                    std::vector<std::string>{"cord.txt", "normal.txt", "out.txt"},
+                                                    std::vector<std::string>{"coord.txt", "dir", "out.txt"}}) {
+    const Outcome run = this->run("", arguments);
+    EXPECT_EQ(run.status, 1) << arguments[0];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(read("out.txt"), good) << arguments[0];
+    EXPECT_TRUE(run.err.ends_with(cp949(std::string("kirvel: 출력화일 'out.txt") +
+                                        (arguments[1] == "dir" ? kUntouchedUnopened : kUntouchedMissing))))
+        << run.err;
+    fs::remove(path("cord.txt"));
+  }
 }
 
 TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
@@ -128,14 +177,22 @@ TEST_F(Dialogue, InputThatCannotBeOpenedIsReported) {
     std::string shown;
     SystemError reason;
   };
+  // The record file of an earlier run is not touched.
+  const std::string earlier = headers("0") + "ED";
+  write("out.txt", earlier);
   for (const Case& c : {Case{"dir", "dir", errors::is_a_directory},
                         Case{std::string("c\0x.txt", 7), "c\\x00x.txt", errors::invalid_name}}) {
     const Outcome run = this->run(c.name + " n.txt out.txt 0\n");
     EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+    expect_dialogue(run.out);
+    EXPECT_EQ(read("out.txt"), earlier);
     EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + c.shown + cp949("'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
-                           system_text(c.reason) + "\r\n");
+                           system_text(c.reason) + "\r\n" + cp949(std::string("kirvel: 출력화일 'out.txt") + kUntouchedUnopened));
   }
+  fs::remove(path("out.txt"));
+  const Outcome run = this->run("dir n.txt out.txt 0\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(exists("out.txt"));
   EXPECT_FALSE(exists("c"));
 }
 
@@ -173,10 +230,13 @@ TEST_F(Dialogue, ReadOnlyInputGivenAsRecordFileIsLeftUntouched) {
 TEST_F(Dialogue, FullDiskIsReportedAsAnIncompleteRecordFile) {
   write("c.txt", "");
   write("n.txt", "");
-  const Outcome run = this->run("c.txt n.txt /dev/full 0\n");
+  std::string why_not;
+  if (!mount_full_folder("full", "out.txt", why_not)) GTEST_SKIP() << why_not;
+  const Outcome run = this->run("c.txt n.txt full/out.txt 0\n");
   EXPECT_EQ(run.status, 1);
   expect_dialogue(run.out);
-  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '/dev/full'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
+  EXPECT_EQ(read("full/out.txt"), "");
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'full/out.txt'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
                          system_text(errors::disk_full) + "\r\n");
 }
 
@@ -241,9 +301,12 @@ TEST_F(Dialogue, NamesThatAreNoCodePage949Text) {
   EXPECT_EQ(run.status, 1);
   expect_dialogue(run.out);
   if (!windows_build()) {
-    // A POSIX name is bytes: these name files like any others.
-    EXPECT_EQ(read(records), headers("0") + "ED");
-    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"));
+    // A POSIX name is bytes: these name files like any others. The input is
+    // missing, so the record file is not made.
+    EXPECT_TRUE(exists(input));
+    EXPECT_FALSE(exists(records));
+    EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n") +
+                           cp949("kirvel: 출력화일 '") + records + cp949(kUntouchedMissing));
     return;
   }
   // On Windows they name no file: nothing is opened or created for them.
@@ -252,7 +315,7 @@ TEST_F(Dialogue, NamesThatAreNoCodePage949Text) {
   EXPECT_EQ(files, 1u);
   const std::string reason = system_text(errors::no_such_character);
   EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 '") + input + cp949("'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") + reason + "\r\n" +
-                         cp949("kirvel: 출력화일 '") + records + cp949("'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") + reason + "\r\n");
+                         cp949("kirvel: 출력화일 '") + records + cp949(kUntouchedUnopened));
 }
 
 TEST_F(Dialogue, ExistingRecordFileIsReplaced) {
@@ -282,8 +345,7 @@ TEST_F(Dialogue, UnreadableInputGivenAsRecordFileIsLeftUntouched) {
     EXPECT_EQ(read("c.txt"), "1 0\n") << name;
     EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
                            system_text(errors::permission_denied) + "\r\n" + cp949("kirvel: 출력화일 '") + name +
-                           cp949("'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. "
-                                 "다른 출력화일명을 입력하십시오\r\n"))
+                           cp949(kUntouchedUnopened))
         << name;
   }
 }
@@ -395,7 +457,7 @@ TEST_F(Dialogue, BlankInANameEmptiesNoDataFile) {
   EXPECT_EQ(run.err, cp949(std::string("kirvel: 좌표 데이터 입력화일 'my'이(가) 없어서 빈 화일로 만들었습니다. "
                                        "화일명을 확인하십시오\r\n"
                                        "kirvel: 출력화일 'normal.txt") +
-                           kNotOurs +
+                           kUntouchedMissing +
                            "kirvel: 총 단면의 갯수로 입력한 'out.txt'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 "
                            "않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"));
 }

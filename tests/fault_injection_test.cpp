@@ -4,11 +4,13 @@
 // must end with its diagnostic and exit status, and leave every input file
 // as it was.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +101,8 @@ class FaultInjection : public ProgramTest {
 const char kCoordinatesMissing[] = "kirvel: 입력이 끝나 좌표 데이터 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n";
 const char kNormalsMissing[] = "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n";
 const char kRecordsMissing[] = "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n";
+const char kUntouchedMissing[] = "'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오\r\n";
+const char kUntouchedUnopened[] = "'은(는) 입력화일을 열 수 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하거나 화일을 읽을 수 있게 한 뒤 다시 실행하십시오\r\n";
 const char kCountMissing[] = "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n";
 
 TEST_F(FaultInjection, ConsoleInputEndingAtEachPrompt) {
@@ -140,7 +144,7 @@ TEST_F(FaultInjection, ClosedConsoleInputIsInputThatHasEnded) {
 }
 
 // The record file named like a folder, in a folder that does not exist, or
-// on a full device: reported, and the inputs, read all the same, stay whole.
+// on a full disk (where one can be mounted): reported, and the inputs, read all the same, stay whole.
 TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
   write("c.txt", "1.25 7 0 12.5 1.25 12.125 3 11.875 4.5 10 6 9.995 7.5 10.005 12.345 12\n");
   write("n.txt", "0 3.5 0 42.25\n");
@@ -157,7 +161,12 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
                         Case{"dir/", cannot_create, errors::is_a_directory},
                         Case{"./dir/.", cannot_create, errors::is_a_directory},
                         Case{"none/out.txt", cannot_create, errors::no_such_folder},
-                        Case{"/dev/full", "'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ", errors::disk_full}}) {
+                        Case{"full/out.txt", "'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ", errors::disk_full}}) {
+    std::string why_not;
+    if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", "out.txt", why_not)) {
+      std::printf("not tried: %s (%s)\n", c.name, why_not.c_str());
+      continue;
+    }
     const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 1\n");
     EXPECT_EQ(run.status, 1) << c.name;
     expect_dialogue(run.out);
@@ -171,6 +180,126 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
     EXPECT_FALSE(exists("none"));
     expect_inputs_unchanged();
   }
+}
+
+const char kIsADevice[] = "'이(가) 화일이 아니라 장치이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n";
+
+// A device named as the record file is never written: not a character
+// device (a terminal among them), not a disk. Nothing is said of the data,
+// which the run reads as ever.
+TEST_F(FaultInjection, DeviceAsRecordFileIsLeftUntouched) {
+  if (windows_build()) GTEST_SKIP() << "these are POSIX devices; Windows device paths are tested apart";
+  write("c.txt", "");
+  write("n.txt", "");
+  for (const char* device : {"/dev/zero", "/dev/full", "/dev/tty", "/dev/urandom"}) {
+    if (!exists(device)) continue;
+    const Outcome run = this->run(std::string("c.txt n.txt ") + device + " 0\n");
+    EXPECT_EQ(run.status, 1) << device;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '") + device + kIsADevice)) << device;
+  }
+  // And on the command line.
+  const Outcome run = this->run("", {"c.txt", "n.txt", "/dev/zero", "0"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '/dev/zero") + kIsADevice));
+}
+
+// On Windows a disk or a volume opens as a file does: the name says it is a
+// device, and it is refused before it is opened; so is a serial port.
+TEST_F(FaultInjection, WindowsDevicePathAsRecordFileIsLeftUntouched) {
+  if (!windows_build()) GTEST_SKIP() << "these are Windows device names (here they name plain files)";
+  write("c.txt", "");
+  write("n.txt", "");
+  for (const char* device : {"\\\\.\\PhysicalDrive0", "\\\\.\\C:", "//./PhysicalDrive1", "COM1",
+                             "\\\\?\\GLOBALROOT\\Device\\Harddisk0\\Partition1"}) {
+    const Outcome run = this->run(std::string("c.txt n.txt ") + device + " 0\n");
+    EXPECT_EQ(run.status, 1) << device;
+    expect_dialogue(run.out);
+    EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '") + device + kIsADevice)) << device;
+  }
+  const Outcome run = this->run("", {"c.txt", "n.txt", "\\\\.\\PhysicalDrive0", "0"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, cp949(std::string("kirvel: 출력화일 '\\\\.\\PhysicalDrive0") + kIsADevice));
+}
+
+// A disk: a loop device over a file of the folder, whose bytes must stay.
+TEST_F(FaultInjection, BlockDeviceAsRecordFileIsLeftUntouched) {
+  if (windows_build()) GTEST_SKIP() << "a loop device is a Linux device";
+  write("c.txt", "");
+  write("n.txt", "");
+  std::string disk(1 << 16, '\0');
+  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = static_cast<char>(i * 7 + 3);
+  write("disk.img", disk);
+  FILE* attach = popen(("losetup -f --show " + path("disk.img").string() + " 2>/dev/null").c_str(), "r");
+  char device[64] = {};
+  const bool read_name = attach != nullptr && std::fgets(device, sizeof device, attach) != nullptr;
+  const int attached = attach != nullptr ? pclose(attach) : -1;
+  std::string name(device);
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  if (!read_name || attached != 0 || !name.starts_with("/dev/loop")) {
+    GTEST_SKIP() << "no loop device could be attached (it needs root and a loop driver)";
+  }
+  const Outcome run = this->run("c.txt n.txt " + name + " 0\n");
+  const Outcome command_line = this->run("", {"c.txt", "n.txt", name, "0"});
+  EXPECT_EQ(std::system(("losetup -d " + name).c_str()), 0);
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '" + name + kIsADevice));
+  EXPECT_EQ(command_line.status, 1);
+  EXPECT_EQ(command_line.err, run.err);
+  EXPECT_EQ(read("disk.img"), disk);
+}
+
+// Where nothing can be destroyed the record file still goes: into a FIFO
+// that a script reads (kirvel c n /dev/stdout | gzip), and into the null
+// device (NUL on Windows).
+TEST_F(FaultInjection, PipeAndNullDeviceAsRecordFileAreWritten) {
+  write("c.txt", "0.5 3 0 10 5 9 10 10\n");
+  write("n.txt", "0 2.5 0 7.5\n");
+  const std::string records =
+      headers("1") + "X1     0     500    2.50    7.50       3       0\r\nGR  0.00   10.00    5.00    9.00   10.00   10.00\r\nED";
+  const char* null = windows_build() ? "NUL" : "/dev/null";
+  Outcome run = this->run(std::string("c.txt n.txt ") + null + " 1\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  expect_dialogue(run.out);
+  if (windows_build()) return;  // a named pipe is a POSIX file
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    const int in = open(path("fifo").c_str(), O_RDONLY);
+    const int out = open(path("read.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char buffer[4096];
+    for (ssize_t n; in >= 0 && out >= 0 && (n = ::read(in, buffer, sizeof buffer)) > 0;) {
+      if (::write(out, buffer, static_cast<std::size_t>(n)) != n) _exit(1);
+    }
+    _exit(in >= 0 && out >= 0 ? 0 : 1);
+  }
+  ASSERT_GT(reader, 0);
+  run = this->run("", {"c.txt", "n.txt", "fifo", "1"});
+  int status = 0;
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read("read.txt"), records);
+}
+
+// A file that says it holds nothing may hold text all the same, as files of
+// /proc do: its first bytes are read, and it is left untouched.
+TEST_F(FaultInjection, FileOfSizeZeroThatHoldsTextIsLeftUntouched) {
+  if (windows_build()) GTEST_SKIP() << "/proc is Linux's";
+  if (!exists("/proc/self/comm")) GTEST_SKIP() << "no /proc/self/comm on this system";
+  ASSERT_EQ(fs::file_size("/proc/self/comm"), 0u);  // what the program must not go by
+  write("c.txt", "");
+  write("n.txt", "");
+  const Outcome run = this->run("c.txt n.txt /proc/self/comm 0\n");
+  EXPECT_EQ(run.status, 1);
+  expect_dialogue(run.out);
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '/proc/self/comm'이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 "
+                           "아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 (화일명에 빈칸이 있으면 그 뒤는 다음 "
+                           "답이 됩니다)\r\n"));
 }
 
 // A record file that reaches the file size limit (ulimit -f) is reported as
@@ -258,8 +387,8 @@ TEST_F(FaultInjection, ZeroByteInsideANameIsRefused) {
   Outcome run = this->run("c.txt " + bad_normals + " out.txt 1\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n\\x00.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
-                         system_text(errors::invalid_name) + "\r\n");
-  EXPECT_EQ(read("out.txt"), headers("1") + "X1     1       0    0.00    0.00       0       0\r\nED");
+                         system_text(errors::invalid_name) + "\r\n" + cp949(std::string("kirvel: 출력화일 'out.txt") + kUntouchedUnopened));
+  EXPECT_FALSE(exists("out.txt"));
   EXPECT_FALSE(exists("n"));
 
   run = this->run("c.txt n.txt " + bad_records + " 1\n");
@@ -345,7 +474,8 @@ TEST_F(FaultInjection, QuotedTextReachesTheTerminalEscapedAndCut) {
              "쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n")},
       {"c.txt " + long_name + " out.txt 0\n",
        cp949("kirvel: 좌우측 법선위치 입력화일 '") + std::string(59, 'a') +
-           cp949("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n")},
+           cp949(std::string("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
+                             "kirvel: 출력화일 'out.txt") + kUntouchedMissing)},
   };
   for (const Case& c : cases) {
     const Outcome run = this->run(c.console);
@@ -437,6 +567,7 @@ TEST_F(FaultInjection, HundredMegabyteRealIsReadInConstantMemory) {
 // A file name answer of 100 MB is kept only up to a bound far above any real
 // path limit, and refused whole as too long: never opened cut short.
 TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
+  write("c.txt", "");
   write("n.txt", "");
   const Outcome small = run("c.txt n.txt out.txt 0\n");
   fs::remove(path("c.txt"));
@@ -452,8 +583,9 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
   // The diagnostic shows its start, and that it is longer than the program keeps.
   EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + std::string(60, 'c') +
                            cp949("…'(1048576바이트 초과)을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
-                           system_text(errors::name_over_bound) + "\r\n");
-  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+                           system_text(errors::name_over_bound) + "\r\n" +
+                           cp949(std::string("kirvel: 출력화일 'out.txt") + kUntouchedUnopened));
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");  // the small run's, left as it was
   EXPECT_EQ(files_in_folder(), 2u);  // n.txt and out.txt: no name cut short was created
   expect_inputs_unchanged();
   std::printf("peak resident set: %ld KiB on a 5-byte name, %ld KiB on a 100 MB name\n", small.peak_kib,
@@ -492,13 +624,18 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
   for (const Case& c :
        {Case{"dir", cp949("kirvel: 출력화일 'dir'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
                         system_text(errors::is_a_directory) + "\r\n" + stops},
-        Case{"/dev/full",
-             stops + cp949("kirvel: 출력화일 '/dev/full'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
+        Case{"full/out.txt",
+             stops + cp949("kirvel: 출력화일 'full/out.txt'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
                  system_text(errors::disk_full) + "\r\n" +
-                 cp949("kirvel: 출력화일 '/dev/full': 칸보다 넓은 값 2147483648개를 그대로 써서 그 값이 있는 줄은 열이 "
+                 cp949("kirvel: 출력화일 'full/out.txt': 칸보다 넓은 값 2147483648개를 그대로 써서 그 값이 있는 줄은 열이 "
                        "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) SN 레코드의 715827883입니다. 칸의 폭은 "
                        "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
                        "고치십시오\r\n")}}) {
+    std::string why_not;
+    if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", "out.txt", why_not)) {
+      std::printf("not tried: %s (%s)\n", c.name, why_not.c_str());
+      continue;
+    }
     const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 2147483647\n");
     EXPECT_EQ(run.status, 1) << c.name;
     expect_dialogue(run.out);

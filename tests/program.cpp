@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <iconv.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +177,7 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+  for (const fs::path& mounted : mounts_) umount2(mounted.c_str(), MNT_DETACH);
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
 }
@@ -194,6 +196,34 @@ std::string ProgramTest::read(const std::string& name) const {
 }
 
 bool ProgramTest::exists(const std::string& name) const { return fs::exists(fs::symlink_status(path(name))); }
+
+bool ProgramTest::mount_full_folder(const std::string& name, const std::string& file, std::string& why_not) {
+  const fs::path where = path(name);
+  fs::create_directory(where);
+  if (mount("tmpfs", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4k") != 0) {
+    why_not = std::string("a full file system needs mounting one, which needs root: ") + std::strerror(errno);
+    return false;
+  }
+  mounts_.push_back(where);
+  // Windows (Wine) could not even create a file there once it is full.
+  if (!std::ofstream(path(name + "/" + file), std::ios::binary)) {
+    why_not = "cannot make " + file + " on the small file system";
+    return false;
+  }
+  // Filled to its last byte by a file of its own.
+  const int fd = open((where / ".filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string block(4096, 'x');
+  ssize_t written = 0;
+  while (fd >= 0 && (written = ::write(fd, block.data(), block.size())) > 0) {
+  }
+  const int error = errno;
+  if (fd >= 0) close(fd);
+  if (fd < 0 || written != -1 || error != ENOSPC) {
+    why_not = "the small file system did not fill up";
+    return false;
+  }
+  return true;
+}
 
 // The user "nobody" of Debian and most other systems.
 constexpr uid_t kUnprivilegedUser = 65534;

@@ -106,6 +106,13 @@ class ProgramTest : public ::testing::Test {
   // with the reason in `why_not`, when that cannot be done.
   bool run_unprivileged(std::string& why_not);
 
+  // Mounts a file system with no space left on it on the new folder `name`
+  // (unmounted when the test ends), holding the empty file `name`/`file`
+  // made before it filled up: not a byte can be written to it, as on a full
+  // disk. False, with the reason in `why_not`, when that cannot be done (it
+  // needs root).
+  bool mount_full_folder(const std::string& name, const std::string& file, std::string& why_not);
+
   // The six header records, page count as given.
   static std::string headers(std::string_view page_count);
   // Banner, credit lines and the four prompts: all the program ever prints.
@@ -114,6 +121,7 @@ class ProgramTest : public ::testing::Test {
  private:
   std::filesystem::path folder_;
   bool unprivileged_ = false;
+  std::vector<std::filesystem::path> mounts_;
 };
 
 }  // namespace kirvel::testing

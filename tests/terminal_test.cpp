@@ -186,12 +186,13 @@ TEST_F(Terminal, WindowsConsoleShowsKorean) {
   std::size_t at = 0;
   for (const char* prompt : {"좌표 데이터 입력화일명[*.*] :", "좌우측 법선위치 입력화일명[*.*] :", "출력화일명[*.*] :",
                              "kirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n",
-                             "총 단면의 갯수를 입력하시오. :", "단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n",
+                             "kirvel: 출력화일 'out.txt'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오\r\n",
+                             "총 단면의 갯수를 입력하시오. :", "좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 아무것도 쓰지 않았습니다\r\n",
                              kPressAnyKey}) {
     at = shown.find(prompt, at);
     ASSERT_NE(at, std::string::npos) << prompt << " in " << shown;
   }
-  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  EXPECT_FALSE(exists("out.txt"));
 }
 
 TEST_F(Terminal, DialogueIsShownInUtf8) {
@@ -216,11 +217,12 @@ TEST_F(Terminal, DiagnosticsAreShownInUtf8WithNamesAsTyped) {
   EXPECT_EQ(exit_status_, 1);
   // On a line of its own: the answers were typed before prompt C, which is still open.
   const std::string diagnostic =
-      "\r\nkirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n";
+      "\r\nkirvel: 좌표 데이터 입력화일 '단면.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
+      "kirvel: 출력화일 'out.txt'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오\r\n";
   const std::size_t at = shown.find("\r\nkirvel: ");
   ASSERT_NE(at, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(at, diagnostic.size()), diagnostic);
-  const std::string closing = "\r\n단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n";
+  const std::string closing = "\r\n좌표 데이터 입력화일 '단면.txt'이(가) 없어서 아무것도 쓰지 않았습니다\r\n";
   EXPECT_TRUE(shown.ends_with(closing)) << shown;
   const std::size_t rest = at + diagnostic.size();
   expect_dialogue(utf8_to_cp949(shown.substr(0, at) + shown.substr(rest, shown.size() - rest - closing.size())));
@@ -274,26 +276,34 @@ TEST_F(Terminal, ARunEndsWithWhatItWrote) {
   write("c.txt", "0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11");
   write("n.txt", "0 2.5 0 7.5 0 1 0 8");
   write("answers.txt", "c.txt n.txt");
+  std::filesystem::create_directory(path("dir"));
   struct Case {
     std::vector<std::string> arguments;
     std::string console;  // a file for standard input, or the terminal
     std::string shown;    // after the diagnostics
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {{"c.txt", "n.txt", "out.txt", "2"}, "", "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n"},
       {{"c.txt", "n.txt", "out.txt", "-4"}, "", "단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n"},
       {{"c.txt", "n.txt", "out.txt"}, "", "좌표 데이터 입력화일에서 센 단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n"},
       {{"c.txt", "n.txt", "c.txt", "2"}, "", "출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 아무것도 쓰지 않았습니다\r\n"},
       {{"c.txt", "n.txt", "no/dir/out.txt", "2"}, "",
        "출력화일 'no/dir/out.txt'을(를) 만들 수 없어서 아무것도 쓰지 않았습니다\r\n"},
-      {{"c.txt", "n.txt", "/dev/full", "2"}, "",
-       "출력화일 '/dev/full'에 쓰다가 실패해서 레코드 0줄까지만 썼습니다. 화일이 불완전합니다\r\n"},
+      {{"c.txt", "n.txt", "/dev/zero", "2"}, "", "출력화일 '/dev/zero'을(를) 그대로 두고 아무것도 쓰지 않았습니다\r\n"},
+      {{"cord.txt", "n.txt", "out.txt", "2"}, "", "좌표 데이터 입력화일 'cord.txt'이(가) 없어서 아무것도 쓰지 않았습니다\r\n"},
+      {{"c.txt", "dir", "out.txt"}, "", "좌우측 법선위치 입력화일 'dir'을(를) 열 수 없어서 아무것도 쓰지 않았습니다\r\n"},
       {{}, "answers.txt", "출력화일명을 받지 못해서 아무것도 쓰지 않았습니다\r\n"},
       // A name reaches the terminal as the diagnostics show it: no control byte acts on it.
       {{"c.txt", "n.txt", "o\x1b[2Jut.txt", "0"}, "", "단면 0개를 'o\\x1b[2Jut.txt'에 썼습니다 (레코드 7줄)\r\n"},
       {{"c.txt", "n.txt", std::string(100, 'r'), "0"}, "",
        "단면 0개를 '" + std::string(60, 'r') + "…'에 썼습니다 (레코드 7줄)\r\n"},
   };
+  // A record file cut short by a full disk, where one can be mounted (root).
+  std::string why_not;
+  if (mount_full_folder("full", "out.txt", why_not)) {
+    cases.push_back({{"c.txt", "n.txt", "full/out.txt", "2"}, "",
+                     "출력화일 'full/out.txt'에 쓰다가 실패해서 레코드 0줄까지만 썼습니다. 화일이 불완전합니다\r\n"});
+  }
   for (const Case& c : cases) {
     const std::string shown = run_as({.arguments = c.arguments, .console = c.console});
     EXPECT_TRUE(shown.ends_with(c.shown)) << shown;
@@ -358,8 +368,9 @@ TEST_F(Terminal, DiagnosticAfterAnOpenPromptStartsOnANewLine) {
        1},
       {{{prompt_a, "c.txt typo.txt\n"}, {prompt_c, "out.txt 0\n"}},
        prompt_a + "c.txt typo.txt\n\r\n" + prompt_b + "\r\n" + prompt_c +
-           "out.txt 0\nkirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n\r\n" +
-           prompt_d + "\r\n단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n",
+           "out.txt 0\nkirvel: 좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
+           "kirvel: 출력화일 'out.txt'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오\r\n\r\n" +
+           prompt_d + "\r\n좌우측 법선위치 입력화일 'typo.txt'이(가) 없어서 아무것도 쓰지 않았습니다\r\n",
        1},
   };
   for (const Case& c : cases) {
