@@ -239,9 +239,11 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
   put("n.txt", "0 2.5 0 7.5\r\n");
   Outcome outcome = run("", {coordinates, "n.txt", records, "1"});
   EXPECT_EQ(outcome.status, 0);
-  // The command that lists the findings quotes the name with its blank.
+  // The command that lists the findings quotes the name with its blank, as
+  // the system's shell takes it.
   const std::string name = windows_build() ? cp949(coordinates) : coordinates;
-  const std::string list = cp949(" 모두 보기: kirvel --check \"") + name + "\" n.txt 1";
+  const std::string mark = windows_build() ? "\"" : "'";
+  const std::string list = cp949(" 모두 보기: kirvel --check ") + mark + name + mark + " n.txt 1";
   EXPECT_EQ(outcome.err,
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
                 cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다. 이 "
@@ -258,8 +260,8 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
   const std::string shown = windows_build() ? cp949("없는 화일.txt") : "없는 화일.txt";
   EXPECT_EQ(outcome.err, cp949("kirvel: 좌표 데이터 입력화일 '") + shown + cp949("'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n") +
                              cp949("kirvel: 경고: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 총 단면의 갯수가 0이므로 읽은 "
-                                   "단면이 없는데 값이 있습니다. 총 단면의 갯수를 확인하십시오. 모두 보기: kirvel --check \"") +
-                             shown + "\" n.txt 0 [data-left-over]\r\n");
+                                   "단면이 없는데 값이 있습니다. 총 단면의 갯수를 확인하십시오. 모두 보기: kirvel --check ") +
+                             mark + shown + mark + " n.txt 0 [data-left-over]\r\n");
   EXPECT_TRUE(fs::exists(folder / "없는 화일.txt"));
 }
 

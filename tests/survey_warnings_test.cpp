@@ -177,7 +177,7 @@ TEST(SurveyWarnings, TheCommandQuotesNamesThatNeedIt) {
   EXPECT_EQ(summary({at({.code = Code::station_repeated, .section = 2, .value = 1, .other = 1}, 1, 3)}, survey),
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '{my survey.txt}' 3번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 "
                   "측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 "
-                  "모두 1개입니다. 모두 보기: kirvel --check \"{my survey.txt}\" {") +
+                  "모두 1개입니다. 모두 보기: kirvel --check {'my survey.txt'} {") +
                 cp949("법선.txt") + "} 12 [station-repeated]\n");
 }
 
