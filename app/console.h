@@ -19,9 +19,10 @@ enum class StandardStream { output = 1, error = 2 };
 // which decides what in them could act on a terminal (see shown_in_quotes
 // in app/diagnostics.h).
 enum class ShownAs {
-  bytes,  // as they are, into a pipe or a file
-  cp949,  // to a terminal that reads single bytes or code page 949 pairs, where a byte 0x80 to 0x9F alone is a control
-  utf8,   // read as UTF-8: a UTF-8 terminal, or names that are UTF-8 (the Windows command line)
+  bytes,      // as they are, into a pipe or a file
+  cp949,      // converted from code page 949 (a Windows console): a byte 0x80 to 0x9F alone is no character
+  eight_bit,  // to a terminal that reads the bytes themselves, not as UTF-8: any byte 0x80 to 0x9F may be a control
+  utf8,       // read as UTF-8: a UTF-8 terminal, or names that are UTF-8 (the Windows command line)
 };
 
 // Readies the three standard streams before anything else runs; false when

@@ -141,8 +141,13 @@ Unit unit_at(std::string_view text, std::size_t at, ShownAs as) {
     // U+0080 to U+009F: the C1 controls.
     return {length, length == 2 && first == 0xC2 && byte_at(text, at + 1) <= 0x9F};
   }
-  if (at + 1 < text.size() && is_lead(first) && is_trail(byte_at(text, at + 1))) return {2, false};
-  return {1, as == ShownAs::cp949 && first >= 0x80 && first <= 0x9F};
+  const auto is_c1 = [](unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; };
+  if (as == ShownAs::eight_bit && is_c1(first)) return {1, true};
+  if (at + 1 < text.size() && is_lead(first) && is_trail(byte_at(text, at + 1)) &&
+      !(as == ShownAs::eight_bit && is_c1(byte_at(text, at + 1)))) {
+    return {2, false};
+  }
+  return {1, as == ShownAs::cp949 && is_c1(first)};
 }
 
 // How many of the first bytes of `text` show in at most `columns`, not

@@ -29,9 +29,12 @@ std::string_view role_name(Role role);
 //   - always the control bytes 0x00 to 0x1F and 0x7F (ESC as \x1b);
 //   - read as UTF-8 (ShownAs::utf8), also the C1 controls U+0080 to U+009F,
 //     the two bytes C2 80 to C2 9F, each byte escaped (NEL as \xc2\x85);
-//   - on a terminal that reads single bytes or code page 949
-//     (ShownAs::cp949), also a byte 0x80 to 0x9F that is no part of a
-//     two-byte character (CSI alone as \x9b).
+//   - converted from code page 949 (ShownAs::cp949, a Windows console),
+//     also a byte 0x80 to 0x9F that is no part of a two-byte character;
+//   - on a terminal that reads the bytes themselves (ShownAs::eight_bit,
+//     not UTF-8), every byte 0x80 to 0x9F, as one may be a control there
+//     (CSI as \x9b), also within a code page 949 character, whose other
+//     byte then shows alone.
 // Into a pipe or a file (ShownAs::bytes) the bytes are those the program
 // writes everywhere else, code page 949, and only control bytes are
 // escaped. Every other byte, code page 949 text among them, stays as it is.

@@ -339,11 +339,13 @@ ConsoleStream::~ConsoleStream() {
   if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->to_utf8);
 }
 
-// Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8, any
-// other terminal byte by byte or as code page 949.
+// Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8; any
+// other terminal may read them one by one, where 0x9B is CSI, or as code
+// page 949 pairs: which one cannot be known, so the bytes that are controls
+// in the first are escaped.
 ShownAs ConsoleStream::shown_as() const {
   if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) return ShownAs::utf8;
-  return state_->terminal ? ShownAs::cp949 : ShownAs::bytes;
+  return state_->terminal ? ShownAs::eight_bit : ShownAs::bytes;
 }
 
 void ConsoleStream::typed(std::string_view bytes) { append_text_mode(state_->buffer, escaped(bytes, shown_as())); }
