@@ -203,6 +203,17 @@ std::string escaped(std::string_view text, ShownAs as) {
   return shown;
 }
 
+bool shown_as_given(std::string_view text, ShownAs as) {
+  if (cut_point(text, Shown::kLineColumns, as) < text.size()) return false;
+  for (std::size_t at = 0; at < text.size();) {
+    const Unit unit = unit_at(text, at, as);
+    const bool character = as != ShownAs::utf8 || byte_at(text, at) < 0x80 || unit.bytes > 1;
+    if (unit.escaped || !character) return false;
+    at += unit.bytes;
+  }
+  return true;
+}
+
 void quote(Words& words, std::string_view typed) {
   const Shown shown = shown_in_quotes(typed, words.shown_as());
   words.text("'");

@@ -53,6 +53,10 @@ Shown shown_in_quotes(std::string_view text, ShownAs as = ShownAs::bytes);
 // All of `text`, nothing cut, with every byte that could act escaped by
 // the same rule. Shown once more, what it gives stays as it is.
 std::string escaped(std::string_view text, ShownAs as);
+// Whether the reader sees `text` itself: nothing escaped, nothing cut, and
+// read as UTF-8 all of it UTF-8 characters. Only such a text can be copied
+// back from the screen.
+bool shown_as_given(std::string_view text, ShownAs as);
 
 // Where the words of a diagnostic go: the program's own text (code page 949)
 // and bytes the user typed or a file held, shown by the rule above.

@@ -176,10 +176,10 @@ void say_finding(Line& line, const Survey& survey, const Located& at) {
 }
 
 // A name as the command line takes it back (app/shell_words.h), when what
-// is shown of it is the name itself: nothing escaped, nothing cut.
+// is shown of it is the name itself (nothing escaped, nothing cut, no byte
+// a UTF-8 terminal cannot show): only that can be copied from the screen.
 std::optional<std::string> pasted(std::string_view name, ShownAs as) {
-  const Shown shown = shown_in_quotes(name, as);
-  if (shown.cut || shown.text != name) return std::nullopt;
+  if (!shown_as_given(name, as)) return std::nullopt;
   return shell_word(name);
 }
 

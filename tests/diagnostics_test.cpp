@@ -130,6 +130,34 @@ TEST(ShownInQuotes, EscapesWhatActsWhereTheBytesAreRead) {
   }
 }
 
+// Only a text shown as it is can be copied back from the screen.
+TEST(ShownInQuotes, AsGivenOnlyWhenNothingIsEscapedOrCutAndAllIsCharacters) {
+  struct Case {
+    std::string text;
+    ShownAs as;
+    bool as_given;
+  };
+  const std::vector<Case> cases = {
+      {"c.txt", ShownAs::bytes, true},
+      {"", ShownAs::utf8, true},
+      {kDan + ".txt", ShownAs::bytes, true},
+      {kDan + ".txt", ShownAs::eight_bit, true},
+      {kDan + ".txt", ShownAs::utf8, false},  // code page 949 is no UTF-8
+      {"\xEB\x8B\xA8.txt", ShownAs::utf8, true},
+      {"c\x1b.txt", ShownAs::bytes, false},
+      {"c\xC2\x85.txt", ShownAs::utf8, false},
+      {"c\xC2\x85.txt", ShownAs::bytes, true},
+      {"c\x9B.txt", ShownAs::eight_bit, false},
+      {"c\x9B.txt", ShownAs::cp949, false},
+      {"c\x9B\x41.txt", ShownAs::cp949, true},
+      {std::string(80, 'a'), ShownAs::bytes, true},
+      {std::string(81, 'a'), ShownAs::bytes, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown_as_given(c.text, c.as), c.as_given) << ::testing::PrintToString(c.text) << static_cast<int>(c.as);
+  }
+}
+
 TEST(MayBeEmptied, OnlyAFileThatBeginsAsARecordFile) {
   struct Case {
     std::string first_bytes;

@@ -195,21 +195,27 @@ TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
     std::string coordinates;
     ShownAs as;
     std::string shown;  // the name as quoted at the start
-    std::string list;   // UTF-8, the end of the line after the count
+    std::string list;   // the end of the line after the count, in code page 949
   };
   const std::string by_hand =
-      " 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(12)를 "
-      "차례로 주십시오.";
+      cp949(" 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(12)를 "
+            "차례로 주십시오.");
+  const auto command = [](const std::string& word) {
+    return cp949(" 모두 보기: kirvel --check {") + word + "} {n.txt} 12";
+  };
   const std::vector<Case> cases = {
-      {"c.txt", ShownAs::utf8, "c.txt", " 모두 보기: kirvel --check {c.txt} {n.txt} 12"},
-      {"c$(touch PWNED).txt", ShownAs::bytes, "c$(touch PWNED).txt",
-       " 모두 보기: kirvel --check {'c$(touch PWNED).txt'} {n.txt} 12"},
-      {"it's.txt", ShownAs::bytes, "it's.txt", " 모두 보기: kirvel --check {'it'\\''s.txt'} {n.txt} 12"},
+      {"c.txt", ShownAs::utf8, "c.txt", command("c.txt")},
+      {"c$(touch PWNED).txt", ShownAs::bytes, "c$(touch PWNED).txt", command("'c$(touch PWNED).txt'")},
+      {"it's.txt", ShownAs::bytes, "it's.txt", command("'it'\\''s.txt'")},
       {"c\x1b]2;X\x07.txt", ShownAs::bytes, "c\\x1b]2;X\\x07.txt", by_hand},
       {"c\n.txt", ShownAs::utf8, "c\\x0a.txt", by_hand},
       {"c\xC2\x85.txt", ShownAs::utf8, "c\\xc2\\x85.txt", by_hand},
       {"c\x9B.txt", ShownAs::eight_bit, "c\\x9b.txt", by_hand},
       {std::string(81, 'c'), ShownAs::bytes, std::string(60, 'c'), by_hand},
+      // Code page 949 on a UTF-8 terminal shows as no character, which cannot be copied back.
+      {"\xB4\xDC.txt", ShownAs::utf8, "\xB4\xDC.txt", by_hand},
+      {"\xB4\xDC.txt", ShownAs::bytes, "\xB4\xDC.txt", command("\xB4\xDC.txt")},
+      {"\xEB\x8B\xA8.txt", ShownAs::utf8, "\xEB\x8B\xA8.txt", command("\xEB\x8B\xA8.txt")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.coordinates));
@@ -218,8 +224,8 @@ TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
                       {c.coordinates, "n.txt", 12}, c.as),
               cp949("kirvel: 경고: 좌표 데이터 입력화일 '{") + c.shown +
                   cp949("}" + tail + " 3번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 측점(1.000)과 같습니다. 같은 "
-                        "단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다." + c.list +
-                        " [station-repeated]\n"));
+                        "단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다.") +
+                  c.list + " [station-repeated]\n");
   }
   // The normal-position file's name counts as much.
   EXPECT_NE(summary({at({.code = Code::too_few_points, .section = 1, .value = 0}, 1, 1)},

@@ -386,6 +386,33 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
   }
 }
 
+// On a Windows console too: names from the command line are UTF-8, and what
+// could act in them is shown escaped, C1 controls among them.
+TEST_F(Terminal, NamesReachTheWindowsConsoleOnlyThroughTheQuotingRule) {
+  if (!windows_build()) GTEST_SKIP() << "only the Windows build writes to a console";
+  write("c.txt", "");
+  write("n.txt", "");
+  const std::string osc = "\x1b]2;X\x07", nel = "\xC2\x85";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string shown;  // UTF-8
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--frob" + osc}, "kirvel: 알 수 없는 인자 '--frob\\x1b]2;X\\x07'입니다. 도움말: kirvel --help\r\n", 2},
+      {{"c.txt", "n.txt", "o" + nel + ".txt", "0"}, "단면 0개를 'o\\xc2\\x85.txt'에 썼습니다 (레코드 7줄)\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const std::string raw = run_as({.arguments = c.arguments, .key_when = kPressAnyKey});
+    EXPECT_EQ(exit_status_, c.status);
+    EXPECT_EQ(raw.find(osc), std::string::npos) << raw;
+    EXPECT_EQ(raw.find(nel), std::string::npos) << raw;
+    const std::string shown = without_control_sequences(raw);
+    EXPECT_NE(shown.find(c.shown + kPressAnyKey), std::string::npos) << shown;
+  }
+}
+
 // Into a pipe nothing is added: what the two streams carry together is the
 // diagnostics alone, as into files.
 TEST_F(Terminal, NoClosingLineIntoAPipe) {
