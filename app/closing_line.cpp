@@ -30,9 +30,11 @@ void number(ConsoleStream& out, std::uint64_t value) {
   out.text({digits, static_cast<std::size_t>(end - digits)});
 }
 
-// As the diagnostics quote it: control bytes escaped, a long name cut.
+// As the diagnostics quote it (control bytes escaped, a long name cut), but
+// a cut name ends at its ellipsis: the line says what was written, not how
+// long the name is.
 void quoted(ConsoleStream& out, const std::string& name) {
-  const Shown shown = shown_in_quotes(name);
+  const Shown shown = shown_in_quotes(name, out.shown_as());
   out.text("'");
   out.typed(shown.text);
   if (shown.cut) out.text("\xA1\xA6");  // …

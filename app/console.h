@@ -15,6 +15,16 @@ namespace kirvel::app {
 // The two streams the dialogue writes to; the values are their descriptors.
 enum class StandardStream { output = 1, error = 2 };
 
+// How the bytes a user typed or a file held reach the one who reads them,
+// which decides what in them could act on a terminal (see shown_in_quotes
+// in app/diagnostics.h).
+enum class ShownAs {
+  bytes,      // as they are, into a pipe or a file
+  cp949,      // converted from code page 949 (a Windows console): a byte 0x80 to 0x9F alone is no character
+  eight_bit,  // to a terminal that reads the bytes themselves, not as UTF-8: any byte 0x80 to 0x9F may be a control
+  utf8,       // read as UTF-8: a UTF-8 terminal, or names that are UTF-8 (the Windows command line)
+};
+
 // Readies the three standard streams before anything else runs; false when
 // they cannot be made safe to use.
 bool prepare_standard_streams();
@@ -55,8 +65,13 @@ class ConsoleStream {
 
   // The program's own words, in code page 949.
   void text(std::string_view cp949);
-  // Bytes as the user typed them (file names), in the code page they were typed in.
+  // Bytes as the user typed them or a file held them (file names, answers,
+  // what was found), in the code page they were typed in, shown by the
+  // rule of shown_in_quotes: whatever in them could act on a terminal
+  // goes out escaped. Nothing is cut; quote() quotes and cuts.
   void typed(std::string_view bytes);
+  // How typed bytes reach the reader from here.
+  ShownAs shown_as() const;
   // Shows everything written so far.
   void flush();
 

@@ -21,13 +21,27 @@ enum class Role { coordinates, normals, records };
 // The file's name in the texts: 좌표 데이터 입력화일, 좌우측 법선위치 입력화일, 출력화일.
 std::string_view role_name(Role role);
 
-// How a text the user typed or a file held (a name, an answer, what was found
-// instead of a number) is shown between quotes in a diagnostic, so that no
-// byte of it can act on a terminal and no text floods it: each control byte
-// (0x00 to 0x1F, 0x7F) as \x and two hex digits (\x1b); a text longer than a
-// line cut after its first kShownColumns columns (60 bytes unless control
-// bytes take four each), never inside a code page 949 character. Every other
-// byte, code page 949 text among them, stays as it is.
+// The one rule by which a text the user typed or a file held (a name, an
+// answer, what was found instead of a number) reaches a terminal, between
+// quotes in a diagnostic, a warning or the closing line, so that no byte of
+// it can act on the terminal and no text floods it. Each byte that could
+// act is shown as \x and two hex digits, so one byte takes four columns:
+//   - always the control bytes 0x00 to 0x1F and 0x7F (ESC as \x1b);
+//   - read as UTF-8 (ShownAs::utf8), also the C1 controls U+0080 to U+009F,
+//     the two bytes C2 80 to C2 9F, each byte escaped (NEL as \xc2\x85);
+//   - converted from code page 949 (ShownAs::cp949, a Windows console),
+//     also a byte 0x80 to 0x9F that is no part of a two-byte character;
+//   - on a terminal that reads the bytes themselves (ShownAs::eight_bit,
+//     not UTF-8), every byte 0x80 to 0x9F, as one may be a control there
+//     (CSI as \x9b), also within a code page 949 character, whose other
+//     byte then shows alone.
+// Into a pipe or a file (ShownAs::bytes) the bytes are those the program
+// writes everywhere else, code page 949, and only control bytes are
+// escaped. Every other byte, code page 949 text among them, stays as it is.
+// A text longer than a line (kLineColumns, a byte taking a column) is cut
+// after its first kShownColumns columns, never inside a character: a code
+// page 949 character, or read as UTF-8 a UTF-8 one. A backslash stays one
+// backslash (C:\data).
 struct Shown {
   static constexpr std::size_t kLineColumns = 80;   // shown whole when it fits in this
   static constexpr std::size_t kShownColumns = 60;  // of a longer one, this much
@@ -35,18 +49,28 @@ struct Shown {
   bool cut = false;          // then an ellipsis and `length` follow
   std::size_t length = 0;    // of the whole text, in bytes
 };
-Shown shown_in_quotes(std::string_view text);
+Shown shown_in_quotes(std::string_view text, ShownAs as = ShownAs::bytes);
+// All of `text`, nothing cut, with every byte that could act escaped by
+// the same rule. Shown once more, what it gives stays as it is.
+std::string escaped(std::string_view text, ShownAs as);
+// Whether the reader sees `text` itself: nothing escaped, nothing cut, and
+// read as UTF-8 all of it UTF-8 characters. Only such a text can be copied
+// back from the screen.
+bool shown_as_given(std::string_view text, ShownAs as);
 
 // Where the words of a diagnostic go: the program's own text (code page 949)
-// and bytes the user typed or a file held.
+// and bytes the user typed or a file held, shown by the rule above.
 class Words {
  public:
   virtual ~Words() = default;
   virtual void text(std::string_view cp949) = 0;
   virtual void typed(std::string_view bytes) = 0;
+  // How typed bytes reach the reader through these words.
+  virtual ShownAs shown_as() const { return ShownAs::bytes; }
 };
 // `typed` between quotes, as shown_in_quotes shows it.
 void quote(Words& words, std::string_view typed);
+void quote(ConsoleStream& stream, std::string_view typed);
 
 // Says in a diagnostic that the run stopped on `failure`; returns 1.
 int report_unexpected_failure(std::exception_ptr failure) noexcept;

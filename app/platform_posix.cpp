@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/diagnostics.h"
 #include "app/files.h"
 #include "app/platform_posix.h"
 #include "app/record_file_check.h"
@@ -349,8 +350,9 @@ std::string error_text(int error) {
 const int name_too_long = ENAMETOOLONG;
 
 struct ConsoleStream::State {
-  explicit State(StandardStream stream) : fd(static_cast<int>(stream)) {}
+  explicit State(StandardStream stream) : fd(static_cast<int>(stream)), terminal(isatty(fd) != 0) {}
   int fd;
+  bool terminal;
   iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);  // open while the stream is a UTF-8 terminal
   std::string buffer;
   std::string converted;
@@ -365,7 +367,16 @@ ConsoleStream::~ConsoleStream() {
   if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->to_utf8);
 }
 
-void ConsoleStream::typed(std::string_view bytes) { append_text_mode(state_->buffer, bytes); }
+// Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8; any
+// other terminal may read them one by one, where 0x9B is CSI, or as code
+// page 949 pairs: which one cannot be known, so the bytes that are controls
+// in the first are escaped.
+ShownAs ConsoleStream::shown_as() const {
+  if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) return ShownAs::utf8;
+  return state_->terminal ? ShownAs::eight_bit : ShownAs::bytes;
+}
+
+void ConsoleStream::typed(std::string_view bytes) { append_text_mode(state_->buffer, escaped(bytes, shown_as())); }
 
 void ConsoleStream::text(std::string_view cp949) {
   State& s = *state_;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/console.h"
+#include "app/diagnostics.h"
 #include "app/files.h"
 #include "app/texts.h"
 #include "records/line_ends.h"
@@ -468,7 +469,15 @@ ConsoleStream::~ConsoleStream() { flush(); }
 
 void ConsoleStream::text(std::string_view cp949) { state_->append(kProgramCodePage, cp949); }
 
-void ConsoleStream::typed(std::string_view bytes) { state_->append(typed_code_page(), bytes); }
+// Names from the command line, or typed on a console whose code page is
+// UTF-8, are UTF-8 wherever they go. Others are shown on a console as code
+// page 949 (or the console's own), and go into a pipe or a file as they are.
+ShownAs ConsoleStream::shown_as() const {
+  if (typed_code_page() == CP_UTF8) return ShownAs::utf8;
+  return state_->console ? ShownAs::cp949 : ShownAs::bytes;
+}
+
+void ConsoleStream::typed(std::string_view bytes) { state_->append(typed_code_page(), escaped(bytes, shown_as())); }
 
 void ConsoleStream::flush() {
   // A console that cannot be written to has no one to tell.

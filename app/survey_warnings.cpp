@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/shell_words.h"
 #include "records/field.h"
 
 namespace kirvel::app {
@@ -55,6 +56,8 @@ constexpr std::string_view kAppliesEnd = "\xB0\xB3\xC0\xD4\xB4\xCF\xB4\xD9.";  /
 constexpr std::string_view kAlsoSections = " \xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xB0\xA1 \xC0\xCC\xB7\xB8\xB0\xD4 \xC0\xFB\xC8\xF9 \xB4\xDC\xB8\xE9\xB5\xB5 ";  //  점의 개수가 이렇게 적힌 단면도 
 constexpr std::string_view kAlsoSectionsEnd = "\xB0\xB3 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.";  // 개 있습니다.
 constexpr std::string_view kListAll = " \xB8\xF0\xB5\xCE \xBA\xB8\xB1\xE2: kirvel --check ";  //  모두 보기: kirvel --check 
+constexpr std::string_view kListAllByHand = " \xB8\xF0\xB5\xCE \xBA\xB8\xB7\xC1\xB8\xE9 kirvel --check \xB4\xD9\xC0\xBD\xBF\xA1 \xC1\xC2\xC7\xA5 \xB5\xA5\xC0\xCC\xC5\xCD \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED, \xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED, \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6(";  //  모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(
+constexpr std::string_view kListAllByHandEnd = ")\xB8\xA6 \xC2\xF7\xB7\xCA\xB7\xCE \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0.";  // )를 차례로 주십시오.
 
 // Builds one line from the program's words, numbers and typed names.
 class Line {
@@ -64,6 +67,7 @@ class Line {
     words_.text(cp949);
     return *this;
   }
+  // Bytes shown by the rule's escapes but never cut: only for what is short.
   Line& typed(std::string_view bytes) {
     words_.typed(bytes);
     return *this;
@@ -126,6 +130,7 @@ void say_leading_zero(Line& line, const Located& at) {
       break;
     case checks::LeadingZero::stopped:
     case checks::LeadingZero::none: {
+      // "0", "-0" or "+0" as written and the digit after it: no more to cut.
       const char next[] = {at.next, '\0'};
       const std::string_view rest(next, at.next == '\0' ? 0 : 1);
       line.say("'").typed(at.written).typed(rest).say("'").say(kReadStopped);
@@ -170,15 +175,24 @@ void say_finding(Line& line, const Survey& survey, const Located& at) {
   }
 }
 
-// A name as a shell or the Windows command prompt takes it back.
-void say_argument(Line& line, std::string_view name) {
-  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           std::string_view("._-/\\:+,=@").find(c) != std::string_view::npos;
-  });
-  if (plain) line.typed(name);
-  else line.say("\"").typed(name).say("\"");
+// A name as the command line takes it back (app/shell_words.h), when what
+// is shown of it is the name itself (nothing escaped, nothing cut, no byte
+// a UTF-8 terminal cannot show): only that can be copied from the screen.
+std::optional<std::string> pasted(std::string_view name, ShownAs as) {
+  if (!shown_as_given(name, as)) return std::nullopt;
+  return shell_word(name);
+}
+
+// The command that lists every finding, when it can be pasted as shown;
+// else what to give it.
+void say_list_all(Line& line, Words& words, const Survey& survey) {
+  const std::optional<std::string> coordinates = pasted(survey.coordinates, words.shown_as());
+  const std::optional<std::string> normals = pasted(survey.normals, words.shown_as());
+  if (!coordinates || !normals) {
+    line.say(kListAllByHand).number(survey.sections).say(kListAllByHandEnd);
+    return;
+  }
+  line.say(kListAll).typed(*coordinates).say(" ").typed(*normals).say(" ").number(survey.sections);
 }
 
 void say_code(Line& line, Code code) { line.say(" [").say(checks::code_name(code)).say("]"); }
@@ -235,11 +249,7 @@ void WarningSummary::write(Words& words, const Survey& survey, std::size_t warni
   } else if (first.finding.section > 0 && first.finding.code != Code::data_left_over) {
     line.say(kApplies).number(per.sections).say(kAppliesEnd);
   }
-  line.say(kListAll);
-  say_argument(line, survey.coordinates);
-  line.say(" ");
-  say_argument(line, survey.normals);
-  line.say(" ").number(survey.sections);
+  say_list_all(line, words, survey);
   say_code(line, first.finding.code);
 }
 

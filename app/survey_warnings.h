@@ -53,7 +53,9 @@ class WarningSummary {
   void add(const Located& located);
   bool empty() const { return added_ == 0; }
   // One warning per code found, in the order they first happened: the first
-  // finding, the count, the command that lists them all, and the code.
+  // finding, the count, the command that lists them all (left out, and what
+  // to give it said instead, when a name could not be pasted back as shown),
+  // and the code.
   std::size_t size() const;
   void write(Words& words, const Survey& survey, std::size_t warning) const;
 

@@ -4,7 +4,9 @@
 // usage error that touches neither the console input nor any file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -239,9 +241,11 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
   put("n.txt", "0 2.5 0 7.5\r\n");
   Outcome outcome = run("", {coordinates, "n.txt", records, "1"});
   EXPECT_EQ(outcome.status, 0);
-  // The command that lists the findings quotes the name with its blank.
+  // The command that lists the findings quotes the name with its blank, as
+  // the system's shell takes it.
   const std::string name = windows_build() ? cp949(coordinates) : coordinates;
-  const std::string list = cp949(" 모두 보기: kirvel --check \"") + name + "\" n.txt 1";
+  const std::string mark = windows_build() ? "\"" : "'";
+  const std::string list = cp949(" 모두 보기: kirvel --check ") + mark + name + mark + " n.txt 1";
   EXPECT_EQ(outcome.err,
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
                 cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다. 이 "
@@ -278,6 +282,58 @@ TEST_F(CommandLine, ARefusedArgumentIsQuotedAsTyped) {
   expected.append(hangul).append(cp949("'입니다. 도움말: kirvel --help\r\n"));
   EXPECT_EQ(outcome.err, expected);
   expect_no_files();
+}
+
+// The command a warning suggests is there to be pasted at a prompt: it
+// gives the program the same names and runs nothing else. On POSIX systems
+// names are in single quotes; on Windows a name with $ (which PowerShell
+// expands in double quotes) leaves the command out.
+TEST_F(CommandLine, ASuggestedCommandRunsNothingWhenPasted) {
+  const std::string coordinates = "c$(touch PWNED).txt", normals = "it's n.txt";
+  write(coordinates, "1 2 0 10 10 10\n1 2 0 10 10 10\n");
+  write(normals, "0 2 0 8 0 2 0 8\n");
+  const Outcome outcome = run("", {coordinates, normals, "out.txt", "2"});
+  EXPECT_EQ(outcome.status, 0);
+  const std::string list = windows_build()
+                               ? "모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, "
+                                 "총 단면의 갯수(2)를 차례로 주십시오."
+                               : "모두 보기: kirvel --check 'c$(touch PWNED).txt' 'it'\\''s n.txt' 2";
+  EXPECT_EQ(outcome.err, warning("좌표 데이터 입력화일 'c$(touch PWNED).txt' 2번째 줄: 단면 2 (측점 1.000)의 측점이 앞 "
+                                 "단면의 측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 "
+                                 "경고에 해당하는 단면은 모두 1개입니다. " + list + " [station-repeated]"));
+  EXPECT_FALSE(exists("PWNED"));
+  if (windows_build()) return;
+
+  // Pasted into sh, with this kirvel first on PATH.
+  const std::string start = cp949("모두 보기: "), end = " [";
+  const std::size_t from = outcome.err.find(start) + start.size();
+  ASSERT_NE(from, std::string::npos + start.size());
+  write("pasted.sh", outcome.err.substr(from, outcome.err.find(end, from) - from) + "\n");
+  std::filesystem::create_directory(path("bin"));
+  std::filesystem::create_symlink(program_file(), path("bin/kirvel"));
+  const std::string shell = "cd '" + path("").string() + "' && PATH=\"$PWD/bin:$PATH\" sh pasted.sh >pasted.out 2>&1";
+  const int status = std::system(shell.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;  // a warning: exit status 1
+  EXPECT_FALSE(exists("PWNED"));
+  const Outcome check = run("", {"--check", coordinates, normals, "2"});
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(read("pasted.out"), check.out);
+  EXPECT_NE(check.out.find(cp949("'c$(touch PWNED).txt' 2번째 줄")), std::string::npos) << check.out;
+}
+
+// A C1 control (U+0080 to U+009F) in a name from the Windows command line,
+// which is UTF-8, goes out escaped wherever it goes. Elsewhere what goes into
+// a pipe is the bytes as given (only control bytes escaped): a UTF-8
+// terminal gets them escaped (see terminal_test.cpp).
+TEST_F(CommandLine, C1ControlsInArgumentsAreEscapedWhereTheyAreReadAsUtf8) {
+  for (const std::string control : {"\xC2\x85", "\xC2\x9B"}) {
+    const Outcome outcome = run("", {"--frob" + control + "2J"});
+    EXPECT_EQ(outcome.status, 2);
+    std::string shown = control;
+    if (windows_build()) shown = control == "\xC2\x85" ? "\\xc2\\x85" : "\\xc2\\x9b";
+    EXPECT_EQ(outcome.err, cp949("kirvel: 알 수 없는 인자 '--frob") + shown + cp949("2J'입니다. 도움말: kirvel --help\r\n"));
+    expect_no_files();
+  }
 }
 
 // The same conversion asked for in the dialogue and on the command line.

@@ -19,9 +19,14 @@ using kirvel::testing::cp949;
 
 class MarkedWords final : public Words {
  public:
+  explicit MarkedWords(ShownAs as = ShownAs::bytes) : as_(as) {}
   void text(std::string_view cp949_text) override { bytes.append(cp949_text); }
   void typed(std::string_view typed_bytes) override { bytes.append("{").append(typed_bytes).append("}"); }
+  ShownAs shown_as() const override { return as_; }
   std::string bytes;
+
+ private:
+  ShownAs as_;
 };
 
 const Survey kSurvey{"c.txt", "n.txt", 5};
@@ -120,12 +125,13 @@ TEST(SurveyWarnings, OnlyCountsWrittenWithALeadingZeroAreFindings) {
   EXPECT_FALSE(leading_zero_finding(1, 0, 1, "0", '.', 0).has_value());
 }
 
-std::string summary(const std::vector<Located>& findings, const Survey& survey = kSurvey) {
+std::string summary(const std::vector<Located>& findings, const Survey& survey = kSurvey,
+                    ShownAs as = ShownAs::bytes) {
   WarningSummary warnings;
   for (const Located& located : findings) warnings.add(located);
   std::string lines;
   for (std::size_t i = 0; i < warnings.size(); ++i) {
-    MarkedWords words;
+    MarkedWords words(as);
     warnings.write(words, survey, i);
     lines += "kirvel: " + words.bytes + "\n";
   }
@@ -177,8 +183,54 @@ TEST(SurveyWarnings, TheCommandQuotesNamesThatNeedIt) {
   EXPECT_EQ(summary({at({.code = Code::station_repeated, .section = 2, .value = 1, .other = 1}, 1, 3)}, survey),
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '{my survey.txt}' 3번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 "
                   "측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 "
-                  "모두 1개입니다. 모두 보기: kirvel --check \"{my survey.txt}\" {") +
+                  "모두 1개입니다. 모두 보기: kirvel --check {'my survey.txt'} {") +
                 cp949("법선.txt") + "} 12 [station-repeated]\n");
+}
+
+// The command is there to be pasted: a name that would not come back as
+// given (code in it, a control byte, a name cut, a C1 control where it reads
+// as UTF-8) leaves it out, and the line says what to give instead.
+TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
+  struct Case {
+    std::string coordinates;
+    ShownAs as;
+    std::string shown;  // the name as quoted at the start
+    std::string list;   // the end of the line after the count, in code page 949
+  };
+  const std::string by_hand =
+      cp949(" 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(12)를 "
+            "차례로 주십시오.");
+  const auto command = [](const std::string& word) {
+    return cp949(" 모두 보기: kirvel --check {") + word + "} {n.txt} 12";
+  };
+  const std::vector<Case> cases = {
+      {"c.txt", ShownAs::utf8, "c.txt", command("c.txt")},
+      {"c$(touch PWNED).txt", ShownAs::bytes, "c$(touch PWNED).txt", command("'c$(touch PWNED).txt'")},
+      {"it's.txt", ShownAs::bytes, "it's.txt", command("'it'\\''s.txt'")},
+      {"c\x1b]2;X\x07.txt", ShownAs::bytes, "c\\x1b]2;X\\x07.txt", by_hand},
+      {"c\n.txt", ShownAs::utf8, "c\\x0a.txt", by_hand},
+      {"c\xC2\x85.txt", ShownAs::utf8, "c\\xc2\\x85.txt", by_hand},
+      {"c\x9B.txt", ShownAs::eight_bit, "c\\x9b.txt", by_hand},
+      {std::string(81, 'c'), ShownAs::bytes, std::string(60, 'c'), by_hand},
+      // Code page 949 on a UTF-8 terminal shows as no character, which cannot be copied back.
+      {"\xB4\xDC.txt", ShownAs::utf8, "\xB4\xDC.txt", by_hand},
+      {"\xB4\xDC.txt", ShownAs::bytes, "\xB4\xDC.txt", command("\xB4\xDC.txt")},
+      {"\xEB\x8B\xA8.txt", ShownAs::utf8, "\xEB\x8B\xA8.txt", command("\xEB\x8B\xA8.txt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.coordinates));
+    const std::string tail = std::string(c.coordinates.size() > 80 ? "…'(81바이트)" : "'");
+    EXPECT_EQ(summary({at({.code = Code::station_repeated, .section = 2, .value = 1, .other = 1}, 1, 3)},
+                      {c.coordinates, "n.txt", 12}, c.as),
+              cp949("kirvel: 경고: 좌표 데이터 입력화일 '{") + c.shown +
+                  cp949("}" + tail + " 3번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 측점(1.000)과 같습니다. 같은 "
+                        "단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다.") +
+                  c.list + " [station-repeated]\n");
+  }
+  // The normal-position file's name counts as much.
+  EXPECT_NE(summary({at({.code = Code::too_few_points, .section = 1, .value = 0}, 1, 1)},
+                    {"c.txt", "n\x1b.txt", 1}).find(cp949("모두 보려면")),
+            std::string::npos);
 }
 
 }  // namespace

@@ -311,6 +311,118 @@ TEST_F(Terminal, ARunEndsWithWhatItWrote) {
   }
 }
 
+// A name or a data text reaches the terminal only through the quoting rule,
+// on every path: no control byte acts, and on a UTF-8 terminal no C1 control
+// (U+0080 to U+009F) either; on a terminal not in UTF-8 no byte 0x80 to 0x9F.
+// What a run shows is compared whole.
+TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
+  if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
+  const std::string osc = "\x1b]2;X\x07", nel = "\xC2\x85", csi = "\xC2\x9B";
+  write("c.txt", "");
+  write("n.txt", "");
+  write("r.txt", "1 2 0 10 10 10\n1 2 0 10 10 10\n");
+  write("rn.txt", "0 2 0 8 0 2 0 8\n");
+  write("c" + nel + ".txt", "1 2 0 10 10 10\n1 2 0 10 10 10\n");
+  write("x" + csi + ".txt", "0.5 2 0 10 5 x\n");
+  write("n1.txt", "0 2 0 8\n");
+  write("n" + nel + ".txt", "0 2 0 8 0 2 0 8\n");
+  const std::string warning_rest =
+      " 2번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 "
+      "않았는지 확인하십시오.";
+  const std::string by_hand =
+      " 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(2)를 "
+      "차례로 주십시오. [station-repeated]\r\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string shown;  // UTF-8
+    int status;
+  };
+  const std::vector<Case> cases = {
+      // The closing line.
+      {{"c.txt", "n.txt", "o" + osc + ".txt", "0"}, "단면 0개를 'o\\x1b]2;X\\x07.txt'에 썼습니다 (레코드 7줄)\r\n", 0},
+      {{"c.txt", "n.txt", "o" + csi + "2J" + nel + ".txt", "0"},
+       "단면 0개를 'o\\xc2\\x9b2J\\xc2\\x85.txt'에 썼습니다 (레코드 7줄)\r\n", 0},
+      // A diagnostic, and the data text it quotes.
+      {{"x" + csi + ".txt", "n1.txt", "out.txt", "1"},
+       "kirvel: 좌표 데이터 입력화일 'x\\xc2\\x9b.txt' 1번째 줄: 단면 1 (측점 0.500)의 2번째 점의 y를 읽어야 하는데 "
+       "숫자가 아닌 'x'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 고치십시오\r\n"
+       "단면 1개를 'out.txt'에 썼습니다 (레코드 9줄)\r\n", 1},
+      // A usage error.
+      {{"--frob" + csi + "2J"}, "kirvel: 알 수 없는 인자 '--frob\\xc2\\x9b2J'입니다. 도움말: kirvel --help\r\n", 2},
+      {{"c.txt", "n.txt", "out.txt", "1" + osc}, "kirvel: 총 단면의 갯수로 준 '1\\x1b]2;X\\x07'은(는) 쓸 수 없습니다. "
+       "-2147483648부터 2147483647까지의 10진 정수로 주십시오. 도움말: kirvel --help\r\n", 2},
+      // A warning: the command it suggests could not be pasted as shown.
+      {{"c" + nel + ".txt", "rn.txt", "out.txt", "2"},
+       "kirvel: 경고: 좌표 데이터 입력화일 'c\\xc2\\x85.txt'" + warning_rest + " 이 경고에 해당하는 단면은 모두 "
+       "1개입니다." + by_hand + "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n", 0},
+      {{"r.txt", "n" + nel + ".txt", "out.txt", "2"},
+       "kirvel: 경고: 좌표 데이터 입력화일 'r.txt'" + warning_rest + " 이 경고에 해당하는 단면은 모두 1개입니다." +
+       by_hand + "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n", 0},
+      // --check lists the findings with the names as the rule shows them.
+      {{"--check", "c" + nel + ".txt", "n" + nel + ".txt", "2"},
+       "kirvel: 경고: 좌표 데이터 입력화일 'c\\xc2\\x85.txt'" + warning_rest + " [station-repeated]\r\n"
+       "읽은 단면 2개, 경고 1개, 오류 0개\r\n", 1},
+      {{"c.txt", "n" + osc + ".txt", "out.txt", "0"},
+       "kirvel: 좌우측 법선위치 입력화일 'n\\x1b]2;X\\x07.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 "
+       "확인하십시오\r\n단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    EXPECT_EQ(run_as({.arguments = c.arguments}), c.shown);
+    EXPECT_EQ(exit_status_, c.status);
+    std::filesystem::remove(path("out.txt"));
+  }
+
+  // On a terminal that is not UTF-8 the bytes are shown as they are, so any
+  // of 0x80 to 0x9F could be a control there (0x9B is CSI).
+  const std::string shown = run_as({.arguments = {"c.txt", "n.txt", "o\x9B" "2J\x85.txt", "0"},
+                                    .environment = {{"LC_ALL", "C"}}});
+  EXPECT_EQ(shown, cp949("단면 0개를 'o") + "\\x9b2J\\x85.txt" + cp949("'에 썼습니다 (레코드 7줄)\r\n"));
+
+  // The preview, and a record file given alone: whatever their texts, the
+  // names in them come through the rule.
+  ASSERT_EQ(run({}, {"r.txt", "rn.txt", "records.txt", "2"}).status, 0);
+  std::filesystem::rename(path("records.txt"), path("r" + osc + nel + ".txt"));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--preview", "nofile" + osc + ".txt"},
+        {"--preview", "r" + osc + nel + ".txt", "p" + osc + csi + ".html"},
+        {"r" + osc + nel + ".txt"}}) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const std::string preview = run_as({.arguments = arguments});
+    for (const char control : {'\x1b', '\x07'}) EXPECT_EQ(preview.find(control), std::string::npos) << preview;
+    EXPECT_EQ(preview.find(nel), std::string::npos) << preview;
+    EXPECT_EQ(preview.find(csi), std::string::npos) << preview;
+    EXPECT_NE(preview.find("\\x1b]2;X\\x07"), std::string::npos) << preview;
+  }
+}
+
+// On a Windows console too: names from the command line are UTF-8, and what
+// could act in them is shown escaped, C1 controls among them.
+TEST_F(Terminal, NamesReachTheWindowsConsoleOnlyThroughTheQuotingRule) {
+  if (!windows_build()) GTEST_SKIP() << "only the Windows build writes to a console";
+  write("c.txt", "");
+  write("n.txt", "");
+  const std::string osc = "\x1b]2;X\x07", nel = "\xC2\x85";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string shown;  // UTF-8
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--frob" + osc}, "kirvel: 알 수 없는 인자 '--frob\\x1b]2;X\\x07'입니다. 도움말: kirvel --help\r\n", 2},
+      {{"c.txt", "n.txt", "o" + nel + ".txt", "0"}, "단면 0개를 'o\\xc2\\x85.txt'에 썼습니다 (레코드 7줄)\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const std::string raw = run_as({.arguments = c.arguments, .key_when = kPressAnyKey});
+    EXPECT_EQ(exit_status_, c.status);
+    EXPECT_EQ(raw.find(osc), std::string::npos) << raw;
+    EXPECT_EQ(raw.find(nel), std::string::npos) << raw;
+    const std::string shown = without_control_sequences(raw);
+    EXPECT_NE(shown.find(c.shown + kPressAnyKey), std::string::npos) << shown;
+  }
+}
+
 // Into a pipe nothing is added: what the two streams carry together is the
 // diagnostics alone, as into files.
 TEST_F(Terminal, NoClosingLineIntoAPipe) {
