@@ -364,7 +364,9 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
        "읽은 단면 2개, 경고 1개, 오류 0개\r\n", 1},
       {{"c.txt", "n" + osc + ".txt", "out.txt", "0"},
        "kirvel: 좌우측 법선위치 입력화일 'n\\x1b]2;X\\x07.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 "
-       "확인하십시오\r\n단면 0개를 'out.txt'에 썼습니다 (레코드 7줄)\r\n", 1},
+       "확인하십시오\r\nkirvel: 출력화일 'out.txt'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. "
+       "입력화일명을 확인하고 다시 실행하십시오\r\n좌우측 법선위치 입력화일 'n\\x1b]2;X\\x07.txt'이(가) 없어서 "
+       "아무것도 쓰지 않았습니다\r\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
