@@ -106,47 +106,71 @@ TEST(MayBeEmptied, EveryStartOfWhatTheWriterWrites) {
 }
 
 #if !defined(_WIN32)
-// What the last handler writes to standard error for each kind of failure.
+// What the last handler writes to standard error for each kind of failure,
+// and what it says of what the run in progress may have left unfinished:
+// the record file, the listing of a check, the preview page, or nothing.
 TEST(Guarded, AnythingThrownIsSaidAndExitsWithOne) {
   struct Case {
     const char* what;
     int (*body)();
     int status;
-    std::string err;
+    std::string err;  // before what the run left unfinished
   };
-  const std::string may_be_incomplete =
-      ". \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF "
-      "\xBB\xE7\xBF\xEB\xC7\xCF\xC1\xF6 \xB8\xB6\xBD\xCA\xBD\xC3\xBF\xC0\r\n";  // 출력화일이 불완전할 수 있으니 사용하지 마십시오
+  const std::string out_of_memory =
+      "kirvel: \xB8\xDE\xB8\xF0\xB8\xAE\xB0\xA1 \xBA\xCE\xC1\xB7\xC7\xCF\xBF\xA9 \xBD\xC7\xC7\xE0\xC0\xBB "
+      "\xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 메모리가 부족하여 실행을 멈췄습니다
   const std::string unexpected =
       "kirvel: \xBF\xB9\xBB\xF3\xC7\xCF\xC1\xF6 \xB8\xF8\xC7\xD1 \xBF\xC0\xB7\xF9\xB7\xCE \xBD\xC7\xC7\xE0\xC0\xBB "
       "\xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 예상하지 못한 오류로 실행을 멈췄습니다
   const std::vector<Case> cases = {
       {"nothing", [] { return 0; }, 0, ""},
       {"a status", [] { return 2; }, 2, ""},
-      {"bad_alloc", []() -> int { throw std::bad_alloc(); }, 1,
-       "kirvel: \xB8\xDE\xB8\xF0\xB8\xAE\xB0\xA1 \xBA\xCE\xC1\xB7\xC7\xCF\xBF\xA9 \xBD\xC7\xC7\xE0\xC0\xBB "
-       "\xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9" +  // 메모리가 부족하여 실행을 멈췄습니다
-           may_be_incomplete},
+      {"bad_alloc", []() -> int { throw std::bad_alloc(); }, 1, out_of_memory},
       {"out_of_range", []() -> int { throw std::out_of_range("cross-section 3 of 2\x1b[2J"); }, 1,
-       unexpected + ": 'cross-section 3 of 2\\x1b[2J'" + may_be_incomplete},
-      {"an int", []() -> int { throw 42; }, 1, unexpected + may_be_incomplete},
+       unexpected + ": 'cross-section 3 of 2\\x1b[2J'"},
+      {"an int", []() -> int { throw 42; }, 1, unexpected},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::FILE* captured = std::tmpfile();
-    ASSERT_NE(captured, nullptr);
-    const int saved = dup(STDERR_FILENO);
-    ASSERT_GE(dup2(fileno(captured), STDERR_FILENO), 0);
-    const int status = guarded(c.body);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::string err;
-    std::rewind(captured);
-    for (int ch; (ch = std::fgetc(captured)) != EOF;) err.push_back(static_cast<char>(ch));
-    std::fclose(captured);
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(err, c.err);
+  struct Run {
+    Running running;
+    std::string unfinished;
+  };
+  const std::vector<Run> runs = {
+      // . 출력화일이 불완전할 수 있으니 사용하지 마십시오
+      {Running::conversion,
+       ". \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF "
+       "\xBB\xE7\xBF\xEB\xC7\xCF\xC1\xF6 \xB8\xB6\xBD\xCA\xBD\xC3\xBF\xC0\r\n"},
+      // . 점검 결과가 다 나오지 않았을 수 있으니 다시 점검하십시오
+      {Running::check,
+       ". \xC1\xA1\xB0\xCB \xB0\xE1\xB0\xFA\xB0\xA1 \xB4\xD9 \xB3\xAA\xBF\xC0\xC1\xF6 \xBE\xCA\xBE\xD2\xC0\xBB \xBC\xF6 "
+       "\xC0\xD6\xC0\xB8\xB4\xCF \xB4\xD9\xBD\xC3 \xC1\xA1\xB0\xCB\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0\r\n"},
+      // . 미리보기 화일이 만들어지지 않았거나 불완전할 수 있으니 다시 만드십시오
+      {Running::preview,
+       ". \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2 \xC8\xAD\xC0\xCF\xC0\xCC \xB8\xB8\xB5\xE9\xBE\xEE\xC1\xF6\xC1\xF6 "
+       "\xBE\xCA\xBE\xD2\xB0\xC5\xB3\xAA \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF "
+       "\xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0\r\n"},
+      // . 다시 실행하십시오
+      {Running::other, ". \xB4\xD9\xBD\xC3 \xBD\xC7\xC7\xE0\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0\r\n"},
+  };
+  for (const Run& r : runs) {
+    set_running(r.running);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", running " + std::to_string(static_cast<int>(r.running)));
+      std::FILE* captured = std::tmpfile();
+      ASSERT_NE(captured, nullptr);
+      const int saved = dup(STDERR_FILENO);
+      ASSERT_GE(dup2(fileno(captured), STDERR_FILENO), 0);
+      const int status = guarded(c.body);
+      dup2(saved, STDERR_FILENO);
+      close(saved);
+      std::string err;
+      std::rewind(captured);
+      for (int ch; (ch = std::fgetc(captured)) != EOF;) err.push_back(static_cast<char>(ch));
+      std::fclose(captured);
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ(err, c.err.empty() ? "" : c.err + r.unfinished);
+    }
   }
+  set_running(Running::other);
 }
 
 // An exception that leaves a thread cannot be caught: the terminate handler
@@ -157,6 +181,7 @@ TEST(Guarded, ExceptionLeavingAThreadIsSaidAndExitsWithOne) {
   const pid_t child = fork();
   if (child == 0) {
     if (dup2(fileno(captured), STDERR_FILENO) < 0) _exit(126);
+    set_running(Running::conversion);  // the lines are made on a thread of their own
     std::set_terminate(terminate_with_diagnostic);
     std::thread([] { throw std::length_error("ring"); }).join();
     _exit(0);

@@ -472,8 +472,8 @@ namespace {
 // At the largest number of cross-sections, with data that runs out at once
 // and a record file that never opens or fails at its first line, nothing the
 // run still does can be seen: it ends at once, with every diagnostic a whole
-// run would give, the count of wide fields included (the page count in SN,
-// then the station 1e9 in every X1 record).
+// run would give, the wide fields included: the page count in SN, said
+// for N, then the station 1e9 in every X1 record, said for the data.
 TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
   write("c.txt", "1e9 0");
   write("n.txt", "");
@@ -495,8 +495,11 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
         Case{"/dev/full",
              stops + cp949("kirvel: 출력화일 '/dev/full'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
                  system_text(errors::disk_full) + "\r\n" +
-                 cp949("kirvel: 출력화일 '/dev/full': 칸보다 넓은 값 2147483648개를 그대로 써서 그 값이 있는 줄은 열이 "
-                       "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) SN 레코드의 715827883입니다. 칸의 폭은 "
+                 cp949("kirvel: 출력화일 '/dev/full': 총 단면의 갯수(2147483647)로 셈한 쪽수(715827883)가 SN 레코드의 "
+                       "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 갯수를 "
+                       "확인하십시오\r\n"
+                       "kirvel: 출력화일 '/dev/full': 칸보다 넓은 값 2147483647개를 그대로 써서 그 값이 있는 줄은 열이 "
+                       "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) X1 레코드의 1000000000입니다. 칸의 폭은 "
                        "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
                        "고치십시오\r\n")}}) {
     const Outcome run = this->run(std::string("c.txt n.txt ") + c.name + " 2147483647\n");
