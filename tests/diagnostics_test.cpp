@@ -11,15 +11,21 @@
 #include <vector>
 
 #include "app/diagnostics.h"
+#include "app/files.h"
 #include "app/record_file_check.h"
 #include "records/record_writer.h"
 #include "tests/support/string_sink.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 #endif
 
@@ -103,6 +109,132 @@ TEST(MayBeEmptied, EveryStartOfWhatTheWriterWrites) {
   writer.close();
   ASSERT_GE(written.size(), kRecordFileStartBytes);
   for (std::size_t n = 0; n <= kRecordFileStartBytes; ++n) EXPECT_TRUE(may_be_emptied(written.substr(0, n))) << n;
+}
+
+// UTF-8 test text as the program's code page 949, by the system's own converter.
+std::string cp949(std::string_view utf8) {
+#if defined(_WIN32)
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), static_cast<int>(wide.size()))));
+  std::string bytes(wide.size() * 2, '\0');
+  bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(949, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+                                                            static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+#else
+  iconv_t cd = iconv_open("CP949", "UTF-8");
+  std::string bytes(utf8.size() * 2, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t in_left = utf8.size();
+  char* out = bytes.data();
+  std::size_t out_left = bytes.size();
+  iconv(cd, &in, &in_left, &out, &out_left);
+  iconv_close(cd);
+  bytes.resize(bytes.size() - out_left);
+  return bytes;
+#endif
+}
+
+// A cause is said in the program's own Korean for every code it can meet,
+// whatever the system's language; any other code in the system's words with
+// the code after them.
+TEST(ErrorText, TheProgramsOwnWordsForEveryCodeItCanMeet) {
+  struct Case {
+    int code;
+    const char* words;  // UTF-8
+  };
+#if defined(_WIN32)
+  const std::vector<Case> cases = {
+      {ERROR_FILE_NOT_FOUND, "그런 화일이나 폴더가 없습니다"},
+      {ERROR_PATH_NOT_FOUND, "그런 화일이나 폴더가 없습니다"},
+      {ERROR_ACCESS_DENIED, "접근 권한이 없습니다"},
+      {336, "화일이 아니라 폴더입니다"},  // ERROR_DIRECTORY_NOT_SUPPORTED
+      {ERROR_DIRECTORY, "폴더 이름이 올바르지 않습니다"},
+      {ERROR_FILENAME_EXCED_RANGE, "화일명이 너무 깁니다"},
+      {ERROR_INVALID_NAME, "화일명이 올바르지 않습니다"},
+      {ERROR_BAD_PATHNAME, "화일명이 올바르지 않습니다"},
+      {ERROR_INVALID_PARAMETER, "화일명이 올바르지 않거나 할 수 없는 작업입니다"},
+      {ERROR_NO_UNICODE_TRANSLATION, "화일명에 문자로 읽을 수 없는 바이트가 있습니다"},
+      {ERROR_CANT_RESOLVE_FILENAME, "심볼릭 링크를 따라가는 단계가 너무 많습니다"},
+      {ERROR_FILE_EXISTS, "같은 이름의 화일이 이미 있습니다"},
+      {ERROR_ALREADY_EXISTS, "같은 이름의 화일이 이미 있습니다"},
+      {ERROR_DISK_FULL, "디스크에 남은 공간이 없습니다"},
+      {ERROR_HANDLE_DISK_FULL, "디스크에 남은 공간이 없습니다"},
+      {ERROR_DISK_QUOTA_EXCEEDED, "디스크 사용 한도를 넘었습니다"},
+      {ERROR_WRITE_PROTECT, "쓰기가 금지된 매체입니다"},
+      {ERROR_FILE_TOO_LARGE, "화일이 너무 큽니다"},
+      {ERROR_IO_DEVICE, "입출력 오류가 났습니다"},
+      {ERROR_READ_FAULT, "입출력 오류가 났습니다"},
+      {ERROR_WRITE_FAULT, "입출력 오류가 났습니다"},
+      {ERROR_CRC, "입출력 오류가 났습니다"},
+      {ERROR_TOO_MANY_OPEN_FILES, "열린 화일이 너무 많습니다"},
+      {ERROR_NOT_ENOUGH_MEMORY, "메모리가 부족합니다"},
+      {ERROR_OUTOFMEMORY, "메모리가 부족합니다"},
+      {ERROR_BROKEN_PIPE, "파이프의 읽는 쪽이 닫혔습니다"},
+      {ERROR_NO_DATA, "파이프의 읽는 쪽이 닫혔습니다"},
+      {ERROR_SHARING_VIOLATION, "다른 프로그램이 쓰고 있는 화일입니다"},
+      {ERROR_LOCK_VIOLATION, "다른 프로그램이 화일의 일부를 잠가 두었습니다"},
+      {ERROR_BUSY, "장치나 자원이 사용 중입니다"},
+      {ERROR_NOT_READY, "장치가 준비되지 않았습니다"},
+      {ERROR_DEV_NOT_EXIST, "장치가 없거나 연결되어 있지 않습니다"},
+      {ERROR_INVALID_DRIVE, "그런 드라이브가 없습니다"},
+      {ERROR_INVALID_HANDLE, "읽기나 쓰기용으로 열려 있지 않습니다"},
+      {ERROR_NOT_SUPPORTED, "이 화일 시스템에서는 할 수 없는 작업입니다"},
+      {ERROR_NETNAME_DELETED, "네트워크 연결이 끊겼습니다"},
+      {ERROR_BAD_NETPATH, "네트워크 경로를 찾을 수 없습니다"},
+      {ERROR_DELETE_PENDING, "지우는 중인 화일입니다"},
+  };
+  const int other = ERROR_INVALID_FUNCTION;
+  const int unknown = 0x2ABCDEF;  // no text of the system's
+#else
+  const std::vector<Case> cases = {
+      {ENOENT, "그런 화일이나 폴더가 없습니다"},
+      {EACCES, "접근 권한이 없습니다"},
+      {EPERM, "접근 권한이 없습니다"},
+      {EISDIR, "화일이 아니라 폴더입니다"},
+      {ENOTDIR, "경로 중간에 폴더가 아닌 화일이 있습니다"},
+      {ENAMETOOLONG, "화일명이 너무 깁니다"},
+      {ELOOP, "심볼릭 링크를 따라가는 단계가 너무 많습니다"},
+      {EINVAL, "화일명이 올바르지 않거나 할 수 없는 작업입니다"},
+      {EEXIST, "같은 이름의 화일이 이미 있습니다"},
+      {ENOSPC, "디스크에 남은 공간이 없습니다"},
+      {EDQUOT, "디스크 사용 한도를 넘었습니다"},
+      {EROFS, "읽기 전용 화일 시스템입니다"},
+      {EFBIG, "화일이 너무 큽니다"},
+      {EOVERFLOW, "화일이 너무 큽니다"},
+      {EIO, "입출력 오류가 났습니다"},
+      {EAGAIN, "자원을 잠시 쓸 수 없습니다"},
+      {EWOULDBLOCK, "자원을 잠시 쓸 수 없습니다"},
+      {EMFILE, "열린 화일이 너무 많습니다"},
+      {ENFILE, "시스템 전체에 열린 화일이 너무 많습니다"},
+      {ENOMEM, "메모리가 부족합니다"},
+      {EPIPE, "파이프의 읽는 쪽이 닫혔습니다"},
+      {ETXTBSY, "실행 중인 프로그램 화일입니다"},
+      {EBUSY, "장치나 자원이 사용 중입니다"},
+      {ENXIO, "장치가 없거나 연결되어 있지 않습니다"},
+      {ENODEV, "장치가 없거나 연결되어 있지 않습니다"},
+      {EBADF, "읽기나 쓰기용으로 열려 있지 않습니다"},
+      {ENOTSUP, "이 화일 시스템에서는 할 수 없는 작업입니다"},
+      {EOPNOTSUPP, "이 화일 시스템에서는 할 수 없는 작업입니다"},
+      {ESTALE, "네트워크 화일 시스템에서 화일이 사라졌습니다"},
+      {ECONNRESET, "네트워크 연결이 끊겼습니다"},
+  };
+  const int other = EXDEV;
+  const int unknown = -1;  // strerror still has words for it
+#endif
+  for (const Case& c : cases) EXPECT_EQ(error_text(c.code), cp949(c.words)) << c.code;
+
+  // The system's words, then the code: "… (오류 코드 18)".
+  const std::string other_text = error_text(other);
+  const std::string code = cp949(" (오류 코드 " + std::to_string(other) + ")");
+  ASSERT_GT(other_text.size(), code.size());
+  EXPECT_TRUE(other_text.ends_with(code)) << other_text;
+#if defined(_WIN32)
+  EXPECT_EQ(error_text(unknown), cp949("오류 코드 " + std::to_string(unknown)));
+#else
+  EXPECT_EQ(error_text(unknown), std::strerror(unknown) + cp949(" (오류 코드 -1)"));
+  EXPECT_EQ(other_text, std::strerror(other) + code);
+#endif
 }
 
 #if !defined(_WIN32)

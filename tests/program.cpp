@@ -247,7 +247,9 @@ bool ProgramTest::run_unprivileged(std::string& why_not) {
   return true;
 }
 
-Outcome ProgramTest::run(std::string_view console, const std::vector<std::string>& arguments) const {
+template <typename OpenOutput>
+Outcome ProgramTest::run_with(std::string_view console, const std::vector<std::string>& arguments,
+                              OpenOutput&& open_output) const {
   // Files rather than pipes, so that no amount of output can block the child.
   const fs::path in = folder_ / ".stdin", out = folder_ / ".stdout", err = folder_ / ".stderr";
   write(".stdin", console);
@@ -263,7 +265,7 @@ Outcome ProgramTest::run(std::string_view console, const std::vector<std::string
                           setuid(kUnprivilegedUser) != 0)) {
       _exit(126);
     }
-    const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+    const int fds[3] = {open(in.c_str(), O_RDONLY), open_output(out),
                         open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
     for (int i = 0; i < 3; ++i) {
       if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
@@ -283,6 +285,32 @@ Outcome ProgramTest::run(std::string_view console, const std::vector<std::string
   outcome.err = read(".stderr");
   for (const auto& file : {in, out, err}) fs::remove(file);
   return outcome;
+}
+
+Outcome ProgramTest::run(std::string_view console, const std::vector<std::string>& arguments) const {
+  return run_with(console, arguments,
+                  [](const fs::path& out) { return open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); });
+}
+
+Outcome ProgramTest::run_losing_output(UnwritableOutput where, std::string_view console,
+                                       const std::vector<std::string>& arguments) const {
+  return run_with(console, arguments, [where](const fs::path& out) {
+    switch (where) {
+      case UnwritableOutput::full_device: return open("/dev/full", O_WRONLY);
+      case UnwritableOutput::closed_pipe: {
+        int ends[2];
+        if (pipe(ends) != 0) return -1;
+        close(ends[0]);
+        return ends[1];
+      }
+      case UnwritableOutput::read_only: {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) close(fd);
+        return open(out.c_str(), O_RDONLY);
+      }
+    }
+    return -1;
+  });
 }
 
 std::string ProgramTest::headers(std::string_view page_count) {
