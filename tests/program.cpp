@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <iconv.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,6 +265,10 @@ Outcome ProgramTest::run_with(std::string_view console, const std::vector<std::s
     if (unprivileged_ && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
                           setuid(kUnprivilegedUser) != 0)) {
       _exit(126);
+    }
+    if (address_space_ != 0) {
+      const rlimit limit{address_space_, address_space_};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
     const int fds[3] = {open(in.c_str(), O_RDONLY), open_output(out),
                         open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};

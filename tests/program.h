@@ -110,6 +110,11 @@ class ProgramTest : public ::testing::Test {
   Outcome run_losing_output(UnwritableOutput where, std::string_view console,
                             const std::vector<std::string>& arguments = {}) const;
 
+  // From now on runs kirvel with no more than `bytes` of address space
+  // (RLIMIT_AS), so that a large allocation fails as it would on a machine
+  // short of memory; 0 for no limit.
+  void limit_address_space(std::size_t bytes) { address_space_ = bytes; }
+
   // From now on runs kirvel as an unprivileged user, to whom the folder and
   // the files in it so far are handed: so that a file without read
   // permission is one to the program even when the tests run as root. False,
@@ -129,6 +134,7 @@ class ProgramTest : public ::testing::Test {
 
   std::filesystem::path folder_;
   bool unprivileged_ = false;
+  std::size_t address_space_ = 0;
 };
 
 }  // namespace kirvel::testing
