@@ -376,6 +376,9 @@ void read_with_own_descriptors() {}
 
 const int name_too_long = ERROR_FILENAME_EXCED_RANGE;
 
+// ERROR_DISK_QUOTA_EXCEEDED, which not every SDK's headers name either.
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+
 // The program's words for the error codes it can meet. Some SDKs' headers
 // lack a name: ERROR_DIRECTORY_NOT_SUPPORTED is kErrorIsAFolder above.
 constexpr system_errors::OwnWords kOwnWords[] = {
@@ -394,7 +397,7 @@ constexpr system_errors::OwnWords kOwnWords[] = {
     {ERROR_ALREADY_EXISTS, system_errors::already_exists},
     {ERROR_DISK_FULL, system_errors::disk_full},
     {ERROR_HANDLE_DISK_FULL, system_errors::disk_full},
-    {ERROR_DISK_QUOTA_EXCEEDED, system_errors::quota_exceeded},
+    {kErrorDiskQuotaExceeded, system_errors::quota_exceeded},
     {ERROR_WRITE_PROTECT, system_errors::write_protected},
     {ERROR_FILE_TOO_LARGE, system_errors::file_too_large},
     {ERROR_IO_DEVICE, system_errors::input_output},
@@ -408,6 +411,7 @@ constexpr system_errors::OwnWords kOwnWords[] = {
     {ERROR_OUTOFMEMORY, system_errors::out_of_memory},
     {ERROR_BROKEN_PIPE, system_errors::pipe_closed},
     {ERROR_NO_DATA, system_errors::pipe_closed},
+    {ERROR_PIPE_NOT_CONNECTED, system_errors::pipe_closed},
     {ERROR_SHARING_VIOLATION, system_errors::in_use},
     {ERROR_LOCK_VIOLATION, system_errors::locked},
     {ERROR_USER_MAPPED_FILE, system_errors::in_use},

@@ -160,7 +160,7 @@ TEST(ErrorText, TheProgramsOwnWordsForEveryCodeItCanMeet) {
       {ERROR_ALREADY_EXISTS, "같은 이름의 화일이 이미 있습니다"},
       {ERROR_DISK_FULL, "디스크에 남은 공간이 없습니다"},
       {ERROR_HANDLE_DISK_FULL, "디스크에 남은 공간이 없습니다"},
-      {ERROR_DISK_QUOTA_EXCEEDED, "디스크 사용 한도를 넘었습니다"},
+      {1295, "디스크 사용 한도를 넘었습니다"},  // ERROR_DISK_QUOTA_EXCEEDED
       {ERROR_WRITE_PROTECT, "쓰기가 금지된 매체입니다"},
       {ERROR_FILE_TOO_LARGE, "화일이 너무 큽니다"},
       {ERROR_IO_DEVICE, "입출력 오류가 났습니다"},
@@ -172,6 +172,7 @@ TEST(ErrorText, TheProgramsOwnWordsForEveryCodeItCanMeet) {
       {ERROR_OUTOFMEMORY, "메모리가 부족합니다"},
       {ERROR_BROKEN_PIPE, "파이프의 읽는 쪽이 닫혔습니다"},
       {ERROR_NO_DATA, "파이프의 읽는 쪽이 닫혔습니다"},
+      {ERROR_PIPE_NOT_CONNECTED, "파이프의 읽는 쪽이 닫혔습니다"},
       {ERROR_SHARING_VIOLATION, "다른 프로그램이 쓰고 있는 화일입니다"},
       {ERROR_LOCK_VIOLATION, "다른 프로그램이 화일의 일부를 잠가 두었습니다"},
       {ERROR_BUSY, "장치나 자원이 사용 중입니다"},

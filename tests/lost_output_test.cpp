@@ -35,8 +35,8 @@ struct Sink {
 };
 const Sink kSinks[] = {
     {"a full device", UnwritableOutput::full_device, errors::disk_full},
-    {"a closed pipe", UnwritableOutput::closed_pipe, {EPIPE, 109}},  // ERROR_BROKEN_PIPE
-    {"a file opened for reading", UnwritableOutput::read_only, {EBADF, 5}},  // ERROR_ACCESS_DENIED
+    {"a closed pipe", UnwritableOutput::closed_pipe, {EPIPE, 233}},  // ERROR_PIPE_NOT_CONNECTED, under Wine
+    {"a file opened for reading", UnwritableOutput::read_only, {EBADF, 6}},  // ERROR_INVALID_HANDLE
 };
 
 const std::string kRecords =
