@@ -88,15 +88,15 @@ constexpr std::array<std::string_view, 3> kConversionMissing = {
 };
 
 // Without arguments: the dialogue.
-constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command};
+constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command, Running::conversion};
 
 // One entry per way of running the program; the conversion by names last.
 constexpr std::array kCommands = {
     Command{"--help", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
-    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command},
-    Command{"--check", 2, 3, kCheckMissing, run_check_command},
-    Command{"", 3, 4, kConversionMissing, run_conversion_command},
+    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
+    Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
+    Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion},
 };
 
 const Command* find_command(std::string_view first) {
@@ -124,7 +124,10 @@ Request parse_arguments(Arguments arguments) {
 }
 
 int dispatch(const Request& request) {
-  if (request.command != nullptr) return request.command->run(request.operands);
+  if (request.command != nullptr) {
+    set_running(request.command->running);
+    return request.command->run(request.operands);
+  }
   ConsoleStream out(StandardStream::output);
   ConsoleStream err(StandardStream::error);
   Diagnostics diagnostics(out, err);

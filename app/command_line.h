@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/diagnostics.h"
+
 namespace kirvel::app {
 
 using Arguments = std::span<const std::string>;
@@ -23,6 +25,7 @@ struct Command {
   // lacking, in code page 949 (e.g. 출력화일명이 없습니다).
   std::span<const std::string_view> missing;
   int (*run)(Arguments operands);  // returns the exit status
+  Running running = Running::other;  // what it writes, for the words of a failure that stops it
 };
 
 struct Request {

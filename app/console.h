@@ -56,6 +56,11 @@ bool output_and_error_share_a_terminal();
 // line end.
 bool input_is_a_terminal();
 
+// The first failure of a write to standard output, or 0 while there was
+// none: output that reached no one is no success (report_lost_output in
+// diagnostics.h says it). Standard error has no one else to tell.
+int standard_output_error();
+
 class ConsoleStream {
  public:
   explicit ConsoleStream(StandardStream stream);

@@ -73,6 +73,7 @@ class Maker {
     const PublishBeforeWaiting coordinates_publish(coordinates_, ring_);
     const PublishBeforeWaiting normals_publish(normals_, ring_);
     lines_.header_records(sections_);
+    header_overflow_ = lines_.take_overflow();
     // Counted so that the last number is sections itself, even at the
     // largest int32.
     for (std::int32_t made = 0; made < sections_;) {
@@ -102,6 +103,8 @@ class Maker {
   }
   std::int32_t first_overflow() const { return first_overflow_; }
   double first_overflow_station() const { return first_overflow_station_; }
+  // Of the header records, and of the cross-sections' records.
+  const records::RecordWriter::Overflow& header_overflow() const { return header_overflow_; }
   const records::RecordWriter::Overflow& overflow() const { return lines_.overflow(); }
 
  private:
@@ -190,6 +193,7 @@ class Maker {
   std::array<std::optional<DataStop>, 2> stops_;
   std::int32_t first_overflow_ = 0;
   double first_overflow_station_ = 0.0;
+  records::RecordWriter::Overflow header_overflow_;
 };
 
 // Hands every line to the file with one write each, in order, and tells
@@ -239,6 +243,7 @@ class Taker {
 };
 
 ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer) {
+  writer.add_overflow(maker.header_overflow());
   writer.add_overflow(maker.overflow());
   writer.end_record();
   ConversionReport report;
@@ -246,6 +251,8 @@ ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer
   report.normals = maker.stop(DataSource::normals);
   report.first_overflow_section = maker.first_overflow();
   report.first_overflow_station = maker.first_overflow_station();
+  report.header_overflow = maker.header_overflow();
+  report.section_overflow = maker.overflow();
   return report;
 }
 

@@ -34,6 +34,11 @@ struct ConversionReport {
   std::optional<DataStop> normals;
   std::int32_t first_overflow_section = 0;  // first cross-section with a field wider than its width; 0 if none
   double first_overflow_station = 0.0;       // and its station
+  // The fields wider than their width, the first of each as written: of the
+  // header records (only the SN record's page count can be, from N) and of
+  // the cross-sections' records. The writer counts both, the header first.
+  records::RecordWriter::Overflow header_overflow;
+  records::RecordWriter::Overflow section_overflow;
 };
 
 // One cross-section as read, for checks of the survey.

@@ -1,5 +1,6 @@
 #include "app/diagnostics.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <new>
@@ -81,6 +82,17 @@ constexpr std::string_view kSameAsStream = " \xB0\xB0\xC0\xBA \xC8\xAD\xC0\xCF\x
 constexpr std::string_view kOutOfMemory = "\xB8\xDE\xB8\xF0\xB8\xAE\xB0\xA1 \xBA\xCE\xC1\xB7\xC7\xCF\xBF\xA9 \xBD\xC7\xC7\xE0\xC0\xBB \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 메모리가 부족하여 실행을 멈췄습니다
 constexpr std::string_view kUnexpected = "\xBF\xB9\xBB\xF3\xC7\xCF\xC1\xF6 \xB8\xF8\xC7\xD1 \xBF\xC0\xB7\xF9\xB7\xCE \xBD\xC7\xC7\xE0\xC0\xBB \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 예상하지 못한 오류로 실행을 멈췄습니다
 constexpr std::string_view kMayBeIncomplete = ". \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF \xBB\xE7\xBF\xEB\xC7\xCF\xC1\xF6 \xB8\xB6\xBD\xCA\xBD\xC3\xBF\xC0";  // . 출력화일이 불완전할 수 있으니 사용하지 마십시오
+
+// What a run stopped by a failure may have left unfinished, by what it writes.
+constexpr std::string_view kCheckMayBeIncomplete = ". \xC1\xA1\xB0\xCB \xB0\xE1\xB0\xFA\xB0\xA1 \xB4\xD9 \xB3\xAA\xBF\xC0\xC1\xF6 \xBE\xCA\xBE\xD2\xC0\xBB \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF \xB4\xD9\xBD\xC3 \xC1\xA1\xB0\xCB\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // . 점검 결과가 다 나오지 않았을 수 있으니 다시 점검하십시오
+constexpr std::string_view kPageMayBeIncomplete = ". \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2 \xC8\xAD\xC0\xCF\xC0\xCC \xB8\xB8\xB5\xE9\xBE\xEE\xC1\xF6\xC1\xF6 \xBE\xCA\xBE\xD2\xB0\xC5\xB3\xAA \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // . 미리보기 화일이 만들어지지 않았거나 불완전할 수 있으니 다시 만드십시오
+constexpr std::string_view kRunAgain = ". \xB4\xD9\xBD\xC3 \xBD\xC7\xC7\xE0\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // . 다시 실행하십시오
+constexpr std::string_view kOutputLost = "\xC7\xA5\xC1\xD8 \xC3\xE2\xB7\xC2\xBF\xA1 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. \xC7\xA5\xC1\xD8 \xC3\xE2\xB7\xC2\xC0\xCC \xB0\xA1\xB4\xC2 \xB0\xF7\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 표준 출력에 쓰지 못했습니다. 표준 출력이 가는 곳을 확인하십시오
+
+// The page count of SN, wider than its field: N is the cause.
+constexpr std::string_view kPageCountOf = ": \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6(";  // : 총 단면의 갯수(
+constexpr std::string_view kPageCountIs = ")\xB7\xCE \xBC\xC0\xC7\xD1 \xC2\xCA\xBC\xF6(";  // )로 셈한 쪽수(
+constexpr std::string_view kPageCountWide = ")\xB0\xA1 SN \xB7\xB9\xC4\xDA\xB5\xE5\xC0\xC7 \xC2\xCA\xBC\xF6 \xC4\xAD(8\xC0\xDA\xB8\xAE)\xBF\xA1 \xB5\xE9\xBE\xEE\xB0\xA1\xC1\xF6 \xBE\xCA\xBE\xC6 \xB1\xD7\xB4\xEB\xB7\xCE \xBD\xE8\xC0\xB8\xB9\xC7\xB7\xCE \xB1\xD7 \xC1\xD9\xC0\xBA \xBF\xAD\xC0\xCC \xB9\xD0\xB7\xC8\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // )가 SN 레코드의 쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 갯수를 확인하십시오
 
 // The command line's usage errors, and what counting N found.
 constexpr std::string_view kSeeHelpAfter = ". \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // . 도움말: kirvel --help
@@ -343,11 +355,32 @@ void Diagnostics::record_file_untouched(std::string_view name, bool input_create
 }
 
 void Diagnostics::record_file_is_device(std::string_view name) { Line(*this).file(Role::records, name).say(kIsADevice); }
+namespace {
+
+// What the run writes, set once as it starts; read by a failure's diagnostic,
+// also on another thread.
+std::atomic<Running> running{Running::other};
+
+// What to do about what the run may have left unfinished.
+std::string_view after_failure(Running what) {
+  switch (what) {
+    case Running::conversion: return kMayBeIncomplete;
+    case Running::check: return kCheckMayBeIncomplete;
+    case Running::preview: return kPageMayBeIncomplete;
+    case Running::other: break;
+  }
+  return kRunAgain;
+}
+
+}  // namespace
+
+void set_running(Running what) { running.store(what); }
 
 void Diagnostics::stopped_by_failure(std::exception_ptr failure) {
   Line line(*this);
+  const std::string_view after = after_failure(running.load());
   if (!failure) {
-    line.say(kUnexpected).say(kMayBeIncomplete);
+    line.say(kUnexpected).say(after);
     return;
   }
   try {
@@ -359,7 +392,7 @@ void Diagnostics::stopped_by_failure(std::exception_ptr failure) {
   } catch (...) {
     line.say(kUnexpected);
   }
-  line.say(kMayBeIncomplete);
+  line.say(after);
 }
 
 int report_unexpected_failure(std::exception_ptr failure) noexcept {
@@ -374,6 +407,20 @@ int report_unexpected_failure(std::exception_ptr failure) noexcept {
 
 void terminate_with_diagnostic() noexcept {
   std::_Exit(report_unexpected_failure(std::current_exception()));
+}
+
+void Diagnostics::output_lost(int error) { Line(*this).say(kOutputLost).reason(error); }
+
+int report_lost_output(int status) noexcept {
+  const int error = standard_output_error();
+  if (error == 0) return status;
+  try {
+    ConsoleStream out(StandardStream::output);
+    ConsoleStream err(StandardStream::error);
+    Diagnostics(out, err).output_lost(error);
+  } catch (...) {  // the exit status still says it
+  }
+  return status != 0 ? status : 1;
 }
 
 void Diagnostics::record_file_incomplete(std::string_view name, int error) {
@@ -432,6 +479,12 @@ void Diagnostics::fields_overflowed(std::string_view name, const records::Record
   line.file(Role::records, name).say(kWider).number(static_cast<std::int64_t>(overflow.fields)).say(kShifted);
   line.say(overflow.fields == 1 ? kTheValue : kTheFirst).section(section, station);
   line.say(" ").say(overflow.record).say(kRecordOf).say(overflow.text).say(kFixWidth);
+}
+
+void Diagnostics::page_count_overflowed(std::string_view name, std::int32_t sections, std::string_view written) {
+  Line line(*this);
+  line.file(Role::records, name).say(kPageCountOf).number(sections).say(kPageCountIs).say(written);
+  line.say(kPageCountWide);
 }
 
 void Diagnostics::argument_refused(std::string_view argument) {

@@ -72,8 +72,19 @@ class Words {
 void quote(Words& words, std::string_view typed);
 void quote(ConsoleStream& stream, std::string_view typed);
 
+// What the run in progress writes, and so what a failure that stops it may
+// leave unfinished: the record file (a conversion, the dialogue), the
+// listing of a check, the preview page, or nothing (help, version, a usage
+// error). Set once as the command starts; its diagnostic says what to do.
+enum class Running { other, conversion, check, preview };
+void set_running(Running what);
+
 // Says in a diagnostic that the run stopped on `failure`; returns 1.
 int report_unexpected_failure(std::exception_ptr failure) noexcept;
+
+// When a write to standard output failed, says so (with the reason) and
+// returns 1, or `status` if that says a failure already; else `status`.
+int report_lost_output(int status) noexcept;
 
 // For std::set_terminate: what `guarded` does for a failure that nothing can
 // catch (an exception leaving a thread), then the end with exit status 1.
@@ -127,6 +138,10 @@ class Diagnostics {
                     std::int32_t sections, const input::Expected& expected);
   void fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
                          std::int32_t section, double station);
+  // The SN record's page count, `written` as it was, did not fit its field:
+  // N is too large (or too far below zero).
+  void page_count_overflowed(std::string_view name, std::int32_t sections, std::string_view written);
+  void output_lost(int error);
   void argument_refused(std::string_view argument);
 
   // Usage errors of the command line, and what counting N found.

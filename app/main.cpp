@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
   namespace app = kirvel::app;
   if (!app::prepare_standard_streams()) return 1;
   std::set_terminate(app::terminate_with_diagnostic);
-  const int status = app::guarded([&] { return app::dispatch(app::parse_arguments(app::program_arguments(argc, argv))); });
+  int status = app::guarded([&] { return app::dispatch(app::parse_arguments(app::program_arguments(argc, argv))); });
+  // Output that reached no one is no success, whatever the command.
+  status = app::report_lost_output(status);
   // Also after a failure: its diagnostic is what the window has to show.
   return app::guarded([&] {
     app::hold_window();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -173,6 +174,9 @@ Kind kind_of(const struct stat& st) {
 
 void append_text_mode(std::string& to, std::string_view bytes) { records::append_expanding_line_ends(to, bytes); }
 
+// The first write to standard output that failed; set from any thread.
+std::atomic<int> output_error{0};
+
 }  // namespace
 
 FileIdentity identity_of(const struct stat& st) {
@@ -332,19 +336,45 @@ void read_with_own_descriptors() {
 #endif
 }
 
+// The program's words for the errno values it can meet; the first entry for
+// a code counts (some systems give two names one number).
+constexpr system_errors::OwnWords kOwnWords[] = {
+    {ENOENT, system_errors::no_such_file},
+    {EACCES, system_errors::no_permission},
+    {EPERM, system_errors::no_permission},
+    {EISDIR, system_errors::is_a_folder},
+    {ENOTDIR, system_errors::not_a_folder},
+    {ENAMETOOLONG, system_errors::name_too_long},
+    {ELOOP, system_errors::too_many_links},
+    {EINVAL, system_errors::invalid_request},
+    {EEXIST, system_errors::already_exists},
+    {ENOSPC, system_errors::disk_full},
+    {EDQUOT, system_errors::quota_exceeded},
+    {EROFS, system_errors::read_only},
+    {EFBIG, system_errors::file_too_large},
+    {EOVERFLOW, system_errors::file_too_large},
+    {EIO, system_errors::input_output},
+    {EAGAIN, system_errors::try_again},
+    {EWOULDBLOCK, system_errors::try_again},
+    {EMFILE, system_errors::too_many_open},
+    {ENFILE, system_errors::too_many_open_system},
+    {ENOMEM, system_errors::out_of_memory},
+    {EPIPE, system_errors::pipe_closed},
+    {ETXTBSY, system_errors::program_running},
+    {EBUSY, system_errors::busy},
+    {ENXIO, system_errors::no_device},
+    {ENODEV, system_errors::no_device},
+    {EBADF, system_errors::not_open_for_it},
+    {ENOTSUP, system_errors::not_supported},
+    {EOPNOTSUPP, system_errors::not_supported},
+    {ESTALE, system_errors::stale},
+    {ECONNRESET, system_errors::network_gone},
+};
+
 std::string error_text(int error) {
-  switch (error) {
-    case ENOENT: return std::string(system_errors::no_such_file);
-    case EACCES:
-    case EPERM: return std::string(system_errors::no_permission);
-    case EISDIR: return std::string(system_errors::is_a_folder);
-    case ENAMETOOLONG: return std::string(system_errors::name_too_long);
-    case ENOSPC: return std::string(system_errors::disk_full);
-    case EROFS: return std::string(system_errors::read_only);
-    case EFBIG: return std::string(system_errors::file_too_large);
-    case EIO: return std::string(system_errors::input_output);
-    default: return std::strerror(error);
-  }
+  const std::string_view own = system_errors::own_words(kOwnWords, error);
+  if (!own.empty()) return std::string(own);
+  return system_errors::system_words(std::strerror(error), error);
 }
 
 const int name_too_long = ENAMETOOLONG;
@@ -402,9 +432,15 @@ void ConsoleStream::text(std::string_view cp949) {
   append_text_mode(s.buffer, s.converted);
 }
 
+int standard_output_error() { return output_error.load(); }
+
 void ConsoleStream::flush() {
   if (state_->buffer.empty()) return;
-  write_all(state_->fd, state_->buffer);  // a console that cannot be written to has no one to tell
+  const int error = write_all(state_->fd, state_->buffer);
+  if (error != 0 && state_->fd == STDOUT_FILENO) {
+    int none = 0;
+    output_error.compare_exchange_strong(none, error);
+  }
   line_open_ = state_->buffer.back() != '\n';
   state_->buffer.clear();
 }

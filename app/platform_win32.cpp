@@ -9,6 +9,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <optional>
@@ -187,6 +188,9 @@ class HandleSink final : public records::ByteSink {
 void append_text_mode(std::wstring& to, std::wstring_view text) { records::append_expanding_line_ends(to, text); }
 
 void append_text_mode(std::string& to, std::string_view bytes) { records::append_expanding_line_ends(to, bytes); }
+
+// The first write to standard output that failed; set from any thread.
+std::atomic<int> output_error{0};
 
 }  // namespace
 
@@ -402,22 +406,63 @@ void read_with_own_descriptors() {}
 
 const int name_too_long = ERROR_FILENAME_EXCED_RANGE;
 
+// ERROR_DISK_QUOTA_EXCEEDED, which not every SDK's headers name either.
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+
+// The program's words for the error codes it can meet. Some SDKs' headers
+// lack a name: ERROR_DIRECTORY_NOT_SUPPORTED is kErrorIsAFolder above.
+constexpr system_errors::OwnWords kOwnWords[] = {
+    {ERROR_FILE_NOT_FOUND, system_errors::no_such_file},
+    {ERROR_PATH_NOT_FOUND, system_errors::no_such_file},
+    {ERROR_ACCESS_DENIED, system_errors::no_permission},
+    {kErrorIsAFolder, system_errors::is_a_folder},
+    {ERROR_DIRECTORY, system_errors::bad_folder_name},
+    {ERROR_FILENAME_EXCED_RANGE, system_errors::name_too_long},
+    {ERROR_INVALID_NAME, system_errors::invalid_name},
+    {ERROR_BAD_PATHNAME, system_errors::invalid_name},
+    {ERROR_INVALID_PARAMETER, system_errors::invalid_request},
+    {ERROR_NO_UNICODE_TRANSLATION, system_errors::not_characters},
+    {ERROR_CANT_RESOLVE_FILENAME, system_errors::too_many_links},
+    {ERROR_FILE_EXISTS, system_errors::already_exists},
+    {ERROR_ALREADY_EXISTS, system_errors::already_exists},
+    {ERROR_DISK_FULL, system_errors::disk_full},
+    {ERROR_HANDLE_DISK_FULL, system_errors::disk_full},
+    {kErrorDiskQuotaExceeded, system_errors::quota_exceeded},
+    {ERROR_WRITE_PROTECT, system_errors::write_protected},
+    {ERROR_FILE_TOO_LARGE, system_errors::file_too_large},
+    {ERROR_IO_DEVICE, system_errors::input_output},
+    {ERROR_READ_FAULT, system_errors::input_output},
+    {ERROR_WRITE_FAULT, system_errors::input_output},
+    {ERROR_CRC, system_errors::input_output},
+    {ERROR_SECTOR_NOT_FOUND, system_errors::input_output},
+    {ERROR_GEN_FAILURE, system_errors::input_output},
+    {ERROR_TOO_MANY_OPEN_FILES, system_errors::too_many_open},
+    {ERROR_NOT_ENOUGH_MEMORY, system_errors::out_of_memory},
+    {ERROR_OUTOFMEMORY, system_errors::out_of_memory},
+    {ERROR_BROKEN_PIPE, system_errors::pipe_closed},
+    {ERROR_NO_DATA, system_errors::pipe_closed},
+    {ERROR_PIPE_NOT_CONNECTED, system_errors::pipe_closed},
+    {ERROR_SHARING_VIOLATION, system_errors::in_use},
+    {ERROR_LOCK_VIOLATION, system_errors::locked},
+    {ERROR_USER_MAPPED_FILE, system_errors::in_use},
+    {ERROR_BUSY, system_errors::busy},
+    {ERROR_PIPE_BUSY, system_errors::busy},
+    {ERROR_NOT_READY, system_errors::not_ready},
+    {ERROR_DEV_NOT_EXIST, system_errors::no_device},
+    {ERROR_DEVICE_NOT_CONNECTED, system_errors::no_device},
+    {ERROR_INVALID_DRIVE, system_errors::no_drive},
+    {ERROR_INVALID_HANDLE, system_errors::not_open_for_it},
+    {ERROR_NOT_SUPPORTED, system_errors::not_supported},
+    {ERROR_NETNAME_DELETED, system_errors::network_gone},
+    {ERROR_UNEXP_NET_ERR, system_errors::network_gone},
+    {ERROR_BAD_NETPATH, system_errors::no_network_path},
+    {ERROR_BAD_NET_NAME, system_errors::no_network_path},
+    {ERROR_DELETE_PENDING, system_errors::being_deleted},
+};
+
 std::string error_text(int error) {
-  switch (static_cast<DWORD>(error)) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return std::string(system_errors::no_such_file);
-    case ERROR_ACCESS_DENIED: return std::string(system_errors::no_permission);
-    case kErrorIsAFolder: return std::string(system_errors::is_a_folder);
-    case ERROR_FILENAME_EXCED_RANGE: return std::string(system_errors::name_too_long);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return std::string(system_errors::disk_full);
-    case ERROR_WRITE_PROTECT: return std::string(system_errors::write_protected);
-    case ERROR_FILE_TOO_LARGE: return std::string(system_errors::file_too_large);
-    case ERROR_IO_DEVICE:
-    case ERROR_READ_FAULT:
-    case ERROR_WRITE_FAULT: return std::string(system_errors::input_output);
-    default: break;
-  }
+  const std::string_view own = system_errors::own_words(kOwnWords, error);
+  if (!own.empty()) return std::string(own);
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
@@ -429,12 +474,7 @@ std::string error_text(int error) {
   }
   std::string bytes = narrow(kProgramCodePage, text);
   LocalFree(message);
-  if (bytes.empty()) {  // a code the system has no text for
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<DWORD>(error)).ptr;
-    bytes.append("error ").append(digits, end);
-  }
-  return bytes;
+  return system_errors::system_words(std::move(bytes), static_cast<DWORD>(error));
 }
 
 // To a console go UTF-16 characters, shown right on any console code page;
@@ -442,9 +482,10 @@ std::string error_text(int error) {
 struct ConsoleStream::State {
   explicit State(StandardStream stream)
       : handle(GetStdHandle(stream == StandardStream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)),
-        console(is_console(handle)) {}
+        console(is_console(handle)), output(stream == StandardStream::output) {}
   HANDLE handle;
   bool console;
+  bool output;
   std::string bytes;
   std::wstring wide;
 
@@ -479,22 +520,32 @@ ShownAs ConsoleStream::shown_as() const {
 
 void ConsoleStream::typed(std::string_view bytes) { state_->append(typed_code_page(), escaped(bytes, shown_as())); }
 
+int standard_output_error() { return output_error.load(); }
+
 void ConsoleStream::flush() {
-  // A console that cannot be written to has no one to tell.
   State& s = *state_;
   if (!s.bytes.empty()) line_open_ = s.bytes.back() != '\n';
   if (!s.wide.empty()) line_open_ = s.wide.back() != L'\n';
-  write_all(s.handle, s.bytes);
+  int error = write_all(s.handle, s.bytes);
   s.bytes.clear();
   std::wstring_view rest = s.wide;
-  while (!rest.empty()) {
+  while (error == 0 && !rest.empty()) {
     // Small pieces: older consoles refuse a single large write.
     const DWORD size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
     DWORD written = 0;
-    if (WriteConsoleW(s.handle, rest.data(), size, &written, nullptr) == 0 || written == 0) break;
-    rest.remove_prefix(written);
+    if (WriteConsoleW(s.handle, rest.data(), size, &written, nullptr) == 0) error = last_error();
+    else if (written == 0) error = error_code(ERROR_WRITE_FAULT);
+    else rest.remove_prefix(written);
   }
   s.wide.clear();
+  // A program started without a standard output (no handle at all) was
+  // given nowhere to write, as a closed stream is /dev/null on POSIX
+  // systems; standard error has no one else to tell.
+  const bool no_handle = s.handle == nullptr || s.handle == INVALID_HANDLE_VALUE;
+  if (error != 0 && s.output && !no_handle) {
+    int none = 0;
+    output_error.compare_exchange_strong(none, error);
+  }
 }
 
 }  // namespace kirvel::app

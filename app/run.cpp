@@ -224,8 +224,12 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     diagnostics.record_file_incomplete(*names.records, writer.error());
     summary.records = RunSummary::Records::incomplete;
   }
-  if (writing && writer.overflow().fields > 0) {
-    diagnostics.fields_overflowed(*names.records, writer.overflow(), report.first_overflow_section,
+  // A page count too wide has N for its cause, the other fields the data.
+  if (writing && report.header_overflow.fields > 0) {
+    diagnostics.page_count_overflowed(*names.records, sections, report.header_overflow.text);
+  }
+  if (writing && report.section_overflow.fields > 0) {
+    diagnostics.fields_overflowed(*names.records, report.section_overflow, report.first_overflow_section,
                                   report.first_overflow_station);
   }
   say_warnings(diagnostics, check, {coordinates.name.value_or(""), normals.name.value_or(""), sections});

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kirvel::records {
@@ -63,6 +64,8 @@ class RecordWriter {
   std::uint64_t lines() const { return lines_; }
   // Counts fields that did not fit in lines made elsewhere, after this one's.
   void add_overflow(const Overflow& more);
+  // The fields that did not fit so far, counted from none again.
+  Overflow take_overflow() { return std::exchange(overflow_, {}); }
   // Whether the lines still reach a file: it was opened and nothing failed.
   bool writing() const { return sink_ != nullptr && error_ == 0; }
 

@@ -53,11 +53,19 @@ TEST_F(Dialogue, PageCountFollowsTheSectionCountAlsoWhenNegative) {
   struct Case {
     const char* answer;
     const char* pages;
+    const char* diagnostic;
   };
-  for (const Case& c : {Case{"-1", "1"}, Case{"-3", "-1"}, Case{"-7", "-1"}, Case{"-6", "-2"}}) {
+  // A page count wider than its 8 columns is written whole, and N, its
+  // cause, is named.
+  for (const Case& c : {Case{"-1", "1", ""}, Case{"-3", "-1", ""}, Case{"-7", "-1", ""}, Case{"-6", "-2", ""},
+                        Case{"-29999997", "-9999999", ""},
+                        Case{"-2147483648", "-715827881",
+                             "kirvel: 출력화일 'out.txt': 총 단면의 갯수(-2147483648)로 셈한 쪽수(-715827881)가 SN 레코드의 "
+                             "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 갯수를 "
+                             "확인하십시오\r\n"}}) {
     const Outcome run = this->run(std::string("c.txt n.txt out.txt\n") + c.answer + "\n");
-    EXPECT_EQ(run.status, 0) << c.answer;
-    EXPECT_EQ(run.err, "") << c.answer;
+    EXPECT_EQ(run.status, *c.diagnostic == '\0' ? 0 : 1) << c.answer;
+    EXPECT_EQ(run.err, cp949(c.diagnostic)) << c.answer;
     EXPECT_EQ(read("out.txt"), headers(c.pages) + "ED") << c.answer;
   }
 }

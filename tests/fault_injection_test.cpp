@@ -564,6 +564,55 @@ TEST_F(FaultInjection, HundredMegabyteRealIsReadInConstantMemory) {
   }
 }
 
+// Memory that runs out stops the run with a diagnostic that says what the
+// command may have left unfinished: the record file of a conversion, the
+// listing of a check, the page of a preview. The address space is bounded so
+// that the points of one large cross-section (3 million, 48 MB), or the page
+// of one of a million, cannot be held.
+TEST_F(FaultInjection, RunningOutOfMemorySaysWhatTheCommandLeftUnfinished) {
+  if (windows_build()) GTEST_SKIP() << "the limit would be set on Wine, not on the program";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the limit";
+#endif
+  const auto section = [](int points) {
+    std::string text = "1 " + std::to_string(points);
+    for (int k = 0; k < points; ++k) text += " 0 0";
+    return text + "\n";
+  };
+  write("large.txt", section(3'000'000));
+  write("c.txt", section(1'000'000));
+  write("n.txt", "0 0 0 0\n");
+  ASSERT_EQ(run("", {"c.txt", "n.txt", "records.txt", "1"}).status, 0);  // warned of, but written
+
+  limit_address_space(std::size_t{32} << 20);
+  const std::string stopped = "kirvel: 메모리가 부족하여 실행을 멈췄습니다. ";
+  struct Case {
+    const char* what;
+    std::string console;
+    std::vector<std::string> arguments;
+    std::string unfinished;
+  };
+  const std::vector<Case> cases = {
+      {"dialogue", "large.txt n.txt out.txt 1\n", {}, "출력화일이 불완전할 수 있으니 사용하지 마십시오"},
+      {"conversion", "", {"large.txt", "n.txt", "out.txt", "1"}, "출력화일이 불완전할 수 있으니 사용하지 마십시오"},
+      {"check", "", {"--check", "large.txt", "n.txt", "1"}, "점검 결과가 다 나오지 않았을 수 있으니 다시 점검하십시오"},
+      {"preview", "", {"--preview", "records.txt", "page.html"},
+       "미리보기 화일이 만들어지지 않았거나 불완전할 수 있으니 다시 만드십시오"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = this->run(c.console, c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, cp949(stopped + c.unfinished) + "\r\n");
+    EXPECT_FALSE(exists("page.html"));
+  }
+  // Within the limit, the same commands run to their end.
+  write("small.txt", section(2));
+  const Outcome small = run("", {"--check", "small.txt", "n.txt", "1"});
+  EXPECT_EQ(small.err, "");
+  EXPECT_NE(small.out.find(cp949("읽은 단면 1개")), std::string::npos) << small.out;
+}
+
 // A file name answer of 100 MB is kept only up to a bound far above any real
 // path limit, and refused whole as too long: never opened cut short.
 TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
@@ -604,8 +653,8 @@ namespace {
 // At the largest number of cross-sections, with data that runs out at once
 // and a record file that never opens or fails at its first line, nothing the
 // run still does can be seen: it ends at once, with every diagnostic a whole
-// run would give, the count of wide fields included (the page count in SN,
-// then the station 1e9 in every X1 record).
+// run would give, the wide fields included: the page count in SN, said
+// for N, then the station 1e9 in every X1 record, said for the data.
 TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
   write("c.txt", "1e9 0");
   write("n.txt", "");
@@ -627,8 +676,11 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
         Case{"full/out.txt",
              stops + cp949("kirvel: 출력화일 'full/out.txt'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
                  system_text(errors::disk_full) + "\r\n" +
-                 cp949("kirvel: 출력화일 'full/out.txt': 칸보다 넓은 값 2147483648개를 그대로 써서 그 값이 있는 줄은 열이 "
-                       "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) SN 레코드의 715827883입니다. 칸의 폭은 "
+                 cp949("kirvel: 출력화일 'full/out.txt': 총 단면의 갯수(2147483647)로 셈한 쪽수(715827883)가 SN 레코드의 "
+                       "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 갯수를 "
+                       "확인하십시오\r\n"
+                       "kirvel: 출력화일 'full/out.txt': 칸보다 넓은 값 2147483647개를 그대로 써서 그 값이 있는 줄은 열이 "
+                       "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) X1 레코드의 1000000000입니다. 칸의 폭은 "
                        "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
                        "고치십시오\r\n")}}) {
     std::string why_not;

@@ -349,6 +349,13 @@ TEST(ConversionThroughTheRing, EndsWhenNothingMoreCanBeSeen) {
       // whole part in every X1 record.
       EXPECT_EQ(writer.overflow().fields, 1 + std::uint64_t{2147483647}) << where;
       EXPECT_EQ(writer.overflow().record, "SN") << where;
+      // Apart: the page count, whose cause is N, and the cross-sections' fields.
+      EXPECT_EQ(report.header_overflow.fields, 1u) << where;
+      EXPECT_EQ(report.header_overflow.record, "SN") << where;
+      EXPECT_EQ(report.header_overflow.text, "715827883") << where;
+      EXPECT_EQ(report.section_overflow.fields, std::uint64_t{2147483647}) << where;
+      EXPECT_EQ(report.section_overflow.record, "X1") << where;
+      EXPECT_EQ(report.section_overflow.text, "1000000000") << where;
       ASSERT_FALSE(seen.empty()) << where;
       EXPECT_EQ(seen.back() + repeats, sections) << where;
       EXPECT_LT(seen.size(), 100'000u) << where;

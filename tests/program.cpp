@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <iconv.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,8 +107,8 @@ void exec_program(const std::vector<std::string>& arguments) {
   _exit(127);
 }
 
-// The failures a person meets most often, in the program's own words; the
-// codes each system gives for them.
+// The failures the program can meet, in its own words; the codes each
+// system gives for them (errno, GetLastError).
 struct OwnText {
   std::vector<int> posix;
   std::vector<unsigned long> windows;
@@ -118,12 +119,38 @@ const std::vector<OwnText>& own_texts() {
       {{ENOENT}, {2, 3}, "그런 화일이나 폴더가 없습니다"},
       {{EACCES, EPERM}, {5}, "접근 권한이 없습니다"},
       {{EISDIR}, {336}, "화일이 아니라 폴더입니다"},
+      {{ENOTDIR}, {}, "경로 중간에 폴더가 아닌 화일이 있습니다"},
+      {{}, {267}, "폴더 이름이 올바르지 않습니다"},
       {{ENAMETOOLONG}, {206}, "화일명이 너무 깁니다"},
+      {{}, {123, 161}, "화일명이 올바르지 않습니다"},
+      {{EINVAL}, {87}, "화일명이 올바르지 않거나 할 수 없는 작업입니다"},
+      {{}, {1113}, "화일명에 문자로 읽을 수 없는 바이트가 있습니다"},
+      {{ELOOP}, {1921}, "심볼릭 링크를 따라가는 단계가 너무 많습니다"},
+      {{EEXIST}, {80, 183}, "같은 이름의 화일이 이미 있습니다"},
       {{ENOSPC}, {112, 39}, "디스크에 남은 공간이 없습니다"},
+      {{EDQUOT}, {1295}, "디스크 사용 한도를 넘었습니다"},
       {{EROFS}, {}, "읽기 전용 화일 시스템입니다"},
       {{}, {19}, "쓰기가 금지된 매체입니다"},
-      {{EFBIG}, {223}, "화일이 너무 큽니다"},
-      {{EIO}, {1117, 29, 30}, "입출력 오류가 났습니다"},
+      {{EFBIG, EOVERFLOW}, {223}, "화일이 너무 큽니다"},
+      {{EIO}, {1117, 29, 30, 23, 27, 31}, "입출력 오류가 났습니다"},
+      {{EAGAIN, EWOULDBLOCK}, {}, "자원을 잠시 쓸 수 없습니다"},
+      {{EMFILE}, {4}, "열린 화일이 너무 많습니다"},
+      {{ENFILE}, {}, "시스템 전체에 열린 화일이 너무 많습니다"},
+      {{ENOMEM}, {8, 14}, "메모리가 부족합니다"},
+      {{EPIPE}, {109, 232, 233}, "파이프의 읽는 쪽이 닫혔습니다"},
+      {{ETXTBSY}, {}, "실행 중인 프로그램 화일입니다"},
+      {{EBUSY}, {170, 231}, "장치나 자원이 사용 중입니다"},
+      {{}, {32, 1224}, "다른 프로그램이 쓰고 있는 화일입니다"},
+      {{}, {33}, "다른 프로그램이 화일의 일부를 잠가 두었습니다"},
+      {{ENXIO, ENODEV}, {55, 1167}, "장치가 없거나 연결되어 있지 않습니다"},
+      {{}, {21}, "장치가 준비되지 않았습니다"},
+      {{}, {15}, "그런 드라이브가 없습니다"},
+      {{EBADF}, {6}, "읽기나 쓰기용으로 열려 있지 않습니다"},
+      {{ENOTSUP, EOPNOTSUPP}, {50}, "이 화일 시스템에서는 할 수 없는 작업입니다"},
+      {{ECONNRESET}, {64, 59}, "네트워크 연결이 끊겼습니다"},
+      {{}, {53, 67}, "네트워크 경로를 찾을 수 없습니다"},
+      {{ESTALE}, {}, "네트워크 화일 시스템에서 화일이 사라졌습니다"},
+      {{}, {303}, "지우는 중인 화일입니다"},
   };
   return texts;
 }
@@ -154,11 +181,13 @@ std::string system_text(SystemError error) {
                             : std::find(own.posix.begin(), own.posix.end(), error.posix) != own.posix.end();
     if (listed) return cp949(own.text);
   }
-  if (!windows_build()) return std::strerror(error.posix);
+  // Any other: the system's text and the code.
+  if (!windows_build()) return std::strerror(error.posix) + cp949(" (오류 코드 " + std::to_string(error.posix) + ")");
   static std::map<unsigned long, std::string> asked;
   auto [known, added] = asked.try_emplace(error.windows);
   if (added) known->second = wine_output(windows_folder() + "/system_message.exe", std::to_string(error.windows));
-  return known->second;
+  const std::string code = cp949("오류 코드 " + std::to_string(error.windows));
+  return known->second.empty() ? code : known->second + " (" + code + ")";
 }
 
 fs::path ProgramTest::path(const std::string& name) const {
@@ -249,7 +278,9 @@ bool ProgramTest::run_unprivileged(std::string& why_not) {
   return true;
 }
 
-Outcome ProgramTest::run(std::string_view console, const std::vector<std::string>& arguments) const {
+template <typename OpenOutput>
+Outcome ProgramTest::run_with(std::string_view console, const std::vector<std::string>& arguments,
+                              OpenOutput&& open_output) const {
   // Files rather than pipes, so that no amount of output can block the child.
   const fs::path in = folder_ / ".stdin", out = folder_ / ".stdout", err = folder_ / ".stderr";
   write(".stdin", console);
@@ -265,7 +296,11 @@ Outcome ProgramTest::run(std::string_view console, const std::vector<std::string
                           setuid(kUnprivilegedUser) != 0)) {
       _exit(126);
     }
-    const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+    if (address_space_ != 0) {
+      const rlimit limit{address_space_, address_space_};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
+    const int fds[3] = {open(in.c_str(), O_RDONLY), open_output(out),
                         open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
     for (int i = 0; i < 3; ++i) {
       if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
@@ -287,9 +322,36 @@ Outcome ProgramTest::run(std::string_view console, const std::vector<std::string
   return outcome;
 }
 
+Outcome ProgramTest::run(std::string_view console, const std::vector<std::string>& arguments) const {
+  return run_with(console, arguments,
+                  [](const fs::path& out) { return open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); });
+}
+
+Outcome ProgramTest::run_losing_output(UnwritableOutput where, std::string_view console,
+                                       const std::vector<std::string>& arguments) const {
+  return run_with(console, arguments, [where](const fs::path& out) {
+    switch (where) {
+      case UnwritableOutput::full_device: return open("/dev/full", O_WRONLY);
+      case UnwritableOutput::closed_pipe: {
+        int ends[2];
+        if (pipe(ends) != 0) return -1;
+        close(ends[0]);
+        return ends[1];
+      }
+      case UnwritableOutput::read_only: {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) close(fd);
+        return open(out.c_str(), O_RDONLY);
+      }
+    }
+    return -1;
+  });
+}
+
 std::string ProgramTest::headers(std::string_view page_count) {
   std::string sn = "SN     1       3";
-  sn.append(8 - page_count.size(), ' ').append(page_count);
+  // A page count wider than its field is written whole.
+  sn.append(page_count.size() < 8 ? 8 - page_count.size() : 0, ' ').append(page_count);
   return "TN  XX\xC3\xB5          DEZEZA     RUZ\r\n"
          "INSERT DAZUZ NO C:\\VESKA\\DAZUZ\r\n"
          "HS    25     790      25\r\n"

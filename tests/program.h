@@ -84,6 +84,11 @@ std::string program_file();
 // strerror on Linux or the system's message (asked of Windows under Wine).
 std::string system_text(SystemError error);
 
+// Where standard output can go that takes nothing: a full device
+// (/dev/full), a pipe whose reading end is closed, a file opened for reading
+// only.
+enum class UnwritableOutput { full_device, closed_pipe, read_only };
+
 // Each test runs in a temporary folder of its own, removed afterwards.
 class ProgramTest : public ::testing::Test {
  protected:
@@ -99,6 +104,16 @@ class ProgramTest : public ::testing::Test {
 
   // Runs kirvel with `console` as its standard input and the given arguments.
   Outcome run(std::string_view console, const std::vector<std::string>& arguments = {}) const;
+
+  // Runs kirvel as run() does, but with its standard output where nothing
+  // can be written; the outcome's `out` is then empty.
+  Outcome run_losing_output(UnwritableOutput where, std::string_view console,
+                            const std::vector<std::string>& arguments = {}) const;
+
+  // From now on runs kirvel with no more than `bytes` of address space
+  // (RLIMIT_AS), so that a large allocation fails as it would on a machine
+  // short of memory; 0 for no limit.
+  void limit_address_space(std::size_t bytes) { address_space_ = bytes; }
 
   // From now on runs kirvel as an unprivileged user, to whom the folder and
   // the files in it so far are handed: so that a file without read
@@ -119,9 +134,15 @@ class ProgramTest : public ::testing::Test {
   static void expect_dialogue(const std::string& out);
 
  private:
+  // Standard output is what `open_output` opens (a descriptor, or -1).
+  template <typename OpenOutput>
+  Outcome run_with(std::string_view console, const std::vector<std::string>& arguments,
+                   OpenOutput&& open_output) const;
+
   std::filesystem::path folder_;
   bool unprivileged_ = false;
   std::vector<std::filesystem::path> mounts_;
+  std::size_t address_space_ = 0;
 };
 
 }  // namespace kirvel::testing

@@ -25,6 +25,7 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
                                                std::int32_t sections, records::RecordWriter& writer) {
   app::ConversionReport report;
   writer.header_records(sections);
+  report.header_overflow = writer.take_overflow();
   input::CrossSection section;
   input::NormalPositions positions;
   for (std::int64_t k = 1; k <= sections; ++k) {
@@ -43,6 +44,10 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
       report.first_overflow_station = section.station;
     }
   }
+  // The writer counts both, the header first, as convert()'s does.
+  report.section_overflow = writer.take_overflow();
+  writer.add_overflow(report.header_overflow);
+  writer.add_overflow(report.section_overflow);
   writer.end_record();
   return report;
 }
@@ -56,9 +61,14 @@ inline bool same_stop(const std::optional<app::DataStop>& a, const std::optional
          a->stop.error == b->stop.error && a->stop.end_of_data == b->stop.end_of_data;
 }
 
+inline bool same_overflow(const records::RecordWriter::Overflow& a, const records::RecordWriter::Overflow& b) {
+  return a.fields == b.fields && a.record == b.record && a.text == b.text;
+}
+
 inline bool same_report(const app::ConversionReport& a, const app::ConversionReport& b) {
   return same_stop(a.coordinates, b.coordinates) && same_stop(a.normals, b.normals) &&
-         a.first_overflow_section == b.first_overflow_section && same_bits(a.first_overflow_station, b.first_overflow_station);
+         a.first_overflow_section == b.first_overflow_section && same_bits(a.first_overflow_station, b.first_overflow_station) &&
+         same_overflow(a.header_overflow, b.header_overflow) && same_overflow(a.section_overflow, b.section_overflow);
 }
 
 struct InMemory {
