@@ -154,6 +154,7 @@ class LineSource {
     std::string_view text;  // without its line end, at most kMaxLineBytes
     bool terminated = true;  // a line end followed it
     bool cut = false;        // it was longer than kMaxLineBytes
+    bool half_ended = false; // the file ends in the CR of its line end
   };
   virtual ~LineSource() = default;
   // Nothing is left, not even an empty last line: a line end after the last
@@ -166,9 +167,10 @@ class LineSource {
 
  protected:
   static Line finish(std::string_view text, bool terminated) {
-    if (terminated && text.ends_with('\r')) text.remove_suffix(1);
+    const bool cr = text.ends_with('\r');
+    if (cr) text.remove_suffix(1);
     const bool cut = text.size() > kMaxLineBytes;
-    return {cut ? text.substr(0, kMaxLineBytes) : text, terminated, cut};
+    return {cut ? text.substr(0, kMaxLineBytes) : text, terminated, cut, cr && !terminated};
   }
 };
 
@@ -266,7 +268,9 @@ std::string_view RecordStream::keep(std::string_view line) {
 std::string_view RecordStream::next_line() {
   const LineSource::Line line = lines_->next();
   ++number_;
-  terminated_ = line.terminated;
+  // A line cut between its CR and LF is whole: only its line end was cut.
+  terminated_ = line.terminated || line.half_ended;
+  half_ended_ = line.half_ended;
   cut_ = line.cut;
   return keep(line.text);
 }
@@ -342,7 +346,7 @@ ReadSection* RecordStream::next() {
   const std::string_view line = next_line();
   if (line == "ED" && !cut_) {
     ended_ = true;
-    if (!lines_->at_end()) fail(Kind::after_end);
+    if (!lines_->at_end() || half_ended_) fail(Kind::after_end);
     return nullptr;
   }
   if (!line.starts_with("X1")) {

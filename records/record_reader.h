@@ -127,6 +127,7 @@ class RecordStream {
   std::unique_ptr<LineSource> lines_;
   std::size_t number_ = 0;        // of the line read last, from 1
   bool terminated_ = true;        // it had its line end
+  bool half_ended_ = false;       // it had only the CR of one, at the end of the file
   bool cut_ = false;              // it was longer than kMaxLineBytes
   bool in_header_ = true;
   bool ended_ = false;
