@@ -28,7 +28,6 @@ constexpr std::string_view kExpectedSection = "X1 \xB7\xB9\xC4\xDA\xB5\xE5\xB3\x
 constexpr std::string_view kSection = "\xB4\xDC\xB8\xE9 ";  // 단면 
 constexpr std::string_view kStationOpen = " (\xC3\xF8\xC1\xA1 ";  //  (측점 
 constexpr std::string_view kPointsMissing = ")\xC0\xC7 GR \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xBA\xB8\xB4\xD9 \xC0\xFB\xBD\xC0\xB4\xCF\xB4\xD9";  // )의 GR 레코드가 점의 개수보다 적습니다
-constexpr std::string_view kNoEnd = "ED \xB7\xB9\xC4\xDA\xB5\xE5 \xBE\xF8\xC0\xCC \xC8\xAD\xC0\xCF\xC0\xCC \xB3\xA1\xB3\xB5\xBD\xC0\xB4\xCF\xB4\xD9";  // ED 레코드 없이 화일이 끝났습니다
 constexpr std::string_view kAfterEnd = "ED \xB7\xB9\xC4\xDA\xB5\xE5 \xB5\xDA\xBF\xA1 \xB3\xBB\xBF\xEB\xC0\xCC \xB4\xF5 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // ED 레코드 뒤에 내용이 더 있습니다
 constexpr std::string_view kCheckTheFile = ". KIRVEL\xB7\xCE \xB8\xB8\xB5\xE7 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCE\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0. \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB4\xC2 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // . KIRVEL로 만든 출력화일인지 확인하십시오. 미리보기는 만들지 않았습니다
 constexpr std::string_view kOtherFile = "\xC0\xCC(\xB0\xA1) \xC0\xCC\xB9\xCC \xC0\xD6\xB0\xED KIRVEL\xC0\xCC \xBE\xB4 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB0\xA1 \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC1\xF6\xC1\xA4\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 이미 있고 KIRVEL이 쓴 미리보기가 아니므로 그대로 두었습니다. 다른 화일명을 지정하십시오
@@ -114,8 +113,18 @@ class Diagnostic {
   ConsoleStream& err_;
 };
 
-// Where and why the record file is none of this program's.
+// Where a record file that a conversion did not finish ends.
+void say_unfinished(Diagnostic& d, const ReadProblem& p) {
+  d.say(kUnfinished);
+  if (p.in_header) d.say(kInHeader);
+  else if (p.section == 0) d.say(kAfterHeader);
+  else d.say(kSection).say(grouped_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kAfterSection);
+  d.say(kCutThere);
+}
+
+// Where and why the record file is none of this program's, or was cut short.
 void say_problem(Diagnostic& d, const ReadProblem& p) {
+  if (p.kind == ReadProblem::Kind::no_end_record) return say_unfinished(d, p);
   d.say(kLine.substr(0, 1)).say(number_text(static_cast<std::int64_t>(p.line))).say(kLine.substr(1));
   switch (p.kind) {
     case ReadProblem::Kind::not_a_record_file: d.say(kNoTn); break;
@@ -131,19 +140,10 @@ void say_problem(Diagnostic& d, const ReadProblem& p) {
     case ReadProblem::Kind::expected_points:
       d.say(kSection).say(number_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kPointsMissing);
       break;
-    case ReadProblem::Kind::no_end_record: d.say(kNoEnd); break;  // said by say_unfinished
+    case ReadProblem::Kind::no_end_record: break;  // said above
     case ReadProblem::Kind::after_end: d.say(kAfterEnd); break;
   }
   d.say(kCheckTheFile);
-}
-
-// Where a record file that a conversion did not finish ends.
-void say_unfinished(Diagnostic& d, const ReadProblem& p) {
-  d.say(kUnfinished);
-  if (p.in_header) d.say(kInHeader);
-  else if (p.section == 0) d.say(kAfterHeader);
-  else d.say(kSection).say(grouped_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kAfterSection);
-  d.say(kCutThere);
 }
 
 std::string finding_text(const checks::Finding& f, const records::ReadSection& s) {
@@ -288,8 +288,7 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   if (first.problem) {
     Diagnostic d(out, err);
     d.file(kRecordFile, record_name);
-    if (first.problem->kind == ReadProblem::Kind::no_end_record) say_unfinished(d, *first.problem);
-    else say_problem(d, *first.problem);
+    say_problem(d, *first.problem);
     return 1;
   }
 
