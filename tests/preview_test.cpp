@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -320,8 +321,15 @@ TEST_F(Preview, PeakMemoryDoesNotGrowWithTheRecordFile) {
   };
   write("small.txt", record_file(100));
   write("large.txt", record_file(20'000));
+  // AddressSanitizer holds freed memory back for a while (its quarantine),
+  // which the peak would count as the program's: these runs have it hold none.
+  const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string options = sanitizer != nullptr ? sanitizer : "";
+  setenv("ASAN_OPTIONS", (options + (options.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
   const Outcome small = run("", {"--preview", "small.txt"});
   const Outcome large = run("", {"--preview", "large.txt"});
+  if (sanitizer != nullptr) setenv("ASAN_OPTIONS", options.c_str(), 1);
+  else unsetenv("ASAN_OPTIONS");
   EXPECT_EQ(small.status, 0);
   EXPECT_EQ(large.status, 0);
   EXPECT_EQ(large.err, "");
