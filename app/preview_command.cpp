@@ -39,7 +39,10 @@ constexpr std::string_view kUnfinished = "\xC0\xBA(\xB4\xC2) \xBA\xAF\xC8\xAF\xC
 constexpr std::string_view kInHeader = "\xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5\xBF\xA1\xBC\xAD";  // 머리 레코드에서
 constexpr std::string_view kAfterHeader = "\xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5 \xB5\xDA\xBF\xA1\xBC\xAD";  // 머리 레코드 뒤에서
 constexpr std::string_view kAfterSection = ") \xB5\xDA\xBF\xA1\xBC\xAD";  // ) 뒤에서
-constexpr std::string_view kCutThere = " \xB2\xF7\xB0\xE5\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xD1 \xB5\xDA \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  //  끊겼습니다. 다시 변환한 뒤 미리보기를 만드십시오
+constexpr std::string_view kCutThere = " \xB2\xF7\xB0\xE5\xBD\xC0\xB4\xCF\xB4\xD9";  //  끊겼습니다
+constexpr std::string_view kConvertAgain = ". \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xD1 \xB5\xDA \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // . 다시 변환한 뒤 미리보기를 만드십시오
+constexpr std::string_view kDrawnBefore = ". \xB1\xD7 \xBE\xD5\xB1\xEE\xC1\xF6 \xB1\xD7\xB8\xB0 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 ";  // . 그 앞까지 그린 미리보기를 
+constexpr std::string_view kConvertAgainAfter = "\xBF\xA1 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xD1 \xB5\xDA \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 썼습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오
 constexpr std::string_view kChanged = "\xC0\xCC(\xB0\xA1) \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE5\xB4\xC2 \xB5\xBF\xBE\xC8 \xB9\xD9\xB2\xEE\xBE\xEE\xBC\xAD ";  // 이(가) 미리보기를 만드는 동안 바뀌어서 
 constexpr std::string_view kPageUnfinished = "\xC0\xCC(\xB0\xA1) \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD5\xB4\xCF\xB4\xD9. \xBA\xAF\xC8\xAF\xC0\xCC \xB3\xA1\xB3\xAD \xB5\xDA \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 불완전합니다. 변환이 끝난 뒤 다시 만드십시오
 constexpr std::string_view kPreviewOf = "\xB0\xB3\xC0\xC7 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 ";  // 개의 미리보기를 
@@ -103,6 +106,9 @@ class Diagnostic {
   Diagnostic& file(std::string_view role, std::string_view name) {
     err_.text(role);
     err_.text(" ");
+    return quoted(name);
+  }
+  Diagnostic& quoted(std::string_view name) {
     Onto words(err_);
     quote(words, name);
     return *this;
@@ -113,13 +119,28 @@ class Diagnostic {
   ConsoleStream& err_;
 };
 
-// Where a record file that a conversion did not finish ends.
-void say_unfinished(Diagnostic& d, const ReadProblem& p) {
+// Where a record file that a conversion did not finish ends, and the page
+// drawn of what it holds, if any.
+void say_unfinished(Diagnostic& d, const ReadProblem& p, const std::string* page = nullptr) {
   d.say(kUnfinished);
   if (p.in_header) d.say(kInHeader);
   else if (p.section == 0) d.say(kAfterHeader);
   else d.say(kSection).say(grouped_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kAfterSection);
   d.say(kCutThere);
+  if (page == nullptr) {
+    d.say(kConvertAgain);
+  } else {
+    d.say(kDrawnBefore).quoted(*page).say(kConvertAgainAfter);
+  }
+}
+
+// The same on the page, in UTF-8.
+std::string unfinished_notice(const ReadProblem& p) {
+  std::string where = p.in_header        ? "머리 레코드에서"
+                      : p.section == 0   ? "머리 레코드 뒤에서"
+                                         : "단면 " + grouped_text(p.section) + " (측점 " + decimal_text(p.station, 3) + ") 뒤에서";
+  return "이 출력화일은 변환이 끝나지 않았습니다: " + where +
+         " 끊겼습니다. 그 앞까지만 그렸습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오.";
 }
 
 // Where and why the record file is none of this program's, or was cut short.
@@ -233,8 +254,9 @@ Pass read_pass(RecordInput& file, Each&& each) {
   checks::GeometryChecks geometry;
   std::vector<checks::Finding> found;
   std::vector<preview::Finding> own;
-  if (stream.header()) {
-    pass.title = stream.title();
+  const bool header = stream.header();
+  pass.title = stream.title();
+  if (header) {
     while (const records::ReadSection* s = stream.next()) {
       own.clear();
       section_findings(geometry, stream.sections(), *s, found, own);
@@ -248,9 +270,12 @@ Pass read_pass(RecordInput& file, Each&& each) {
   return pass;
 }
 
-// Whether a later pass read what the first one did (which found no problem).
+// Whether a later pass read what the first one did.
 bool reads_as(const Pass& later, const Pass& first) {
-  return !later.problem && later.title == first.title && later.sections == first.sections &&
+  const bool same_end = later.problem.has_value() == first.problem.has_value() &&
+                        (!later.problem || (later.problem->kind == first.problem->kind &&
+                                            later.problem->line == first.problem->line));
+  return same_end && later.title == first.title && later.sections == first.sections &&
          later.findings == first.findings;
 }
 
@@ -285,14 +310,20 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     Diagnostic(out, err).file(kRecordFile, record_name).say(kCannotRead).reason(first.error);
     return 1;
   }
-  if (first.problem) {
+  // A record file cut short is drawn as far as it goes, and said to be so.
+  const bool cut = first.problem && first.problem->kind == ReadProblem::Kind::no_end_record;
+  const auto say_record_problem = [&] {
     Diagnostic d(out, err);
     d.file(kRecordFile, record_name);
     say_problem(d, *first.problem);
+  };
+  if (first.problem && !cut) {
+    say_record_problem();
     return 1;
   }
 
   PageFile target = open_page_file(page_file, preview::kPageStart, record.identity);
+  if (cut && !target.sink) say_record_problem();
   if (target.is_other_file) {
     Diagnostic(out, err).file(kPageFile, page_file).say(kOtherFile);
     return 1;
@@ -306,7 +337,7 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     if (error == 0) error = target.sink->write(bytes);
   });
   writer.head(utf8_from_cp949(first.title), utf8_name(record_name), static_cast<std::size_t>(first.sections),
-              first.findings);
+              first.findings, cut ? unfinished_notice(*first.problem) : std::string());
   bool changed = false;
   const auto again = [&](auto&& each) {
     if (error != 0 || changed) return;
@@ -336,7 +367,15 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     return 1;
   }
   if (error != 0) {
+    if (cut) say_record_problem();
     Diagnostic(out, err).file(kPageFile, page_file).say(kIncomplete).reason(error);
+    return 1;
+  }
+  if (cut) {
+    Diagnostic d(out, err);
+    d.file(kRecordFile, record_name);
+    say_unfinished(d, *first.problem, &page_file);
+    show_page(page_file);
     return 1;
   }
   // 단면 12개의 미리보기를 'out.html'에 썼습니다 (점검 결과 2건)

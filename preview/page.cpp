@@ -514,7 +514,7 @@ void PageWriter::made() {
 }
 
 void PageWriter::head(std::string_view record_title, std::string_view record_name, std::size_t sections,
-                      std::size_t findings) {
+                      std::size_t findings, std::string_view cut_notice) {
   sections_ = sections;
   findings_ = findings;
   std::string& out = buffer_;
@@ -535,7 +535,13 @@ void PageWriter::head(std::string_view record_title, std::string_view record_nam
   append_number(out, static_cast<std::int64_t>(sections));
   out += "</dd><dt>점검 결과</dt><dd class=\"finding-count\">";
   out += findings == 0 ? std::string("찾은 문제 없음") : std::to_string(findings) + "건";
-  out += "</dd></dl>\n</header>\n";
+  out += "</dd></dl>\n";
+  if (!cut_notice.empty()) {
+    out += "<p class=\"cut-short\" style=\"color: #b00020; font-weight: bold;\">";
+    append_escaped(out, cut_notice);
+    out += "</p>\n";
+  }
+  out += "</header>\n";
   // The dot every ground line puts at its points, defined once for the page.
   out += "<svg class=\"definitions\" width=\"0\" height=\"0\" aria-hidden=\"true\"><defs><marker id=\"point\" "
          "viewBox=\"0 0 6 6\" refX=\"3\" refY=\"3\" markerWidth=\"6\" markerHeight=\"6\" "

@@ -46,8 +46,10 @@ class PageWriter {
   explicit PageWriter(std::function<void(std::string_view)> out);
 
   // The title (UTF-8), the record file's name, and how many cross-sections
-  // and findings the page will show.
-  void head(std::string_view title, std::string_view record_name, std::size_t sections, std::size_t findings);
+  // and findings the page will show; for a record file cut short, the
+  // notice of where it ends (UTF-8), shown under them.
+  void head(std::string_view title, std::string_view record_name, std::size_t sections, std::size_t findings,
+            std::string_view cut_notice = {});
   // One finding of the list at the top, in the order of the cross-sections.
   void finding(std::int32_t number, const records::ReadSection& section, const Finding& finding);
   // The row of the table, then the figure, of each cross-section in turn, with its own findings.

@@ -233,13 +233,15 @@ TEST_F(Preview, AnythingButARecordFileAloneIsAConversionWithoutItsOtherNames) {
 }
 
 // A conversion that was stopped leaves a record file cut short, anywhere: it
-// is no one else's file but one to convert again.
-TEST_F(Preview, ARecordFileCutShortSaysWhereTheConversionStopped) {
+// is no one else's file but one to convert again, and what it holds is drawn,
+// with a notice of where it ends.
+TEST_F(Preview, ARecordFileCutShortIsDrawnAsFarAsItGoesAndSaidToBe) {
   const std::string records = make_records();
   const std::size_t third = records.rfind("X1");
   struct Case {
     std::string bytes;
     std::string where;
+    int drawn;  // whole cross-sections
   };
   std::string many = headers("412");
   for (int k = 1; k <= 1234; ++k) {
@@ -247,29 +249,48 @@ TEST_F(Preview, ARecordFileCutShortSaysWhereTheConversionStopped) {
     many += "X1" + std::string(6 - whole.size(), ' ') + whole + "       0    0.00    1.00       0       0\r\n";
   }
   const std::vector<Case> cases = {
-      {records.substr(0, records.size() - 2), "단면 3 (측점 0.550) 뒤에서"},             // all but ED
-      {records.substr(0, records.size() - 8), "단면 2 (측점 0.525) 뒤에서"},             // inside the last GR record
-      {records.substr(0, third + 30), "단면 2 (측점 0.525) 뒤에서"},                     // inside an X1 record
-      {records.substr(0, third), "단면 2 (측점 0.525) 뒤에서"},                          // after a whole cross-section
-      {records.substr(0, records.find("X1")), "머리 레코드 뒤에서"},                     // after the header records
-      {records.substr(0, records.find("SN") + 10), "머리 레코드에서"},                   // inside them
-      {records.substr(0, records.find("VS") + 1), "머리 레코드에서"},
-      {many, "단면 1,234 (측점 1234.000) 뒤에서"},
+      {records.substr(0, records.size() - 2), "단면 3 (측점 0.550) 뒤에서", 3},  // all but ED
+      {records.substr(0, records.size() - 8), "단면 2 (측점 0.525) 뒤에서", 2},  // inside the last GR record
+      {records.substr(0, third + 30), "단면 2 (측점 0.525) 뒤에서", 2},          // inside an X1 record
+      {records.substr(0, third), "단면 2 (측점 0.525) 뒤에서", 2},               // after a whole cross-section
+      {records.substr(0, records.find("X1")), "머리 레코드 뒤에서", 0},          // after the header records
+      {records.substr(0, records.find("SN") + 10), "머리 레코드에서", 0},        // inside them
+      {records.substr(0, records.find("VS") + 1), "머리 레코드에서", 0},
+      {many, "단면 1,234 (측점 1234.000) 뒤에서", 1234},
   };
   for (const Case& c : cases) {
     write("cut.txt", c.bytes);
-    const std::string expected = cp949("kirvel: 출력화일 'cut.txt'은(는) 변환이 끝나지 않은 화일입니다: " + c.where +
-                                       " 끊겼습니다. 다시 변환한 뒤 미리보기를 만드십시오\r\n");
-    const std::vector<std::string> before = files();
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--preview", "cut.txt"}, std::vector<std::string>{"cut.txt"}}) {
       const Outcome run = this->run("", arguments);
       EXPECT_EQ(run.status, 1) << c.where;
       EXPECT_EQ(run.out, "");
-      EXPECT_EQ(run.err, expected);
-      EXPECT_EQ(files(), before) << c.where;
+      EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'cut.txt'은(는) 변환이 끝나지 않은 화일입니다: " + c.where +
+                               " 끊겼습니다. 그 앞까지 그린 미리보기를 'cut.html'에 썼습니다. 다시 변환한 뒤 미리보기를 "
+                               "다시 만드십시오\r\n"));
+      const std::string page = read("cut.html");
+      EXPECT_TRUE(page.starts_with(preview::kPageStart));
+      EXPECT_TRUE(page.ends_with("</html>\n"));
+      EXPECT_NE(page.find(">이 출력화일은 변환이 끝나지 않았습니다: " + c.where +
+                          " 끊겼습니다. 그 앞까지만 그렸습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오.</p>"),
+                std::string::npos)
+          << c.where;
+      EXPECT_NE(page.find("<dd class=\"section-count\">" + std::to_string(c.drawn) + "</dd>"), std::string::npos);
+      std::size_t figures = 0;
+      for (std::size_t at = page.find("<figure"); at != std::string::npos; at = page.find("<figure", at + 1)) ++figures;
+      EXPECT_EQ(figures, static_cast<std::size_t>(c.drawn)) << c.where;
     }
+    EXPECT_EQ(read("cut.txt"), c.bytes);
   }
+  // Where the page cannot be written, both are said.
+  fs::remove(path("cut.html"));
+  const Outcome run = this->run("", {"--preview", "cut.txt", "no/such/page.html"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with(cp949("kirvel: 출력화일 'cut.txt'은(는) 변환이 끝나지 않은 화일입니다: 단면 1,234 "
+                                        "(측점 1234.000) 뒤에서 끊겼습니다. 다시 변환한 뒤 미리보기를 만드십시오\r\n"
+                                        "kirvel: 미리보기 화일 'no/such/page.html'을(를) 만들 수 없어 미리보기를 쓰지 "
+                                        "않았습니다. 원인: ")))
+      << run.err;
 }
 
 // Names reach the terminal as every diagnostic shows them: no byte of them
