@@ -21,7 +21,8 @@
 namespace kirvel::records {
 
 // One cross-section as its records hold it. The texts are the fields as
-// written, without their leading blanks; they point into the bytes read.
+// written, without their leading blanks; they point into the bytes read (or,
+// read from a stream, into the stream's copy of the cross-section's lines).
 struct ReadSection {
   std::size_t line = 0;  // the line of its X1 record, from 1
   std::int32_t whole = 0;
