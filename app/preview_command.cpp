@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/console.h"
+#include "app/diagnostics.h"
 #include "app/preview_files.h"
 #include "checks/survey_checks.h"
 #include "records/field.h"
@@ -27,13 +28,23 @@ constexpr std::string_view kExpectedSection = "X1 \xB7\xB9\xC4\xDA\xB5\xE5\xB3\x
 constexpr std::string_view kSection = "\xB4\xDC\xB8\xE9 ";  // 단면 
 constexpr std::string_view kStationOpen = " (\xC3\xF8\xC1\xA1 ";  //  (측점 
 constexpr std::string_view kPointsMissing = ")\xC0\xC7 GR \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xBA\xB8\xB4\xD9 \xC0\xFB\xBD\xC0\xB4\xCF\xB4\xD9";  // )의 GR 레코드가 점의 개수보다 적습니다
-constexpr std::string_view kNoEnd = "ED \xB7\xB9\xC4\xDA\xB5\xE5 \xBE\xF8\xC0\xCC \xC8\xAD\xC0\xCF\xC0\xCC \xB3\xA1\xB3\xB5\xBD\xC0\xB4\xCF\xB4\xD9";  // ED 레코드 없이 화일이 끝났습니다
 constexpr std::string_view kAfterEnd = "ED \xB7\xB9\xC4\xDA\xB5\xE5 \xB5\xDA\xBF\xA1 \xB3\xBB\xBF\xEB\xC0\xCC \xB4\xF5 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // ED 레코드 뒤에 내용이 더 있습니다
 constexpr std::string_view kCheckTheFile = ". KIRVEL\xB7\xCE \xB8\xB8\xB5\xE7 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCE\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0. \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB4\xC2 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // . KIRVEL로 만든 출력화일인지 확인하십시오. 미리보기는 만들지 않았습니다
 constexpr std::string_view kOtherFile = "\xC0\xCC(\xB0\xA1) \xC0\xCC\xB9\xCC \xC0\xD6\xB0\xED KIRVEL\xC0\xCC \xBE\xB4 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB0\xA1 \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC1\xF6\xC1\xA4\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 이미 있고 KIRVEL이 쓴 미리보기가 아니므로 그대로 두었습니다. 다른 화일명을 지정하십시오
 constexpr std::string_view kCannotCreate = "\xC0\xBB(\xB8\xA6) \xB8\xB8\xB5\xE9 \xBC\xF6 \xBE\xF8\xBE\xEE \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 만들 수 없어 미리보기를 쓰지 않았습니다
 constexpr std::string_view kIncomplete = "\xBF\xA1 \xB4\xD9 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xD8 \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오
 constexpr std::string_view kCause = ". \xBF\xF8\xC0\xCE: ";  // . 원인: 
+constexpr std::string_view kNotRegular = "\xC0\xCC(\xB0\xA1) \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xBE\xEE\xBC\xAD \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xB7\xCE \xC0\xFA\xC0\xE5\xB5\xC8 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xBB \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 보통 화일이 아니어서 미리보기를 만들지 않았습니다. 보통 화일로 저장된 출력화일을 주십시오
+constexpr std::string_view kUnfinished = "\xC0\xBA(\xB4\xC2) \xBA\xAF\xC8\xAF\xC0\xCC \xB3\xA1\xB3\xAA\xC1\xF6 \xBE\xCA\xC0\xBA \xC8\xAD\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9: ";  // 은(는) 변환이 끝나지 않은 화일입니다: 
+constexpr std::string_view kInHeader = "\xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5\xBF\xA1\xBC\xAD";  // 머리 레코드에서
+constexpr std::string_view kAfterHeader = "\xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5 \xB5\xDA\xBF\xA1\xBC\xAD";  // 머리 레코드 뒤에서
+constexpr std::string_view kAfterSection = ") \xB5\xDA\xBF\xA1\xBC\xAD";  // ) 뒤에서
+constexpr std::string_view kCutThere = " \xB2\xF7\xB0\xE5\xBD\xC0\xB4\xCF\xB4\xD9";  //  끊겼습니다
+constexpr std::string_view kConvertAgain = ". \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xD1 \xB5\xDA \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // . 다시 변환한 뒤 미리보기를 만드십시오
+constexpr std::string_view kDrawnBefore = ". \xB1\xD7 \xBE\xD5\xB1\xEE\xC1\xF6 \xB1\xD7\xB8\xB0 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 ";  // . 그 앞까지 그린 미리보기를 
+constexpr std::string_view kConvertAgainAfter = "\xBF\xA1 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xD1 \xB5\xDA \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 썼습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오
+constexpr std::string_view kChanged = "\xC0\xCC(\xB0\xA1) \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE5\xB4\xC2 \xB5\xBF\xBE\xC8 \xB9\xD9\xB2\xEE\xBE\xEE\xBC\xAD ";  // 이(가) 미리보기를 만드는 동안 바뀌어서 
+constexpr std::string_view kPageUnfinished = "\xC0\xCC(\xB0\xA1) \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD5\xB4\xCF\xB4\xD9. \xBA\xAF\xC8\xAF\xC0\xCC \xB3\xA1\xB3\xAD \xB5\xDA \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 불완전합니다. 변환이 끝난 뒤 다시 만드십시오
 constexpr std::string_view kPreviewOf = "\xB0\xB3\xC0\xC7 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 ";  // 개의 미리보기를 
 constexpr std::string_view kWritten = "\xBF\xA1 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 에 썼습니다
 constexpr std::string_view kFindingsOpen = " (\xC1\xA1\xB0\xCB \xB0\xE1\xB0\xFA ";  //  (점검 결과 
@@ -44,11 +55,34 @@ std::string number_text(std::int64_t value) {
   return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
 }
 
+// With a comma between each three digits: 1,234.
+std::string grouped_text(std::int64_t value) {
+  const std::string digits = number_text(value);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  std::string text = digits.substr(0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
 std::string decimal_text(double value, int decimals) {
   std::string text;
   records::append_decimal(text, value, 0, decimals);
   return text;
 }
+
+// The words of a diagnostic or of the closing line, onto a console stream.
+class Onto final : public Words {
+ public:
+  explicit Onto(ConsoleStream& stream) : stream_(stream) {}
+  void text(std::string_view cp949) override { stream_.text(cp949); }
+  void typed(std::string_view bytes) override { stream_.typed(bytes); }
+
+ private:
+  ConsoleStream& stream_;
+};
 
 // One diagnostic line on standard error, shown when it goes out of scope.
 class Diagnostic {
@@ -68,11 +102,15 @@ class Diagnostic {
     err_.text(cp949);
     return *this;
   }
+  // The name between quotes, as every diagnostic shows a name.
   Diagnostic& file(std::string_view role, std::string_view name) {
     err_.text(role);
-    err_.text(" '");
-    err_.typed(name);
-    err_.text("'");
+    err_.text(" ");
+    return quoted(name);
+  }
+  Diagnostic& quoted(std::string_view name) {
+    Onto words(err_);
+    quote(words, name);
     return *this;
   }
   Diagnostic& reason(int error) { return error == 0 ? *this : say(kCause).say(error_text(error)); }
@@ -81,8 +119,33 @@ class Diagnostic {
   ConsoleStream& err_;
 };
 
-// Where and why the record file is none of this program's.
+// Where a record file that a conversion did not finish ends, and the page
+// drawn of what it holds, if any.
+void say_unfinished(Diagnostic& d, const ReadProblem& p, const std::string* page = nullptr) {
+  d.say(kUnfinished);
+  if (p.in_header) d.say(kInHeader);
+  else if (p.section == 0) d.say(kAfterHeader);
+  else d.say(kSection).say(grouped_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kAfterSection);
+  d.say(kCutThere);
+  if (page == nullptr) {
+    d.say(kConvertAgain);
+  } else {
+    d.say(kDrawnBefore).quoted(*page).say(kConvertAgainAfter);
+  }
+}
+
+// The same on the page, in UTF-8.
+std::string unfinished_notice(const ReadProblem& p) {
+  std::string where = p.in_header        ? "머리 레코드에서"
+                      : p.section == 0   ? "머리 레코드 뒤에서"
+                                         : "단면 " + grouped_text(p.section) + " (측점 " + decimal_text(p.station, 3) + ") 뒤에서";
+  return "이 출력화일은 변환이 끝나지 않았습니다: " + where +
+         " 끊겼습니다. 그 앞까지만 그렸습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오.";
+}
+
+// Where and why the record file is none of this program's, or was cut short.
 void say_problem(Diagnostic& d, const ReadProblem& p) {
+  if (p.kind == ReadProblem::Kind::no_end_record) return say_unfinished(d, p);
   d.say(kLine.substr(0, 1)).say(number_text(static_cast<std::int64_t>(p.line))).say(kLine.substr(1));
   switch (p.kind) {
     case ReadProblem::Kind::not_a_record_file: d.say(kNoTn); break;
@@ -98,7 +161,7 @@ void say_problem(Diagnostic& d, const ReadProblem& p) {
     case ReadProblem::Kind::expected_points:
       d.say(kSection).say(number_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kPointsMissing);
       break;
-    case ReadProblem::Kind::no_end_record: d.say(kNoEnd); break;
+    case ReadProblem::Kind::no_end_record: break;  // said above
     case ReadProblem::Kind::after_end: d.say(kAfterEnd); break;
   }
   d.say(kCheckTheFile);
@@ -137,8 +200,16 @@ preview::Finding::Mark mark_of(const checks::Finding& f) {
   }
 }
 
-// The TN title without its identifier, as UTF-8.
-std::string title_of(const records::RecordContents& contents) { return utf8_from_cp949(contents.title); }
+// The findings of the survey checks on one cross-section read back, as the
+// page shows them; `geometry` has seen the cross-sections before it.
+void section_findings(checks::GeometryChecks& geometry, std::int32_t number, const records::ReadSection& s,
+                      std::vector<checks::Finding>& found, std::vector<preview::Finding>& findings) {
+  found.clear();
+  geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
+  for (const checks::Finding& f : found) {
+    findings.push_back({number, checks::code_name(f.code), finding_text(f, s), mark_of(f), f.index});
+  }
+}
 
 }  // namespace
 
@@ -156,44 +227,103 @@ std::vector<preview::Finding> page_findings(const records::RecordContents& conte
   std::vector<checks::Finding> found;
   std::vector<preview::Finding> findings;
   for (std::size_t k = 0; k < contents.sections.size(); ++k) {
-    const records::ReadSection& s = contents.sections[k];
-    const auto number = static_cast<std::int32_t>(k + 1);
-    found.clear();
-    geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
-    for (const checks::Finding& f : found) {
-      findings.push_back({number, checks::code_name(f.code), finding_text(f, s), mark_of(f), f.index});
-    }
+    section_findings(geometry, static_cast<std::int32_t>(k + 1), contents.sections[k], found, findings);
   }
   return findings;
 }
 
-bool names_a_record_file(const std::string& name) {
-  const WholeFile file = read_whole_file(name);
-  return file.error == 0 && !records::read_records(file.bytes).problem;
+bool names_a_record_file(const std::string& name) { return begins_with(name, "TN"); }
+
+namespace {
+
+// One reading of the record file from its start, the cross-sections handed
+// to `each` in turn with their findings.
+struct Pass {
+  std::string title;  // code page 949
+  std::int32_t sections = 0;
+  std::size_t findings = 0;
+  std::optional<ReadProblem> problem;
+  int error = 0;
+};
+
+template <typename Each>
+Pass read_pass(RecordInput& file, Each&& each) {
+  Pass pass;
+  if ((pass.error = file.rewind()) != 0) return pass;
+  records::RecordStream stream(file);
+  checks::GeometryChecks geometry;
+  std::vector<checks::Finding> found;
+  std::vector<preview::Finding> own;
+  const bool header = stream.header();
+  pass.title = stream.title();
+  if (header) {
+    while (const records::ReadSection* s = stream.next()) {
+      own.clear();
+      section_findings(geometry, stream.sections(), *s, found, own);
+      pass.findings += own.size();
+      each(stream.sections(), *s, std::span<const preview::Finding>(own));
+    }
+  }
+  pass.sections = stream.sections();
+  pass.problem = stream.problem();
+  pass.error = stream.error();
+  return pass;
 }
+
+// Whether a later pass read what the first one did.
+bool reads_as(const Pass& later, const Pass& first) {
+  const bool same_end = later.problem.has_value() == first.problem.has_value() &&
+                        (!later.problem || (later.problem->kind == first.problem->kind &&
+                                            later.problem->line == first.problem->line));
+  return same_end && later.title == first.title && later.sections == first.sections &&
+         later.findings == first.findings;
+}
+
+}  // namespace
 
 int preview(const std::string& record_name, const std::optional<std::string>& page_name) {
   ConsoleStream out(StandardStream::output);
   ConsoleStream err(StandardStream::error);
-  const WholeFile record = read_whole_file(record_name);
-  if (record.error != 0) {
+  OpenedRecord record = open_record_input(record_name);
+  if (record.not_regular) {
+    Diagnostic(out, err).file(kRecordFile, record_name).say(kNotRegular);
+    return 1;
+  }
+  if (!record.file) {
     Diagnostic(out, err).file(kRecordFile, record_name).say(kCannotRead).reason(record.error);
     return 1;
   }
-  const records::ReadResult read = records::read_records(record.bytes);
-  if (read.problem) {
-    Diagnostic d(out, err);
-    d.file(kRecordFile, record_name);
-    say_problem(d, *read.problem);
+  // A page name that would be refused is refused before anything is read.
+  const std::string page_file = page_name ? *page_name : default_page_name(record_name);
+  if (page_is_other_file(page_file, preview::kPageStart, record.identity)) {
+    Diagnostic(out, err).file(kPageFile, page_file).say(kOtherFile);
     return 1;
   }
-  const std::string page_file = page_name ? *page_name : default_page_name(record_name);
-  const std::vector<preview::Finding> findings = page_findings(read.contents);
-  const std::string title = title_of(read.contents);
-  const std::string name = utf8_name(record_name);
-  const std::string page = preview::page({title, name, read.contents, findings});
+
+  // The file is read once for what the head of the page says, then once for
+  // each part of the page that goes through the cross-sections: so what is
+  // held is one cross-section at a time, whatever the size of the file.
+  const std::optional<FileStamp> stamp = record.file->stamp();
+  const auto nothing = [](std::int32_t, const records::ReadSection&, std::span<const preview::Finding>) {};
+  const Pass first = read_pass(*record.file, nothing);
+  if (first.error != 0) {
+    Diagnostic(out, err).file(kRecordFile, record_name).say(kCannotRead).reason(first.error);
+    return 1;
+  }
+  // A record file cut short is drawn as far as it goes, and said to be so.
+  const bool cut = first.problem && first.problem->kind == ReadProblem::Kind::no_end_record;
+  const auto say_record_problem = [&] {
+    Diagnostic d(out, err);
+    d.file(kRecordFile, record_name);
+    say_problem(d, *first.problem);
+  };
+  if (first.problem && !cut) {
+    say_record_problem();
+    return 1;
+  }
 
   PageFile target = open_page_file(page_file, preview::kPageStart, record.identity);
+  if (cut && !target.sink) say_record_problem();
   if (target.is_other_file) {
     Diagnostic(out, err).file(kPageFile, page_file).say(kOtherFile);
     return 1;
@@ -202,24 +332,62 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     Diagnostic(out, err).file(kPageFile, page_file).say(kCannotCreate).reason(target.error);
     return 1;
   }
-  int error = target.sink->write(page);
+  int error = 0;
+  preview::PageWriter writer([&](std::string_view bytes) {
+    if (error == 0) error = target.sink->write(bytes);
+  });
+  writer.head(utf8_from_cp949(first.title), utf8_name(record_name), static_cast<std::size_t>(first.sections),
+              first.findings, cut ? unfinished_notice(*first.problem) : std::string());
+  bool changed = false;
+  const auto again = [&](auto&& each) {
+    if (error != 0 || changed) return;
+    const Pass pass = read_pass(*record.file, each);
+    if (pass.error != 0) error = pass.error;
+    else if (!reads_as(pass, first)) changed = true;
+  };
+  if (first.findings > 0) {
+    again([&](std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
+      for (const preview::Finding& f : own) writer.finding(number, s, f);
+    });
+  }
+  again([&](std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
+    writer.row(number, s, own);
+  });
+  again([&](std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
+    writer.figure(number, s, own);
+  });
+  if (!changed && error == 0) {
+    writer.end();
+    changed = record.file->stamp() != stamp;
+  }
   const int closed = target.sink->close();
   if (error == 0) error = closed;
+  if (changed) {
+    Diagnostic(out, err).file(kRecordFile, record_name).say(kChanged).file(kPageFile, page_file).say(kPageUnfinished);
+    return 1;
+  }
   if (error != 0) {
+    if (cut) say_record_problem();
     Diagnostic(out, err).file(kPageFile, page_file).say(kIncomplete).reason(error);
+    return 1;
+  }
+  if (cut) {
+    Diagnostic d(out, err);
+    d.file(kRecordFile, record_name);
+    say_unfinished(d, *first.problem, &page_file);
+    show_page(page_file);
     return 1;
   }
   // 단면 12개의 미리보기를 'out.html'에 썼습니다 (점검 결과 2건)
   out.text(kSection);
-  out.text(number_text(static_cast<std::int64_t>(read.contents.sections.size())));
+  out.text(number_text(first.sections));
   out.text(kPreviewOf);
-  out.text("'");
-  out.typed(page_file);
-  out.text("'");
+  Onto words(out);
+  quote(words, page_file);
   out.text(kWritten);
-  if (!findings.empty()) {
+  if (first.findings > 0) {
     out.text(kFindingsOpen);
-    out.text(number_text(static_cast<std::int64_t>(findings.size())));
+    out.text(number_text(static_cast<std::int64_t>(first.findings)));
     out.text(kFindingsClose);
   }
   out.text("\n");

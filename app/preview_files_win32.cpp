@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -42,30 +43,102 @@ std::optional<std::wstring> file_name(const std::string& name, int& error) {
 
 }  // namespace
 
-WholeFile read_whole_file(const std::string& name) {
-  WholeFile file;
-  const std::optional<std::wstring> wide = file_name(name, file.error);
-  if (!wide) return file;
+namespace {
+
+class HandleRecordInput final : public RecordInput {
+ public:
+  explicit HandleRecordInput(HANDLE handle) : handle_(handle) {}
+  ~HandleRecordInput() override { CloseHandle(handle_); }
+  HandleRecordInput(const HandleRecordInput&) = delete;
+  HandleRecordInput& operator=(const HandleRecordInput&) = delete;
+
+  Chunk read(std::span<char> buffer) override {
+    DWORD n = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    if (ReadFile(handle_, buffer.data(), size, &n, nullptr) == 0) return {0, last_error()};
+    return {n, 0};
+  }
+  int rewind() override {
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) != 0 ? 0 : last_error();
+  }
+  std::optional<FileStamp> stamp() override {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(handle_, &info) == 0) return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+    return FileStamp{join(info.nFileSizeHigh, info.nFileSizeLow),
+                     join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime), 0};
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Opens `name` for reading only when it is a file on a disk: a folder is
+// told by its attributes and never opened, and what opens as a pipe, a
+// console or another device is closed unread. INVALID_HANDLE_VALUE with
+// `error`, or with `not_regular` set.
+HANDLE open_regular(const std::string& name, bool& not_regular, int& error) {
+  not_regular = false;
+  const std::optional<std::wstring> wide = file_name(name, error);
+  if (!wide) return INVALID_HANDLE_VALUE;
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    not_regular = true;
+    return INVALID_HANDLE_VALUE;
+  }
   const HANDLE handle =
       CreateFileW(wide->c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    file.error = last_error();
-    return file;
+    error = last_error();
+    return handle;
   }
-  if (const std::optional<FileIdentity> identity = identity_of(handle)) file.identity = *identity;
-  char buffer[65536];
-  for (;;) {
-    DWORD n = 0;
-    if (ReadFile(handle, buffer, sizeof buffer, &n, nullptr) == 0) {
-      file.error = last_error();
-      file.bytes.clear();
-      break;
-    }
-    if (n == 0) break;
-    file.bytes.append(buffer, n);
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    not_regular = true;
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
   }
+  return handle;
+}
+
+}  // namespace
+
+OpenedRecord open_record_input(const std::string& name) {
+  OpenedRecord record;
+  const HANDLE handle = open_regular(name, record.not_regular, record.error);
+  if (handle == INVALID_HANDLE_VALUE) return record;
+  if (const std::optional<FileIdentity> identity = identity_of(handle)) record.identity = *identity;
+  record.file = std::make_unique<HandleRecordInput>(handle);
+  return record;
+}
+
+bool begins_with(const std::string& name, std::string_view start) {
+  bool not_regular = false;
+  int error = 0;
+  const HANDLE handle = open_regular(name, not_regular, error);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  std::string first;
+  error = first_bytes(handle, start.size(), first);
   CloseHandle(handle);
-  return file;
+  return error == 0 && first == start;
+}
+
+bool page_is_other_file(const std::string& name, std::string_view start, const FileIdentity& keep) {
+  int error = 0;
+  const std::optional<std::wstring> wide = file_name(name, error);
+  if (!wide) return false;
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
+  const HANDLE handle =
+      CreateFileW(wide->c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const std::optional<FileIdentity> identity = identity_of(handle);
+  std::string first;
+  const bool other = GetFileType(handle) != FILE_TYPE_DISK || !identity || *identity == keep ||
+                     first_bytes(handle, start.size(), first) != 0 || first != start;
+  CloseHandle(handle);
+  return other;
 }
 
 PageFile open_page_file(const std::string& name, std::string_view start, const FileIdentity& keep) {

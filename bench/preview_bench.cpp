@@ -12,6 +12,7 @@
 #include "preview/page.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "tests/support/memory_stream.h"
 #include "tests/support/string_sink.h"
 #include "records/section_records.h"
 
@@ -52,6 +53,24 @@ void read_back(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(read_back)->Unit(benchmark::kMillisecond);
+
+// As the preview reads a file: from a stream in chunks, one cross-section at a
+// time, each pass of it.
+void read_back_streamed(benchmark::State& state) {
+  const std::string& bytes = record_file();
+  std::int32_t sections = 0;
+  for (auto _ : state) {
+    input::MemoryStream memory(bytes, 1 << 16);
+    records::RecordStream stream(memory);
+    if (stream.header()) {
+      while (const records::ReadSection* s = stream.next()) benchmark::DoNotOptimize(s);
+    }
+    sections = stream.sections();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+  state.counters["sections"] = sections;
+}
+BENCHMARK(read_back_streamed)->Unit(benchmark::kMillisecond);
 
 void checks(benchmark::State& state) {
   const records::ReadResult read = records::read_records(record_file());

@@ -1,6 +1,7 @@
 // Reading arbitrary bytes as a record file, and drawing its preview: the
 // reader must not crash, must give each cross-section the points its count
-// takes or say where the file goes wrong, and the page of what it read must
+// takes or say where the file goes wrong, must read the same from a stream
+// in chunks as from the bytes at once, and the page of what it read must
 // hold one figure per cross-section.
 //
 // Input: the bytes of a record file.
@@ -15,6 +16,7 @@
 #include "app/preview_files.h"
 #include "preview/page.h"
 #include "records/record_reader.h"
+#include "tests/support/memory_stream.h"
 
 namespace {
 
@@ -34,6 +36,26 @@ std::size_t count(std::string_view text, std::string_view what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const kirvel::records::ReadResult read = kirvel::records::read_records(bytes);
+  // The same from a stream, in chunks of 1 to 256 bytes as the last byte says.
+  {
+    kirvel::input::MemoryStream memory(std::string(bytes), size > 0 ? data[size - 1] % 256u + 1 : 1);
+    kirvel::records::RecordStream stream(memory);
+    std::size_t k = 0;
+    if (stream.header()) {
+      if (stream.title() != read.contents.title) fault("another title from the stream");
+      for (; const kirvel::records::ReadSection* s = stream.next(); ++k) {
+        if (k >= read.contents.sections.size()) fault("more cross-sections from the stream");
+        const kirvel::records::ReadSection& whole = read.contents.sections[k];
+        if (s->x1_texts != whole.x1_texts || s->point_texts != whole.point_texts) fault("another section from the stream");
+      }
+    }
+    if (k != read.contents.sections.size()) fault("fewer cross-sections from the stream");
+    if (stream.problem().has_value() != read.problem.has_value() ||
+        (read.problem && (stream.problem()->kind != read.problem->kind || stream.problem()->line != read.problem->line ||
+                          stream.problem()->column != read.problem->column))) {
+      fault("another problem from the stream");
+    }
+  }
   if (read.problem) {
     if (read.problem->line < 1 || read.problem->line > count(bytes, "\n") + 1) fault("a problem at no line of the file");
     return 0;

@@ -502,89 +502,149 @@ svg .marker .marked-plot { fill: none; stroke: #d00020; stroke-width: 3; stroke-
 
 std::string station_text(const ReadSection& section) { return metres(section.station(), 3); }
 
+PageWriter::PageWriter(std::function<void(std::string_view)> out) : out_(std::move(out)) {}
+
+void PageWriter::flush() {
+  if (!buffer_.empty()) out_(buffer_);
+  buffer_.clear();
+}
+
+void PageWriter::made() {
+  if (buffer_.size() >= kFlushBytes) flush();
+}
+
+void PageWriter::head(std::string_view record_title, std::string_view record_name, std::size_t sections,
+                      std::size_t findings, std::string_view cut_notice) {
+  sections_ = sections;
+  findings_ = findings;
+  std::string& out = buffer_;
+  out += kPageStart;
+  out += "<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  out += "횡단면 미리보기: ";
+  append_escaped(out, record_name);
+  out += "</title>\n";
+  out += kStyle;
+  out += "</head>\n<body>\n<header>\n<p class=\"kind\">횡단면 미리보기</p>\n<h1>";
+  std::string_view title = record_title;
+  while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
+  while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
+  append_escaped(out, title);
+  out += "</h1>\n<dl class=\"about\"><dt>출력화일</dt><dd class=\"record-name\">";
+  append_escaped(out, record_name);
+  out += "</dd><dt>단면의 갯수</dt><dd class=\"section-count\">";
+  append_number(out, static_cast<std::int64_t>(sections));
+  out += "</dd><dt>점검 결과</dt><dd class=\"finding-count\">";
+  out += findings == 0 ? std::string("찾은 문제 없음") : std::to_string(findings) + "건";
+  out += "</dd></dl>\n";
+  if (!cut_notice.empty()) {
+    out += "<p class=\"cut-short\" style=\"color: #b00020; font-weight: bold;\">";
+    append_escaped(out, cut_notice);
+    out += "</p>\n";
+  }
+  out += "</header>\n";
+  // The dot every ground line puts at its points, defined once for the page.
+  out += "<svg class=\"definitions\" width=\"0\" height=\"0\" aria-hidden=\"true\"><defs><marker id=\"point\" "
+         "viewBox=\"0 0 6 6\" refX=\"3\" refY=\"3\" markerWidth=\"6\" markerHeight=\"6\" "
+         "markerUnits=\"userSpaceOnUse\"><circle cx=\"3\" cy=\"3\" r=\"2.5\"/></marker></defs></svg>\n";
+  if (findings > 0) out += "<section id=\"findings\">\n<h2>측량 점검 결과</h2>\n<ul class=\"summary\">\n";
+  part_ = Part::findings;
+  made();
+}
+
+void PageWriter::finding(std::int32_t number, const ReadSection& section, const Finding& finding) {
+  std::string& out = buffer_;
+  out += "<li>";
+  section_link(out, number, section);
+  out += ": ";
+  finding_words(out, finding);
+  out += "</li>\n";
+  made();
+}
+
+void PageWriter::to_table() {
+  if (part_ != Part::findings) return;
+  std::string& out = buffer_;
+  if (findings_ > 0) out += "</ul>\n</section>\n";
+  out += "<section id=\"table\">\n<h2>단면 목록</h2>\n";
+  // An empty table would say nothing; a record file of no cross-section says so.
+  out += sections_ == 0 ? "<p>단면이 없습니다.</p>\n"
+                        : "<table class=\"sections\">\n<thead><tr><th>단면</th><th>측점</th>"
+                          "<th>점의 개수</th><th>좌측 법선위치</th><th>우측 법선위치</th><th>최저 표고</th>"
+                          "<th>최고 표고</th><th class=\"codes\">점검</th></tr></thead>\n<tbody>\n";
+  part_ = Part::table;
+}
+
+void PageWriter::row(std::int32_t number, const ReadSection& s, std::span<const Finding> own) {
+  to_table();
+  std::string& out = buffer_;
+  Range ys;
+  for (const input::Point& p : s.points) ys.add(p.y);
+  out += own.empty() ? "<tr><td>" : "<tr class=\"has-findings\"><td>";
+  out += "<a href=\"#section-";
+  append_number(out, number);
+  out += "\">";
+  append_number(out, number);
+  out += "</a></td><td>";
+  out += station_text(s);
+  out += "</td><td>";
+  append_escaped(out, s.x1_texts[4]);
+  out += "</td><td>";
+  append_escaped(out, s.x1_texts[2]);
+  out += "</td><td>";
+  append_escaped(out, s.x1_texts[3]);
+  out += "</td><td>";
+  out += ys.empty() ? std::string("–") : metres(ys.low, 2);
+  out += "</td><td>";
+  out += ys.empty() ? std::string("–") : metres(ys.high, 2);
+  out += "</td><td class=\"codes\">";
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (i > 0) out += ' ';
+    append_escaped(out, own[i].code);
+  }
+  out += "</td></tr>\n";
+  made();
+}
+
+void PageWriter::to_figures() {
+  to_table();
+  if (part_ != Part::table) return;
+  if (sections_ > 0) buffer_ += "</tbody>\n</table>\n";
+  buffer_ += "</section>\n<section class=\"figures\">\n";
+  part_ = Part::figures;
+}
+
+void PageWriter::figure(std::int32_t number, const ReadSection& section, std::span<const Finding> own) {
+  to_figures();
+  preview::figure(buffer_, number, section, own);
+  made();
+}
+
+void PageWriter::end() {
+  to_figures();
+  buffer_ += "</section>\n</body>\n</html>\n";
+  part_ = Part::done;
+  flush();
+}
+
 std::string page(const PageSource& source) {
   const auto& sections = source.contents.sections;
   const FindingIndex index(source.findings, sections.size());
   std::string out;
   out.reserve(4096 + sections.size() * 2048);
-  out += kPageStart;
-  out += "<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  out += "횡단면 미리보기: ";
-  append_escaped(out, source.record_name);
-  out += "</title>\n";
-  out += kStyle;
-  out += "</head>\n<body>\n<header>\n<p class=\"kind\">횡단면 미리보기</p>\n<h1>";
-  std::string_view title = source.title;
-  while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
-  while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
-  append_escaped(out, title);
-  out += "</h1>\n<dl class=\"about\"><dt>출력화일</dt><dd class=\"record-name\">";
-  append_escaped(out, source.record_name);
-  out += "</dd><dt>단면의 갯수</dt><dd class=\"section-count\">";
-  append_number(out, static_cast<std::int64_t>(sections.size()));
-  out += "</dd><dt>점검 결과</dt><dd class=\"finding-count\">";
-  out += source.findings.empty() ? std::string("찾은 문제 없음") : std::to_string(source.findings.size()) + "건";
-  out += "</dd></dl>\n</header>\n";
-  // The dot every ground line puts at its points, defined once for the page.
-  out += "<svg class=\"definitions\" width=\"0\" height=\"0\" aria-hidden=\"true\"><defs><marker id=\"point\" "
-         "viewBox=\"0 0 6 6\" refX=\"3\" refY=\"3\" markerWidth=\"6\" markerHeight=\"6\" "
-         "markerUnits=\"userSpaceOnUse\"><circle cx=\"3\" cy=\"3\" r=\"2.5\"/></marker></defs></svg>\n";
-
-  if (!source.findings.empty()) {
-    out += "<section id=\"findings\">\n<h2>측량 점검 결과</h2>\n<ul class=\"summary\">\n";
-    for (const Finding& finding : source.findings) {
-      if (finding.section < 1 || static_cast<std::size_t>(finding.section) > sections.size()) continue;
-      out += "<li>";
-      section_link(out, finding.section, sections[static_cast<std::size_t>(finding.section) - 1]);
-      out += ": ";
-      finding_words(out, finding);
-      out += "</li>\n";
-    }
-    out += "</ul>\n</section>\n";
+  PageWriter writer([&](std::string_view bytes) { out += bytes; });
+  const auto own = [&](std::size_t k) {
+    return source.findings.subspan(index.first[k], index.end[k] - index.first[k]);
+  };
+  writer.head(source.title, source.record_name, sections.size(), source.findings.size());
+  for (const Finding& finding : source.findings) {
+    if (finding.section < 1 || static_cast<std::size_t>(finding.section) > sections.size()) continue;
+    writer.finding(finding.section, sections[static_cast<std::size_t>(finding.section) - 1], finding);
   }
-
-  out += "<section id=\"table\">\n<h2>단면 목록</h2>\n";
-  // An empty table would say nothing; a record file of no cross-section says so.
-  out += sections.empty() ? "<p>단면이 없습니다.</p>\n"
-                          : "<table class=\"sections\">\n<thead><tr><th>단면</th><th>측점</th>"
-                            "<th>점의 개수</th><th>좌측 법선위치</th><th>우측 법선위치</th><th>최저 표고</th>"
-                            "<th>최고 표고</th><th class=\"codes\">점검</th></tr></thead>\n<tbody>\n";
+  for (std::size_t k = 0; k < sections.size(); ++k) writer.row(static_cast<std::int32_t>(k + 1), sections[k], own(k));
   for (std::size_t k = 0; k < sections.size(); ++k) {
-    const ReadSection& s = sections[k];
-    const auto number = static_cast<std::int32_t>(k + 1);
-    Range ys;
-    for (const input::Point& p : s.points) ys.add(p.y);
-    out += index.first[k] < index.end[k] ? "<tr class=\"has-findings\"><td>" : "<tr><td>";
-    out += "<a href=\"#section-";
-    append_number(out, number);
-    out += "\">";
-    append_number(out, number);
-    out += "</a></td><td>";
-    out += station_text(s);
-    out += "</td><td>";
-    append_escaped(out, s.x1_texts[4]);
-    out += "</td><td>";
-    append_escaped(out, s.x1_texts[2]);
-    out += "</td><td>";
-    append_escaped(out, s.x1_texts[3]);
-    out += "</td><td>";
-    out += ys.empty() ? std::string("–") : metres(ys.low, 2);
-    out += "</td><td>";
-    out += ys.empty() ? std::string("–") : metres(ys.high, 2);
-    out += "</td><td class=\"codes\">";
-    for (std::size_t i = index.first[k]; i < index.end[k]; ++i) {
-      if (i > index.first[k]) out += ' ';
-      append_escaped(out, source.findings[i].code);
-    }
-    out += "</td></tr>\n";
+    writer.figure(static_cast<std::int32_t>(k + 1), sections[k], own(k));
   }
-  if (!sections.empty()) out += "</tbody>\n</table>\n";
-  out += "</section>\n<section class=\"figures\">\n";
-  for (std::size_t k = 0; k < sections.size(); ++k) {
-    figure(out, static_cast<std::int32_t>(k + 1), sections[k],
-           source.findings.subspan(index.first[k], index.end[k] - index.first[k]));
-  }
-  out += "</section>\n</body>\n</html>\n";
+  writer.end();
   return out;
 }
 

@@ -5,7 +5,9 @@
 // to a page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +35,41 @@ struct PageSource {
   std::string_view record_name;  // the record file's name, in UTF-8
   const records::RecordContents& contents;
   std::span<const Finding> findings;  // in the order of the cross-sections
+};
+
+// The page written as it is made, in the order of its parts: the head,
+// the findings, a row of the table per cross-section, a figure per
+// cross-section, the end. The bytes go to `out` in pieces of some 64 KiB,
+// so the page of a record file of any size takes little memory.
+class PageWriter {
+ public:
+  explicit PageWriter(std::function<void(std::string_view)> out);
+
+  // The title (UTF-8), the record file's name, and how many cross-sections
+  // and findings the page will show; for a record file cut short, the
+  // notice of where it ends (UTF-8), shown under them.
+  void head(std::string_view title, std::string_view record_name, std::size_t sections, std::size_t findings,
+            std::string_view cut_notice = {});
+  // One finding of the list at the top, in the order of the cross-sections.
+  void finding(std::int32_t number, const records::ReadSection& section, const Finding& finding);
+  // The row of the table, then the figure, of each cross-section in turn, with its own findings.
+  void row(std::int32_t number, const records::ReadSection& section, std::span<const Finding> own);
+  void figure(std::int32_t number, const records::ReadSection& section, std::span<const Finding> own);
+  void end();
+
+ private:
+  static constexpr std::size_t kFlushBytes = 1 << 16;
+  enum class Part { head, findings, table, figures, done };
+  void made();
+  void flush();
+  void to_table();
+  void to_figures();
+
+  std::function<void(std::string_view)> out_;
+  std::string buffer_;
+  Part part_ = Part::head;
+  std::size_t sections_ = 0;
+  std::size_t findings_ = 0;
 };
 
 // The whole page. Texts that are not UTF-8 are shown with U+FFFD in place

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/conversion_reference.h"
+#include "tests/support/memory_stream.h"
 #include "tests/round_trip.h"
 
 namespace kirvel::records {
@@ -256,6 +257,156 @@ TEST(RecordReader, ReadsBackEveryConversionFieldForField) {
     const testing::InMemory written =
         testing::convert_in_memory(c.coordinates, c.normals, c.sections, input::kWhole, testing::reference_convert);
     EXPECT_EQ(testing::round_trip_mismatch(c.coordinates, c.normals, c.sections, written.records), "") << c.name;
+  }
+}
+
+// What a read gives, as text: each cross-section's fields and points, then
+// the problem, so that two reads can be compared whole.
+std::string outline(RecordStream& stream) {
+  std::ostringstream out;
+  if (stream.header()) {
+    out << "title " << stream.title() << " pages " << stream.pages() << '\n';
+    while (const ReadSection* s = stream.next()) {
+      out << s->line << ':';
+      for (const std::string_view text : s->x1_texts) out << ' ' << text;
+      for (const auto& [x, y] : s->point_texts) out << ' ' << x << ',' << y;
+      out << '\n';
+    }
+  }
+  if (const std::optional<ReadProblem>& p = stream.problem()) {
+    out << "problem " << static_cast<int>(p->kind) << " line " << p->line << ' ' << p->record << " field " << p->field
+        << " column " << p->column << " section " << p->section << " station " << p->station << " header "
+        << p->in_header;
+  }
+  out << " sections " << stream.sections() << " error " << stream.error();
+  return out.str();
+}
+
+std::string outline_of_bytes(std::string_view bytes) {
+  RecordStream stream(bytes);
+  return outline(stream);
+}
+
+TEST(RecordReader, ReadsAStreamInChunksAsItReadsBytes) {
+  std::vector<std::string> files;
+  for (const Conversion& c : conversions()) {
+    files.push_back(testing::convert_in_memory(c.coordinates, c.normals, c.sections, input::kWhole,
+                                               testing::reference_convert)
+                        .records);
+  }
+  const std::string x1 = "X1     1       0    0.00    0.00       2       0";
+  const std::string h = headers();
+  for (const std::string& bad : {std::string(), h + "ED\r\n\r\n", h + "XX\r\nED", h + x1 + "\r\nGR  1.00\t   2.00\r\nED",
+                                 h + x1 + "\r\nGR  1.00    2.00    3.00    4.00\rED", h.substr(0, 100), h + x1}) {
+    files.push_back(bad);
+  }
+  for (const std::string& bytes : files) {
+    const std::string expected = outline_of_bytes(bytes);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{80}, input::kWhole}) {
+      input::MemoryStream memory(bytes, chunk);
+      RecordStream stream(memory);
+      EXPECT_EQ(outline(stream), expected) << "chunks of " << input::chunk_name(chunk) << ":\n" << bytes;
+    }
+  }
+}
+
+TEST(RecordReader, SaysWhereAFailedReadStopped) {
+  const std::string bytes = file({"X1     1       0    0.00    0.00       1       0", "GR  1.00    2.00"});
+  input::MemoryStream memory(bytes, 16, 200, EIO);
+  RecordStream stream(memory);
+  ASSERT_TRUE(stream.header());
+  EXPECT_EQ(stream.next(), nullptr);
+  EXPECT_EQ(stream.error(), EIO);
+}
+
+// A conversion that was stopped leaves its record file cut short anywhere,
+// even inside a field or a line end: every such file reads as one that ends
+// before ED, after its last whole cross-section, and no other problem.
+TEST(RecordReader, EveryCutOfARecordFileReadsAsCutShort) {
+  const std::string bytes = file({"X1     1     250    3.50   42.25       7       0",
+                                  "GR  0.00   12.50    1.25   12.13    3.00   11.88    4.50   10.00    6.00    9.99",
+                                  "GR  7.50   10.01   12.35   12.00", "X1     1     300 1000.50   -2.00       0       0",
+                                  "X1     2       0    0.00    0.00       1       0", "GR-999.99-9999.99"});
+  const std::size_t header_end = headers().size();
+  const std::size_t second = bytes.find("X1     1     300"), third = bytes.find("X1     2"), end = bytes.rfind("ED");
+  ASSERT_EQ(read_records(bytes).problem, std::nullopt);
+  for (std::size_t size = 2; size < bytes.size(); ++size) {
+    const std::string cut = bytes.substr(0, size);
+    const ReadResult read = read_records(cut);
+    ASSERT_TRUE(read.problem) << cut;
+    EXPECT_EQ(read.problem->kind, Kind::no_end_record) << cut;
+    EXPECT_EQ(read.problem->line, static_cast<std::size_t>(std::count(cut.begin(), cut.end(), '\n') +
+                                                              (cut.ends_with('\n') ? 0 : 1)))
+        << cut;
+    // A record is whole once its last character is there, with or without its line end.
+    const auto whole_before = [&](std::size_t next) { return size + 2 >= next; };
+    const std::int32_t sections = whole_before(end) ? 3 : whole_before(third) ? 2 : whole_before(second) ? 1 : 0;
+    EXPECT_EQ(read.problem->section, sections) << cut;
+    const double stations[] = {0.0, 1 + 250.0 / 1000, 1 + 300.0 / 1000, 2.0};
+    EXPECT_EQ(read.problem->station, stations[sections]) << cut;
+    EXPECT_EQ(read.problem->in_header, !whole_before(header_end)) << cut;
+    EXPECT_EQ(outline_of_bytes(cut).find("problem 6"), outline_of_bytes(cut).find("problem")) << cut;
+  }
+}
+
+TEST(RecordReader, AFileNotCutShortIsNotTakenForOne) {
+  const std::string x1 = "X1     1       0    0.00    0.00       2       0";
+  const std::string h = headers();
+  struct Case {
+    std::string bytes;
+    Kind kind;
+  };
+  // Each ends without ED, but where no record file was ever cut.
+  const std::vector<Case> cases = {
+      {h.substr(0, h.find("HS")) + "HS    25     790      26", Kind::header_differs},
+      {h.substr(0, h.find("HS")) + "HS    25     790      25 ", Kind::header_differs},
+      {h.substr(0, h.find("SN")) + "SN     1       3      1x", Kind::header_differs},
+      {h + "XX", Kind::expected_section},
+      {h + "X1     1       0    0.0x", Kind::field_unreadable},
+      {h + "X1    1.", Kind::field_unreadable},
+      {h + "X1     1       0    0.00    0.00       2       0 ", Kind::fields_left_over},
+      {h + x1 + "\r\nGR  1.00    2.00x", Kind::field_unreadable},
+      {h + x1 + "\r\nGR  1.00  2.00", Kind::field_unreadable},
+      {h + x1 + "\r\nX1", Kind::expected_points},
+      {h + "X1     1       0    0.00    0.00       1       0\r\nGR  1.00    2.00\r\nGR", Kind::expected_section},
+      {h + "ED\r", Kind::after_end},
+      {h + "X1     1       0    0.00    0.00       0       0\r\nX", Kind::no_end_record},  // the only one cut
+  };
+  for (const Case& c : cases) {
+    const ReadResult read = read_records(c.bytes);
+    ASSERT_TRUE(read.problem) << c.bytes;
+    EXPECT_EQ(read.problem->kind, c.kind) << c.bytes;
+  }
+}
+
+TEST(RecordReader, KeepsOnlyTheStartOfALineTooLong) {
+  const std::string x1 = "X1     1       0    0.00    0.00       1       0";
+  const std::string wide = "GR" + std::string(kMaxLineBytes, ' ') + "  1.00    2.00";
+  struct Case {
+    std::string bytes;
+    Kind kind;
+    std::size_t line;
+    std::size_t column;
+  };
+  const std::vector<Case> cases = {
+      {"TN" + std::string(kMaxLineBytes, 'x') + "\r\n", Kind::header_differs, 1, 0},
+      {headers() + x1 + "\r\n" + wide + "\r\nED", Kind::field_unreadable, 8, 3},
+      {headers() + "X1" + std::string(kMaxLineBytes, '1') + "\r\nED", Kind::field_unreadable, 7, 3},
+      {headers() + x1 + "\r\nGR  1.00    2.00" + std::string(kMaxLineBytes, ' ') + "\r\nED", Kind::fields_left_over, 8, 17},
+      {headers() + x1 + "\r\nGR  1.00" + std::string(kMaxLineBytes - 8, ' ') + "    2.00\r\nED",
+       Kind::field_unreadable, 8, 9},
+  };
+  for (const Case& c : cases) {
+    const ReadResult read = read_records(c.bytes);
+    ASSERT_TRUE(read.problem) << c.line;
+    EXPECT_EQ(read.problem->kind, c.kind) << c.line;
+    EXPECT_EQ(read.problem->line, c.line);
+    EXPECT_EQ(read.problem->column, c.column) << c.line;
+    for (const std::size_t chunk : {std::size_t{1000}, input::kWhole}) {
+      input::MemoryStream memory(c.bytes, chunk);
+      RecordStream stream(memory);
+      EXPECT_EQ(outline(stream), outline_of_bytes(c.bytes)) << c.line;
+    }
   }
 }
 
