@@ -576,13 +576,16 @@ TEST(LineRing, TakerStopsWaitingOnlyWhereTheMakerMayStop) {
   std::atomic<int> stop{0};
   ring.watch(&stop);
   std::thread maker([&] {
-    ring.put_mark(1, 2.5);
-    ring.put_line("first half\r\n");
-    ring.publish(false);
-    stop.store(130, std::memory_order_relaxed);
-    std::this_thread::sleep_for(3 * LineRing::kStopPoll);
-    ring.put_line("second half\r\n");
-    ring.publish(true);
+    try {
+      ring.put_mark(1, 2.5);
+      ring.put_line("first half\r\n");
+      ring.publish(false);
+      stop.store(130, std::memory_order_relaxed);
+      std::this_thread::sleep_for(3 * LineRing::kStopPoll);
+      ring.put_line("second half\r\n");
+      ring.publish(true);
+    } catch (const LineRing::Abandoned&) {  // the taker stopped too soon and left
+    }
   });
   std::vector<std::string> taken;
   LineRing::Entry entry;
