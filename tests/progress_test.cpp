@@ -518,5 +518,81 @@ TEST_F(Stop, InterruptAtTheQuestionOfNSaysTheRecordFileHoldsNothing) {
   EXPECT_EQ(read("out.txt"), "");
 }
 
+
+// kirvel.exe on a console of its own (Wine's, drawn on the pseudo-terminal):
+// Wine turns SIGINT into the console's Ctrl-C, which ends the run as on
+// Linux. Kept busy here by a long survey in plain files, as Wine reads a
+// named pipe that stays empty for long as one that has ended.
+TEST_F(Stop, WindowsConsoleCtrlCEndsTheRunBetweenTwoCrossSectionsAndSaysWhere) {
+  if (!windows_build()) GTEST_SKIP() << "only the Windows build has a console's Ctrl-C";
+  constexpr int kLong = 1'500'000;
+  write("long.txt", coordinates(0, kLong));
+  std::string normals;
+  for (int k = 0; k < kLong; ++k) normals += "0 1 0 2\n";
+  write("m.txt", normals);
+  struct termios raw {};
+  cfmakeraw(&raw);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+  if (child == 0) {
+    if (chdir(path("").c_str()) != 0) _exit(126);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    exec_program();
+  }
+  ASSERT_GT(child, 0);
+  const std::string typed = "long.txt m.txt out.txt " + std::to_string(kLong) + "\r";
+  EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  std::string shown;
+  char buffer[4096];
+  bool signalled = false;
+  bool pressed = false;
+  for (;;) {
+    const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+    if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+    else if (n < 0 && errno == EINTR) continue;
+    else break;
+    const std::string text = without_control_sequences(shown);
+    if (!signalled && text.find("출력화일 쓰는 중: 단면 ") != std::string::npos) signalled = kill(child, SIGINT) == 0;
+    // The window of its own waits for a key, so that the diagnostic is read.
+    if (signalled && !pressed && text.find(kPressAnyKey) != std::string::npos) pressed = ::write(terminal, "x", 1) == 1;
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(signalled) << shown;
+  EXPECT_TRUE(pressed) << shown;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  // What the screen holds at the end, rows put together without the blanks
+  // Wine draws as cursor moves and where it wraps a long line.
+  std::string seen;
+  for (const std::string& row : screen(shown)) {
+    EXPECT_EQ(row.find("쓰는 중"), std::string::npos) << "still on the screen: " << row;
+    for (const char c : row) {
+      if (c != ' ') seen += c;
+    }
+  }
+  const std::string before = "kirvel:중단신호를받아출력화일'out.txt'을(를)단면";
+  const std::size_t at = seen.find(before);
+  ASSERT_NE(at, std::string::npos) << seen;
+  std::string digits;
+  std::size_t end = at + before.size();
+  for (; end < seen.size() && (std::isdigit(static_cast<unsigned char>(seen[end])) || seen[end] == ','); ++end) {
+    if (seen[end] != ',') digits += seen[end];
+  }
+  ASSERT_FALSE(digits.empty()) << seen;
+  const int written = std::stoi(digits);
+  EXPECT_LT(written, kLong);
+  std::string rest = "(측점";
+  rest.append(std::to_string(written - 1)).append(".500)까지만썼습니다.화일이불완전하니다시변환하십시오");
+  EXPECT_EQ(seen.compare(end, rest.size(), rest), 0) << seen.substr(at);
+  std::string expected = headers("500000");
+  char record[64];
+  for (int k = 0; k < written; ++k) {
+    std::snprintf(record, sizeof record, "X1%6d     500    1.00    2.00       0       0\r\n", k);
+    expected += record;
+  }
+  EXPECT_TRUE(read("out.txt") == expected) << "whole lines, up to the last cross-section said";
+}
+
 }  // namespace
 }  // namespace kirvel::testing
