@@ -337,7 +337,7 @@ class Stop : public Progress {
     std::signal(SIGPIPE, SIG_IGN);
   }
 
-  std::string run_and_signal(int signal, bool hang_up) {
+  std::string run_and_signal(int signal, bool hang_up, const std::string& records = "out.txt") {
     struct termios raw {};
     cfmakeraw(&raw);
     int terminal = -1;
@@ -349,7 +349,8 @@ class Stop : public Progress {
     }
     EXPECT_GT(child, 0);
     if (child <= 0) return {};
-    const std::string typed = "c.txt n.txt out.txt " + std::to_string(kSections) + "\n";
+    std::string typed = "c.txt n.txt ";
+    typed.append(records).append(" ").append(std::to_string(kSections)).append("\n");
     EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     std::mutex mutex;
     std::condition_variable changed;
@@ -475,6 +476,20 @@ TEST_F(Stop, HangUpDoesNotStopTheConversion) {
   run_and_signal(SIGHUP, true);
   EXPECT_EQ(exit_status_, 0);
   expect_records();
+}
+
+// With no record file being written (here it would be an input), the run
+// still reads the inputs to the end; stopped, it says only that.
+TEST_F(Stop, InterruptWithoutARecordFileSaysTheRunStopped) {
+  if (windows_build()) GTEST_SKIP() << "named pipes and signals are a Linux build's";
+  const std::string normals = read("n.txt");
+  const std::string shown = run_and_signal(SIGINT, false, "n.txt");
+  EXPECT_EQ(exit_status_, 130);
+  EXPECT_NE(shown.find("kirvel: 출력화일 'n.txt'이(가) 입력화일과 같은 화일이므로"), std::string::npos) << shown;
+  const std::string last = "  \rkirvel: 중단 신호를 받아 변환을 마치지 못하고 멈췄습니다\r\n";
+  ASSERT_GE(shown.size(), last.size());
+  EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << "the progress line cleared, then the diagnostic alone";
+  EXPECT_EQ(read("n.txt"), normals);
 }
 
 // At the question of N the record file is open already, and emptied.
