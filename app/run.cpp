@@ -223,7 +223,8 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
   events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
-  // The record file is complete: what is left takes no time worth stopping.
+  // The conversion is over, the record file whole: what is left takes no
+  // time worth stopping, and a signal ends it as the system does.
   release_stop_signals();
   progress.clear();
   // N not given has been said already; nothing more to warn of then.
