@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -46,11 +47,13 @@ class RingSink final : public records::ByteSink {
 
 // While the reader runs, a source that is about to wait for its bytes first
 // publishes what was made, so that input arriving slowly is written as it
-// comes.
+// comes. A cross-section is read whole before any of its lines is made, so
+// what was made then ends with a whole cross-section: the writing may stop
+// there.
 class PublishBeforeWaiting {
  public:
   PublishBeforeWaiting(input::TextSource& source, LineRing& ring) : source_(source) {
-    source_.before_waiting([&ring] { ring.publish(); });
+    source_.before_waiting([&ring] { ring.publish(true); });
   }
   ~PublishBeforeWaiting() { source_.before_waiting({}); }
   PublishBeforeWaiting(const PublishBeforeWaiting&) = delete;
@@ -140,7 +143,7 @@ class Maker {
   }
 
   void write_lines(std::int32_t number, std::uint16_t mark, std::int32_t repeats) {
-    ring_.put_mark(mark);
+    ring_.put_mark(mark, section_.station);
     const std::uint64_t overflowed = lines_.overflow().fields;
     records::write_section(lines_, section_, positions_);
     if (lines_.error() != 0) throw LineRing::Abandoned{};  // the taker has left
@@ -196,20 +199,26 @@ class Maker {
   records::RecordWriter::Overflow header_overflow_;
 };
 
+// A stop that is never asked for.
+const std::atomic<int> kNoStop{0};
+
 // Hands every line to the file with one write each, in order, and tells
 // each data stop as it reaches the cross-section the stop is in.
 class Taker {
  public:
   Taker(LineRing& ring, const Maker& maker, records::RecordWriter& writer, const ConversionEvents& events,
         std::atomic<bool>& writing)
-      : ring_(ring), maker_(maker), writer_(writer), events_(events), writing_(writing) {}
+      : ring_(ring), maker_(maker), writer_(writer), events_(events), writing_(writing),
+        stop_(events.stop != nullptr ? *events.stop : kNoStop) {}
 
   // Takes until the ring is finished, or in step until it is empty.
   void drain() {
     LineRing::Entry entry;
     while (ring_.take(entry)) {
       if (entry.line.empty()) {
-        reach(entry.mark);
+        // Once a cross-section, before its lines.
+        if (stop_.load(std::memory_order_relaxed) != 0) interrupt();
+        reach(entry);
         continue;
       }
       // The next line is written right after this one: have it near.
@@ -222,11 +231,27 @@ class Taker {
       }
       if (++lines_ % kProgressLines == 0 && events_.progress) events_.progress(sections_, bytes_);
     }
+    if (ring_.stopped()) interrupt();
+  }
+
+  // Once every line is written, before the end record: a stop asked for
+  // meanwhile still stops it.
+  void stop_if_asked() {
+    if (stop_.load(std::memory_order_relaxed) != 0) interrupt();
   }
 
  private:
-  void reach(std::uint16_t mark) {
-    if ((mark & kSectionMark) != 0) ++sections_;
+  [[noreturn]] void interrupt() {
+    if (events_.interrupted) events_.interrupted(sections_, station_);
+    throw std::logic_error("the conversion was asked to stop and went on");
+  }
+
+  void reach(const LineRing::Entry& entry) {
+    const std::uint16_t mark = entry.mark;
+    if ((mark & kSectionMark) != 0) {
+      ++sections_;
+      station_ = entry.value;
+    }
     if (!events_.stopped) return;
     if ((mark & kCoordinatesStopped) != 0) events_.stopped(DataSource::coordinates, *maker_.stop(DataSource::coordinates));
     if ((mark & kNormalsStopped) != 0) events_.stopped(DataSource::normals, *maker_.stop(DataSource::normals));
@@ -237,7 +262,9 @@ class Taker {
   records::RecordWriter& writer_;
   const ConversionEvents& events_;
   std::atomic<bool>& writing_;
+  const std::atomic<int>& stop_;
   std::int32_t sections_ = 0;  // cross-sections reached
+  double station_ = 0.0;       // of the last one reached
   std::uint64_t bytes_ = 0;
   std::uint64_t lines_ = 0;
 };
@@ -265,6 +292,7 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
                          records::RecordWriter& writer, const ConversionEvents& events) {
   std::atomic<bool> writing = writer.writing();
   LineRing lines;
+  lines.watch(events.stop);
   Maker maker(coordinates, normals, sections, lines, events, writing);
   std::thread making;
   try {
@@ -273,6 +301,7 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
     // No thread to be had: the same, slower.
     return detail::convert_in_step(coordinates, normals, sections, writer, events);
   }
+  Taker taker(lines, maker, writer, events, writing);
   {
     // However the taking ends, the maker is told and waited for.
     struct Join {
@@ -283,8 +312,9 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
         making.join();
       }
     } join{lines, making};
-    Taker(lines, maker, writer, events, writing).drain();
+    taker.drain();
   }
+  taker.stop_if_asked();
   return finish_report(maker, writer);
 }
 
@@ -299,6 +329,7 @@ ConversionReport detail::convert_in_step(input::TextSource& coordinates, input::
   taker = &in_step_taker;
   maker.run();
   lines.finish();
+  in_step_taker.stop_if_asked();
   return finish_report(maker, writer);
 }
 

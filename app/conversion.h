@@ -5,6 +5,7 @@
 // cross-section.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -74,6 +75,18 @@ struct ConversionEvents {
   // Now and then on the caller's thread while lines are written: the
   // cross-sections handed to the file so far and their bytes.
   std::function<void(std::int32_t sections, std::uint64_t bytes)> progress;
+  // A request to stop (stop_signals.h), looked at by the writing at each
+  // cross-section it reaches, while it waits for lines and once all are
+  // written: once it is not 0, no more lines are handed to the file and
+  // `interrupted` is called, on the caller's thread. Each cross-section the
+  // file got, it got whole: the writing stops between two cross-sections,
+  // also when it waits for input that does not come.
+  const std::atomic<int>* stop = nullptr;
+  // The cross-sections handed to the file whole (after the header records),
+  // and the station of the last of them (0 when none). It must not return:
+  // it ends the program, or throws, and the conversion ends with what it
+  // throws.
+  std::function<void(std::int32_t sections, double station)> interrupted;
 };
 
 // Writes everything but does not close the writer. The sources are read and

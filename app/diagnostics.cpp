@@ -103,6 +103,13 @@ constexpr std::string_view kCountedUpTo = "\xB4\xDC\xB8\xE9\xC0\xBB ";  // 단�
 constexpr std::string_view kCountedOnly = "\xB0\xB3\xB1\xEE\xC1\xF6\xB8\xB8 \xBC\xC3\xB0\xED \xB1\xD7 \xB5\xDA\xC0\xC7 \xB5\xA5\xC0\xCC\xC5\xCD\xB4\xC2 \xBA\xAF\xC8\xAF\xC7\xCF\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다
 constexpr std::string_view kCountedNone = "\xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBC\xBC\xC1\xF6 \xB8\xF8\xC7\xD8 \xBE\xC6\xB9\xAB \xB4\xDC\xB8\xE9\xB5\xB5 \xBA\xAF\xC8\xAF\xC7\xCF\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 단면을 하나도 세지 못해 아무 단면도 변환하지 않았습니다
 
+// A run stopped by a stop signal (Ctrl-C, a termination request).
+constexpr std::string_view kStopSignal = "\xC1\xDF\xB4\xDC \xBD\xC5\xC8\xA3\xB8\xA6 \xB9\xDE\xBE\xC6 ";  // 중단 신호를 받아 
+constexpr std::string_view kObject = "\xC0\xBB(\xB8\xA6) ";  // 을(를) 
+constexpr std::string_view kWrittenUpTo = "\xB1\xEE\xC1\xF6\xB8\xB8 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 까지만 썼습니다. 화일이 불완전하니 다시 변환하십시오
+constexpr std::string_view kNoSectionWritten = "\xBF\xA1 \xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 단면을 하나도 쓰지 못했습니다. 화일이 불완전하니 다시 변환하십시오
+constexpr std::string_view kRunStopped = "\xBA\xAF\xC8\xAF\xC0\xBB \xB8\xB6\xC4\xA1\xC1\xF6 \xB8\xF8\xC7\xCF\xB0\xED \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 변환을 마치지 못하고 멈췄습니다
+
 bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 // A code page 949 character of two bytes: a lead byte and a trail byte.
@@ -306,6 +313,19 @@ class Diagnostics::Line {
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return say({digits, static_cast<std::size_t>(end - digits)});
   }
+  // With a comma between each group of three digits: 1,234,567.
+  Line& grouped(std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const std::string_view all(digits, static_cast<std::size_t>(end - digits));
+    const std::size_t sign = all.front() == '-' ? 1 : 0;
+    std::string text(all.substr(0, sign));
+    for (std::size_t at = sign; at < all.size(); ++at) {
+      if (at > sign && (all.size() - at) % 3 == 0) text += ',';
+      text += all[at];
+    }
+    return say(text);
+  }
   Line& reason(int error) {
     if (error == 0) return *this;
     return say(kCause).say(error_text(error));
@@ -425,6 +445,23 @@ int report_lost_output(int status) noexcept {
 
 void Diagnostics::record_file_incomplete(std::string_view name, int error) {
   Line(*this).file(Role::records, name).say(kCannotWrite).reason(error);
+}
+
+void Diagnostics::interrupted(std::optional<std::string_view> name, std::int32_t sections, double station) {
+  Line line(*this);
+  line.say(kStopSignal);
+  if (!name) {
+    line.say(kRunStopped);
+    return;
+  }
+  line.file(Role::records, *name);
+  if (sections == 0) {
+    line.say(kNoSectionWritten);
+    return;
+  }
+  std::string text;
+  records::append_decimal(text, station, 0, 3);
+  line.say(kObject).say(kSection).grouped(sections).say(kStationOpen).say(text).say(")").say(kWrittenUpTo);
 }
 
 void Diagnostics::section_count_not_integer(std::string_view found) {

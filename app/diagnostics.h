@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -131,6 +132,10 @@ class Diagnostics {
   void record_file_is_device(std::string_view name);
   void stopped_by_failure(std::exception_ptr failure);
   void record_file_incomplete(std::string_view name, int error);
+  // A stop signal ended the run: the record file `name` holds the header
+  // records and `sections` whole cross-sections, the last at `station`;
+  // without a name, no record file was being written.
+  void interrupted(std::optional<std::string_view> name, std::int32_t sections, double station);
   void section_count_not_integer(std::string_view found);
   void section_count_missing();
   // `station` is the one written for that cross-section.

@@ -38,7 +38,11 @@ void LineRing::put_line(std::string_view line) {
   put(static_cast<std::uint32_t>(line.size()), line);
 }
 
-void LineRing::put_mark(std::uint16_t mark) { put(kMarkBit | mark, {}); }
+void LineRing::put_mark(std::uint16_t mark, double value) {
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  put(kMarkBit | mark, {bytes, sizeof bytes});
+}
 
 void LineRing::put(std::uint32_t header, std::string_view bytes) {
   const std::uint64_t size = kHeader + padded(bytes.size());
@@ -71,6 +75,7 @@ void LineRing::wait_for_room(std::uint64_t bytes) {
   std::unique_lock lock(mutex_);
   released_seen_ = released_;
   if (fits()) return;
+  published_may_stop_ = false;  // a line may be cut off here
   published_ = published_seen_ = put_;  // the taker must not wait for what is made while this waits
   if (taker_waits_) changed_.notify_all();
   // Once woken, the maker makes half a ring before it waits again: every
@@ -91,10 +96,12 @@ void LineRing::release(std::uint64_t up_to) {
   if (maker_waits_ && released_ >= wake_maker_at_) changed_.notify_all();
 }
 
-void LineRing::publish() {
+void LineRing::publish(bool may_stop_here) {
   {
     const std::lock_guard lock(mutex_);
     if (left_) throw Abandoned{};
+    // Nothing new put: where the last batch ended still holds.
+    published_may_stop_ = may_stop_here || (put_ == published_ && published_may_stop_);
     published_ = published_seen_ = put_;
     if (taker_waits_) changed_.notify_all();
   }
@@ -105,6 +112,7 @@ void LineRing::finish(std::exception_ptr error) {
   {
     const std::lock_guard lock(mutex_);
     published_ = published_seen_ = put_;
+    published_may_stop_ = true;
     finished_ = true;
     error_ = std::move(error);
     changed_.notify_all();
@@ -128,8 +136,9 @@ bool LineRing::take(Entry& entry) {
       continue;
     }
     if ((header & kMarkBit) != 0) {
-      entry = {{}, static_cast<std::uint16_t>(header & 0xFFFF)};
-      taken_ += kHeader;
+      entry = {{}, static_cast<std::uint16_t>(header & 0xFFFF), 0.0};
+      std::memcpy(&entry.value, ring_.data() + offset + kHeader, sizeof entry.value);
+      taken_ += kHeader + sizeof entry.value;
       return true;
     }
     entry = {{ring_.data() + offset + kHeader, header}, 0};
@@ -144,8 +153,22 @@ bool LineRing::refill_taken() {
   release(taken_);
   if (!drain_) {
     taker_waits_ = true;
-    changed_.wait(lock, [&] { return published_ != taken_ || finished_ || left_; });
+    const auto ready = [&] { return published_ != taken_ || finished_ || left_; };
+    if (stop_ == nullptr) {
+      changed_.wait(lock, ready);
+    } else {
+      // Nothing a signal handler may call can end this wait: the flag is
+      // looked at now and then instead.
+      while (!ready()) {
+        if (stop_->load(std::memory_order_relaxed) != 0 && published_may_stop_) {
+          stopped_ = true;
+          break;
+        }
+        changed_.wait_for(lock, kStopPoll);
+      }
+    }
     taker_waits_ = false;
+    if (stopped_) return false;
   }
   if (left_) return false;
   available_ = published_;

@@ -1,7 +1,8 @@
 // Finished record lines passed from the thread that makes them to the thread
 // that hands them to the file, in order, through a bounded ring. Marks (small
-// numbers) travel between the lines, so that what belongs to a line (a
-// cross-section's start, a data stop) reaches the taker exactly there.
+// numbers, each with a value) travel between the lines, so that what belongs
+// to a line (a cross-section's start and its station, a data stop) reaches
+// the taker exactly there.
 //
 // The maker puts lines and marks and publishes them in batches: when a batch
 // is full, before its input may make it wait (publish()), when the ring is
@@ -9,8 +10,14 @@
 // releases the room as it goes. One mutex and one condition variable guard
 // the two positions; each side waits only for the other's batch, and a maker
 // that found the ring full waits until half of it is free.
+//
+// A taker that watches a stop flag looks at it while it waits: once it is
+// set, and everything published has been taken up to a point where the maker
+// said the taker may stop, take() gives false and stopped() says why.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +33,8 @@ class LineRing {
  public:
   static constexpr std::size_t kCapacity = 512 * 1024;  // bytes of lines and marks
   static constexpr std::size_t kBatch = 16 * 1024;      // bytes published at once, at least, while both run
+  // How often a taker waiting for the maker looks at the stop flag it watches.
+  static constexpr std::chrono::milliseconds kStopPoll{50};
 
   // Thrown to the maker waiting for room when the taker has left.
   struct Abandoned {};
@@ -39,8 +48,11 @@ class LineRing {
 
   // The maker's side. A line is at most a quarter of the capacity.
   void put_line(std::string_view line);
-  void put_mark(std::uint16_t mark);
-  void publish();
+  void put_mark(std::uint16_t mark, double value = 0.0);
+  // With `may_stop_here`, what was put so far ends where the taker may stop
+  // taking (a cross-section's last line): a taker told to stop while it
+  // waits stops only at such a point.
+  void publish(bool may_stop_here = false);
   // Nothing more will be put; the taker gets `error` after the last entry.
   void finish(std::exception_ptr error = nullptr);
 
@@ -50,8 +62,16 @@ class LineRing {
   struct Entry {
     std::string_view line;  // empty for a mark
     std::uint16_t mark = 0;
+    double value = 0.0;     // the mark's
   };
   bool take(Entry& entry);
+  // Before the taking starts: while the taker waits for the maker's next
+  // batch, it looks at `stop` every kStopPoll; once `stop` is not 0 it stops
+  // waiting at the next point the maker published as one to stop at. Not in
+  // step, where the taker never waits.
+  void watch(const std::atomic<int>* stop) { stop_ = stop; }
+  // Whether take() gave false because of the stop flag.
+  bool stopped() const { return stopped_; }
   // Nothing more will be taken: a maker waiting for room gets Abandoned, and
   // a taker waiting on another thread gets false.
   void leave();
@@ -85,11 +105,14 @@ class LineRing {
   alignas(64) std::uint64_t taken_ = 0;  // the taker's: next entry is read here
   std::uint64_t available_ = 0;          // the taker's copy of published_
   std::uint64_t release_at_ = 0;         // the taker's: release the room read up to here
+  const std::atomic<int>* stop_ = nullptr;  // the taker's: the flag it watches while it waits
+  bool stopped_ = false;                    // the taker's: it stopped for that flag
 
   alignas(64) std::mutex mutex_;  // guards what follows
   std::condition_variable changed_;
   std::uint64_t published_ = 0;
   std::uint64_t released_ = 0;
+  bool published_may_stop_ = true;  // what is published ends where the taker may stop
   std::uint64_t wake_maker_at_ = 0;  // a waiting maker is woken once released_ reaches this
   bool maker_waits_ = false;
   bool taker_waits_ = false;

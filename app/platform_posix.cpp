@@ -24,10 +24,14 @@
 #include "app/files.h"
 #include "app/platform_posix.h"
 #include "app/record_file_check.h"
+#include "app/stop_signals.h"
 #include "app/system_errors.h"
 #include "records/line_ends.h"
 
 namespace kirvel::app {
+
+std::atomic<int> stop_requested{0};
+
 namespace {
 
 // write(2) without glibc's wrapper: once a process has started a thread,
@@ -68,7 +72,10 @@ class FdStream final : public input::ByteStream {
     for (;;) {
       const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
       if (n >= 0) return {static_cast<std::size_t>(n), 0};
-      if (errno != EINTR) return {0, errno};
+      const int error = errno;
+      // A read waiting for a pipe or a terminal is cut short by a stop
+      // signal: it reads no further, so that the run can come to its stop.
+      if (error != EINTR || stop_requested.load(std::memory_order_relaxed) != 0) return {0, error};
     }
   }
 
@@ -177,7 +184,43 @@ void append_text_mode(std::string& to, std::string_view bytes) { records::append
 // The first write to standard output that failed; set from any thread.
 std::atomic<int> output_error{0};
 
+// Only a lock-free atomic is touched. The first request is the one kept.
+void on_stop_signal(int signal) {
+  int none = 0;
+  stop_requested.compare_exchange_strong(none, 128 + signal, std::memory_order_relaxed);
+}
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+
 }  // namespace
+
+void catch_stop_signals() {
+  for (const int signal : kStopSignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read that waits for a pipe or a terminal returns, so
+    // that nothing waits for input that may never come. A second signal
+    // finds the system's own action again.
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    ::sigaction(signal, &action, nullptr);
+  }
+  struct sigaction hangup {};
+  if (::sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler == SIG_DFL) std::signal(SIGHUP, SIG_IGN);
+}
+
+void release_stop_signals() {
+  for (const int signal : kStopSignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler != on_stop_signal) continue;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
 
 FileIdentity identity_of(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};

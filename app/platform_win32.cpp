@@ -22,9 +22,13 @@
 #include "records/line_ends.h"
 
 #include "app/record_file_check.h"
+#include "app/stop_signals.h"
 #include "app/system_errors.h"
 
 namespace kirvel::app {
+
+std::atomic<int> stop_requested{0};
+
 namespace {
 
 constexpr UINT kProgramCodePage = 949;
@@ -192,7 +196,35 @@ void append_text_mode(std::string& to, std::string_view bytes) { records::append
 // The first write to standard output that failed; set from any thread.
 std::atomic<int> output_error{0};
 
+// Called by the system on a thread of its own. Ctrl-C and Ctrl-Break ask
+// for a stop, as SIGINT does; the console closing, a logoff and a shutdown
+// for the end, as SIGTERM does. Only a lock-free atomic is touched.
+BOOL WINAPI on_console_event(DWORD event) {
+  int status = 0;
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT: status = kInterruptStatus; break;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: status = kTerminateStatus; break;
+    default: return FALSE;
+  }
+  int none = 0;
+  const bool first = stop_requested.compare_exchange_strong(none, status, std::memory_order_relaxed);
+  // A second Ctrl-C finds the system's own action, as on POSIX systems.
+  if (!first && status == kInterruptStatus) return FALSE;
+  // Once this returns on a console that closes, the system ends the
+  // program: the run is given the time the system allows to stop between
+  // two cross-sections and say so, and ends the program itself.
+  if (status == kTerminateStatus) Sleep(INFINITE);
+  return TRUE;
+}
+
 }  // namespace
+
+void catch_stop_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+
+void release_stop_signals() { SetConsoleCtrlHandler(on_console_event, FALSE); }
 
 int last_error() { return error_code(GetLastError()); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/diagnostics.h"
 #include "app/files.h"
 #include "app/progress.h"
+#include "app/stop_signals.h"
 #include "app/survey_check.h"
 #include "app/texts.h"
 #include "input/sections.h"
@@ -169,6 +171,31 @@ struct Console {
   ConsoleStream& err;
 };
 
+bool stop_was_requested() { return stop_requested.load(std::memory_order_relaxed) != 0; }
+
+// The end of a run that a stop signal stopped: the progress line goes, the
+// diagnostic says how far the record file was written, and the program ends
+// with the status the signal asks for. The thread that reads the inputs is
+// not waited for, as it may be waiting for input that never comes (a pipe
+// kept open, a terminal) and cannot be woken from that: nothing is lost by
+// ending without it, as every record line went to the file with a write of
+// its own and the console streams are flushed here.
+[[noreturn]] void end_stopped(Diagnostics& diagnostics, Console console, ProgressLine* progress,
+                              const std::optional<std::string>& name, const records::RecordWriter& writer,
+                              bool writing, std::int32_t sections, double station) {
+  if (progress != nullptr) progress->clear();
+  // A record file that failed before has its own diagnostic; what is said
+  // then is only that the run stopped.
+  if (writing && writer.error() != 0) diagnostics.record_file_incomplete(*name, writer.error());
+  const bool cut_short = writing && writer.error() == 0;
+  diagnostics.interrupted(cut_short ? std::optional<std::string_view>(*name) : std::nullopt, sections, station);
+  console.out.flush();
+  console.err.flush();
+  const int status = stop_requested.load(std::memory_order_relaxed);
+  if (status == kInterruptStatus) hold_window();  // a window of its own shows the diagnostic until a key is pressed
+  std::_Exit(status);
+}
+
 // Opens the three files in order, converts, closes them in order.
 RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const SectionCount& section_count) {
   RunSummary summary;
@@ -192,8 +219,12 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   std::unique_ptr<records::ByteSink> sink = open_records(names.records, names.too_long.records, diagnostics, std::move(identities), summary);
   const bool writing = sink != nullptr;
   records::RecordWriter writer(std::move(sink));
+  // From here on the record file may exist, emptied: a stop signal, at the
+  // question of N too, ends the run with a word on what the file holds.
+  catch_stop_signals();
 
   const Count count = section_count(coordinates, true);
+  if (stop_was_requested()) end_stopped(diagnostics, console, nullptr, names.records, writer, writing, 0, 0.0);
   const std::int32_t sections = count.sections;
   summary.sections = std::max(sections, std::int32_t{0});
   SurveyCheck check(sections, false);
@@ -201,6 +232,10 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
 
   ProgressLine progress(console.out, console.err, sections, is_terminal(StandardStream::error));
   ConversionEvents events;
+  events.stop = &stop_requested;
+  events.interrupted = [&](std::int32_t written, double station) {
+    end_stopped(diagnostics, console, &progress, names.records, writer, writing, written, station);
+  };
   events.making_starts = read_with_own_descriptors;
   events.stopped = [&](DataSource source, const DataStop& stop) {
     progress.clear();
@@ -209,6 +244,9 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
   events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
+  // The conversion is over, the record file whole: what is left takes no
+  // time worth stopping, and a signal ends it as the system does.
+  release_stop_signals();
   progress.clear();
   // N not given has been said already; nothing more to warn of then.
   if (count.given) {
@@ -265,6 +303,7 @@ std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, b
   input::CrossSection section;
   std::int32_t counted = 0;
   for (; counted < std::numeric_limits<std::int32_t>::max(); ++counted) {
+    if (stop_was_requested()) return counted;  // the run ends without a conversion
     const std::optional<input::Expected> stop = input::read_cross_section(source, section);
     if (stop && stop->value == input::Expected::Value::station) break;
     if (stop) return counted + 1;  // cut short: the conversion says where
@@ -302,7 +341,8 @@ int run_dialogue() {
     Count count;
     input::TextSource& console = dialogue.console();
     count.given = console.read_integer(count.sections);
-    if (!count.given) {
+    // A stop signal cut the reading short: the run ends here.
+    if (!count.given && !stop_was_requested()) {
       const input::Stop& stop = console.stop();
       if (stop.end_of_data) diagnostics.section_count_missing();
       else diagnostics.section_count_not_integer(stop.found);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -432,6 +433,56 @@ TEST(Guarded, AnythingThrownIsSaidAndExitsWithOne) {
     }
   }
   set_running(Running::other);
+}
+
+// A run stopped by a signal: the cross-section's number with a comma between
+// thousands, its station to the metre; none written yet; no record file.
+TEST(Interrupted, SaysHowFarTheRecordFileWasWritten) {
+  struct Case {
+    std::optional<std::string_view> name;
+    std::int32_t sections;
+    double station;
+    std::string said;  // after "kirvel: 중단 신호를 받아 "
+  };
+  const std::string file = "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF 'out.txt'";  // 출력화일 'out.txt'
+  const std::string object = "\xC0\xBB(\xB8\xA6) \xB4\xDC\xB8\xE9 ";      // 을(를) 단면
+  const std::string up_to =
+      "\xB1\xEE\xC1\xF6\xB8\xB8 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC"
+      "\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 까지만 썼습니다. 화일이 불완전하니 다시 변환하십시오
+  const std::string station = " (\xC3\xF8\xC1\xA1 ";  //  (측점
+  const std::vector<Case> cases = {
+      {"out.txt", 1, 3.2, file + object + "1" + station + "3.200)" + up_to},
+      {"out.txt", 999, 0.0005, file + object + "999" + station + "0.001)" + up_to},
+      {"out.txt", 1000, -1.25, file + object + "1,000" + station + "-1.250)" + up_to},
+      {"out.txt", 1234567, 12345.678, file + object + "1,234,567" + station + "12345.678)" + up_to},
+      {"out.txt", 2147483647, 1.0, file + object + "2,147,483,647" + station + "1.000)" + up_to},
+      {"out.txt", 0, 0.0,
+       file + "\xBF\xA1 \xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. " +
+           "\xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0"},  // 에 단면을 하나도 쓰지 못했습니다. …
+      {std::nullopt, 12, 1.0,
+       "\xBA\xAF\xC8\xAF\xC0\xBB \xB8\xB6\xC4\xA1\xC1\xF6 \xB8\xF8\xC7\xCF\xB0\xED \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9"},  // 변환을 마치지 못하고 멈췄습니다
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sections);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    const int saved = dup(STDERR_FILENO);
+    ASSERT_GE(dup2(fileno(captured), STDERR_FILENO), 0);
+    {
+      ConsoleStream out(StandardStream::output);
+      ConsoleStream err(StandardStream::error);
+      Diagnostics diagnostics(out, err);
+      diagnostics.interrupted(c.name, c.sections, c.station);
+      EXPECT_TRUE(diagnostics.any());
+    }
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string err;
+    std::rewind(captured);
+    for (int ch; (ch = std::fgetc(captured)) != EOF;) err.push_back(static_cast<char>(ch));
+    std::fclose(captured);
+    EXPECT_EQ(err, "kirvel: \xC1\xDF\xB4\xDC \xBD\xC5\xC8\xA3\xB8\xA6 \xB9\xDE\xBE\xC6 " + c.said + "\r\n");
+  }
 }
 
 // An exception that leaves a thread cannot be caught: the terminate handler

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -408,6 +412,203 @@ TEST(ConversionThroughTheRing, ExceptionOnEitherSideEndsIt) {
           << way.name << ", callback " << on;
     }
   }
+}
+
+
+// A run asked to stop ends through `interrupted`; here it throws this.
+struct Interrupted {
+  std::int32_t sections;
+  double station;
+};
+
+// Cross-section k (from 1) at station k + 0.25 with 7 points: an X1 record
+// and two GR records each.
+std::string seven_point_sections(int count) {
+  std::string text;
+  for (int k = 1; k <= count; ++k) {
+    text.append(std::to_string(k)).append(".25 7");
+    for (int p = 0; p < 7; ++p) text.append(" ").append(std::to_string(p)).append(" 1.").append(std::to_string(p));
+    text.append("\n");
+  }
+  return text;
+}
+
+// The first `lines` lines (CR LF each) of `records`.
+std::string first_lines(const std::string& records, std::size_t lines) {
+  std::size_t at = 0;
+  for (std::size_t line = 0; line < lines; ++line) {
+    at = records.find("\r\n", at);
+    if (at == std::string::npos) return records;
+    at += 2;
+  }
+  return records.substr(0, at);
+}
+
+// Asked to stop as cross-section 1500 is read, the writing stops before the
+// lines of a later cross-section, wherever it then is: the file holds the
+// header records and the lines of whole cross-sections, exactly as the full
+// run wrote them, and `interrupted` tells how many and the last one's station.
+TEST(ConversionThroughTheRing, StopAskedForEndsTheWritingBetweenTwoCrossSections) {
+  constexpr int kSections = 3000;
+  const std::string text = seven_point_sections(kSections);
+  const std::string full =
+      testing::convert_in_memory(text, "0 1 0 2", kSections, input::kWhole, testing::reference_convert).records;
+  for (const Way& way : kWays) {
+    std::atomic<int> stop{0};
+    ConversionEvents events;
+    events.stop = &stop;
+    events.seen = [&](const SectionSeen& seen) {
+      if (seen.number == 1500) stop.store(130, std::memory_order_relaxed);
+    };
+    events.interrupted = [](std::int32_t sections, double station) { throw Interrupted{sections, station}; };
+    input::TextSource coordinates(std::make_unique<input::MemoryStream>(text, 4096));
+    input::TextSource normal_positions(std::make_unique<input::MemoryStream>("0 1 0 2", input::kWhole));
+    std::string records;
+    records::RecordWriter writer(std::make_unique<testing::StringSink>(records));
+    try {
+      way.convert(coordinates, normal_positions, kSections, writer, events);
+      ADD_FAILURE() << way.name << ": not stopped";
+    } catch (const Interrupted& at) {
+      EXPECT_GE(at.sections, 0) << way.name;
+      EXPECT_LT(at.sections, 1500) << way.name;
+      if (at.sections > 0) {
+        EXPECT_EQ(at.station, at.sections + 0.25) << way.name;
+      }
+      EXPECT_EQ(records, first_lines(full, 6 + 3 * static_cast<std::size_t>(at.sections))) << way.name;
+    }
+  }
+}
+
+// Coordinate data that stops coming after `given` bytes until opened, then
+// ends.
+class GateStream final : public input::ByteStream {
+ public:
+  explicit GateStream(std::string given) : given_(std::move(given)) {}
+  Chunk read(std::span<char> buffer) override {
+    if (at_ < given_.size()) {
+      const std::size_t size = std::min(buffer.size(), given_.size() - at_);
+      std::memcpy(buffer.data(), given_.data() + at_, size);
+      at_ += size;
+      return {size, 0};
+    }
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [&] { return open_; });
+    return {0, 0};
+  }
+  void open() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+ private:
+  std::string given_;
+  std::size_t at_ = 0;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+// Keeps the record bytes and lets another thread wait until so many lines
+// have come.
+class WatchedSink final : public records::ByteSink {
+ public:
+  int write(std::string_view bytes) override {
+    const std::lock_guard lock(mutex_);
+    bytes_.append(bytes);
+    ++lines_;
+    changed_.notify_all();
+    return 0;
+  }
+  int close() override { return 0; }
+  void wait_for(std::size_t lines) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return lines_ >= lines; });
+  }
+  std::string bytes() {
+    const std::lock_guard lock(mutex_);
+    return bytes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string bytes_;
+  std::size_t lines_ = 0;
+};
+
+// Asked to stop while the writing waits for coordinate data that does not
+// come, the writing stops there, after the last cross-section read whole.
+TEST(ConversionThroughTheRing, StopAskedForWhileInputDoesNotComeEndsTheWaiting) {
+  constexpr int kGiven = 40;
+  const std::string text = seven_point_sections(kGiven);
+  const std::string full =
+      testing::convert_in_memory(text, "0 1 0 2", 100, input::kWhole, testing::reference_convert).records;
+  auto gate = std::make_unique<GateStream>(text);
+  GateStream& opens = *gate;
+  input::TextSource coordinates(std::move(gate));
+  input::TextSource normal_positions(std::make_unique<input::MemoryStream>("0 1 0 2", input::kWhole));
+  auto sink = std::make_unique<WatchedSink>();
+  WatchedSink& written = *sink;
+  records::RecordWriter writer(std::move(sink));
+  std::atomic<int> stop{0};
+  ConversionEvents events;
+  events.stop = &stop;
+  events.interrupted = [&](std::int32_t sections, double station) {
+    opens.open();  // the making thread is waited for as the conversion ends
+    throw Interrupted{sections, station};
+  };
+  // Once every line of the data given is written, the writing can only wait.
+  std::thread asks([&] {
+    written.wait_for(6 + 3 * kGiven);
+    stop.store(143, std::memory_order_relaxed);
+  });
+  try {
+    convert(coordinates, normal_positions, 100, writer, events);
+    ADD_FAILURE() << "not stopped";
+  } catch (const Interrupted& at) {
+    EXPECT_EQ(at.sections, kGiven);
+    EXPECT_EQ(at.station, kGiven + 0.25);
+  }
+  asks.join();
+  EXPECT_EQ(written.bytes(), first_lines(full, 6 + 3 * kGiven));
+}
+
+// A taker told to stop while it waits stops only where the maker said it
+// may: a batch published in the middle of a cross-section's lines is
+// followed by the rest of them (here after more than one look at the flag)
+// before the taker stops.
+TEST(LineRing, TakerStopsWaitingOnlyWhereTheMakerMayStop) {
+  LineRing ring(4096);
+  std::atomic<int> stop{0};
+  ring.watch(&stop);
+  std::thread maker([&] {
+    try {
+      ring.put_mark(1, 2.5);
+      ring.put_line("first half\r\n");
+      ring.publish(false);
+      stop.store(130, std::memory_order_relaxed);
+      std::this_thread::sleep_for(3 * LineRing::kStopPoll);
+      ring.put_line("second half\r\n");
+      ring.publish(true);
+    } catch (const LineRing::Abandoned&) {  // the taker stopped too soon and left
+    }
+  });
+  std::vector<std::string> taken;
+  LineRing::Entry entry;
+  while (ring.take(entry)) {
+    if (!entry.line.empty()) {
+      taken.emplace_back(entry.line);
+      continue;
+    }
+    std::string mark = "mark ";
+    mark.append(std::to_string(entry.mark)).append(" ").append(std::to_string(entry.value));
+    taken.push_back(mark);
+  }
+  EXPECT_TRUE(ring.stopped());
+  EXPECT_EQ(taken, (std::vector<std::string>{"mark 1 2.500000", "first half\r\n", "second half\r\n"}));
+  ring.leave();
+  maker.join();
 }
 
 }  // namespace

@@ -13,10 +13,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -314,6 +318,295 @@ TEST_F(Progress, DataStopIsSaidWhileTheRunGoesOn) {
   for (std::size_t line = after; line < said.size(); line = said.find("\r\n", line) + 2) {
     EXPECT_EQ(said.compare(line, 14, cp949("kirvel: 경고: ")), 0) << "said once: " << said;
   }
+}
+
+
+// A stop signal: the data comes as in run_slowly, but after 10000
+// cross-sections it stops coming, the pipe held open, so that the run waits
+// for more, with its progress line on the screen. Once that line shows, the
+// program gets `signal`; with `hang_up`, the terminal is then closed too, and
+// the rest of the data comes.
+class Stop : public Progress {
+ protected:
+  static constexpr int kGiven = 10'000;
+
+  void SetUp() override {
+    Progress::SetUp();
+    // A program that ended early leaves the pipe without a reader: the data
+    // written then fails, and must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+
+  std::string run_and_signal(int signal, bool hang_up, const std::string& records = "out.txt") {
+    struct termios raw {};
+    cfmakeraw(&raw);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+    if (child == 0) {
+      if (chdir(path("").c_str()) != 0) _exit(126);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      exec_program();
+    }
+    EXPECT_GT(child, 0);
+    if (child <= 0) return {};
+    std::string typed = "c.txt n.txt ";
+    typed.append(records).append(" ").append(std::to_string(kSections)).append("\n");
+    EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool go_on = false;
+    std::thread data([&] {
+      const int fifo = open(path("c.txt").c_str(), O_WRONLY);  // waits for the program to open it
+      if (fifo < 0) return;
+      const auto put = [fifo](const std::string& text) {
+        for (std::size_t at = 0; at < text.size();) {
+          const ssize_t n = ::write(fifo, text.data() + at, text.size() - at);
+          if (n <= 0) return;
+          at += static_cast<std::size_t>(n);
+        }
+      };
+      put(coordinates(0, kAtOnce));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      put(coordinates(kAtOnce, kGiven));
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return go_on; });
+      if (hang_up) put(coordinates(kGiven, kSections));  // no one reads the rest of a stopped run
+      close(fifo);
+    });
+    std::string shown;
+    char buffer[4096];
+    bool signalled = false;
+    for (;;) {
+      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+      if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+      else if (n < 0 && errno == EINTR) continue;
+      else break;  // EIO: the program has ended and closed the terminal
+      if (!signalled && shown.find("출력화일 쓰는 중: 단면 ") != std::string::npos) {
+        signalled = kill(child, signal) == 0;
+        EXPECT_TRUE(signalled);
+        if (hang_up) break;
+      }
+    }
+    EXPECT_TRUE(signalled) << shown;
+    close(terminal);  // with `hang_up`, while the program runs: the terminal goes away
+    {
+      const std::lock_guard lock(mutex);
+      go_on = true;
+      changed.notify_all();
+    }
+    data.join();
+    int status = 0;
+    waitpid(child, &status, 0);
+    exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shown;
+  }
+
+  // The screen after a stop: each showing of the progress line, then the
+  // line cleared, then the diagnostic alone, which names the record file and
+  // the last cross-section written; the record file holds the header
+  // records and the lines of exactly those cross-sections.
+  void expect_stopped(const std::string& shown) {
+    const std::string label = std::string("\r") + "출력화일 쓰는 중: 단면 ";
+    const std::size_t first = shown.find(label);
+    ASSERT_NE(first, std::string::npos) << shown;
+    std::size_t at = first;
+    std::size_t widest = 0;
+    int last_shown = 0;
+    while (shown.compare(at, label.size(), label) == 0) {
+      const std::size_t end = shown.find_first_of('\r', at + 1);
+      ASSERT_NE(end, std::string::npos) << shown;
+      const std::string line = shown.substr(at + 1, end - at - 1);
+      ASSERT_EQ(std::sscanf(line.c_str() + label.size() - 1, "%d/", &last_shown), 1) << line;
+      widest = std::max(widest, line.size() - 9 * 3 + 9 * 2);
+      at = end;
+    }
+    std::string clearing(widest + 2, ' ');
+    clearing.front() = '\r';
+    clearing.back() = '\r';
+    ASSERT_EQ(shown.substr(at, clearing.size()), clearing) << "the line is cleared first";
+    const std::string said = shown.substr(at + clearing.size());
+    const std::string before = "kirvel: 중단 신호를 받아 출력화일 'out.txt'을(를) 단면 ";
+    ASSERT_EQ(said.compare(0, before.size(), before), 0) << said;
+    // The number with a comma between thousands: 4,096 to 10,000.
+    std::string digits;
+    std::size_t end = before.size();
+    for (; end < said.size() && (std::isdigit(static_cast<unsigned char>(said[end])) || said[end] == ','); ++end) {
+      if (said[end] != ',') digits += said[end];
+    }
+    ASSERT_FALSE(digits.empty()) << said;
+    const int written = std::stoi(digits);
+    EXPECT_GE(written, last_shown);
+    EXPECT_LE(written, kGiven);
+    std::string grouped;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+      if (k > 0 && (digits.size() - k) % 3 == 0) grouped.push_back(',');
+      grouped.push_back(digits[k]);
+    }
+    std::string whole = before;
+    whole.append(grouped).append(" (측점 ").append(std::to_string(written - 1));
+    whole.append(".500)까지만 썼습니다. 화일이 불완전하니 다시 변환하십시오\r\n");
+    EXPECT_EQ(said, whole);
+    std::string expected = headers("6667");
+    char record[64];
+    for (int k = 0; k < written; ++k) {
+      std::snprintf(record, sizeof record, "X1%6d     500    1.00    2.00       0       0\r\n", k);
+      expected += record;
+    }
+    EXPECT_EQ(read("out.txt"), expected) << "whole lines, up to the last cross-section said";
+  }
+};
+
+TEST_F(Stop, InterruptEndsTheRunBetweenTwoCrossSectionsAndSaysWhere) {
+  if (windows_build()) GTEST_SKIP() << "named pipes and signals are a Linux build's";
+  const std::string shown = run_and_signal(SIGINT, false);
+  EXPECT_EQ(exit_status_, 130);
+  expect_stopped(shown);
+}
+
+TEST_F(Stop, TerminationRequestEndsTheRunBetweenTwoCrossSectionsAndSaysWhere) {
+  if (windows_build()) GTEST_SKIP() << "named pipes and signals are a Linux build's";
+  const std::string shown = run_and_signal(SIGTERM, false);
+  EXPECT_EQ(exit_status_, 143);
+  expect_stopped(shown);
+}
+
+// The terminal that goes away takes the screen with it, not the conversion.
+TEST_F(Stop, HangUpDoesNotStopTheConversion) {
+  if (windows_build()) GTEST_SKIP() << "named pipes and signals are a Linux build's";
+  run_and_signal(SIGHUP, true);
+  EXPECT_EQ(exit_status_, 0);
+  expect_records();
+}
+
+// With no record file being written (here it would be an input), the run
+// still reads the inputs to the end; stopped, it says only that.
+TEST_F(Stop, InterruptWithoutARecordFileSaysTheRunStopped) {
+  if (windows_build()) GTEST_SKIP() << "named pipes and signals are a Linux build's";
+  const std::string normals = read("n.txt");
+  const std::string shown = run_and_signal(SIGINT, false, "n.txt");
+  EXPECT_EQ(exit_status_, 130);
+  EXPECT_NE(shown.find("kirvel: 출력화일 'n.txt'이(가) 입력화일과 같은 화일이므로"), std::string::npos) << shown;
+  const std::string last = "  \rkirvel: 중단 신호를 받아 변환을 마치지 못하고 멈췄습니다\r\n";
+  ASSERT_GE(shown.size(), last.size());
+  EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << "the progress line cleared, then the diagnostic alone";
+  EXPECT_EQ(read("n.txt"), normals);
+}
+
+// At the question of N the record file is open already, and emptied.
+TEST_F(Stop, InterruptAtTheQuestionOfNSaysTheRecordFileHoldsNothing) {
+  if (windows_build()) GTEST_SKIP() << "signals are a Linux build's";
+  write("d.txt", coordinates(0, 10));
+  write("out.txt", headers("1") + "ED");  // an earlier run's
+  struct termios raw {};
+  cfmakeraw(&raw);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+  if (child == 0) {
+    if (chdir(path("").c_str()) != 0) _exit(126);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    exec_program();
+  }
+  ASSERT_GT(child, 0);
+  const std::string typed = "d.txt n.txt out.txt\n";
+  EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  const std::string question = "총 단면의 갯수를 입력하시오. : ";
+  std::string shown;
+  char buffer[4096];
+  bool signalled = false;
+  for (;;) {
+    const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+    if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+    else if (n < 0 && errno == EINTR) continue;
+    else break;
+    if (!signalled && shown.find(question) != std::string::npos) signalled = kill(child, SIGINT) == 0;
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(signalled) << shown;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  const std::size_t asked = shown.find(question);
+  ASSERT_NE(asked, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(asked + question.size()),
+            "\r\nkirvel: 중단 신호를 받아 출력화일 'out.txt'에 단면을 하나도 쓰지 못했습니다. 화일이 불완전하니 다시 "
+            "변환하십시오\r\n");
+  EXPECT_EQ(read("out.txt"), "");
+}
+
+
+// kirvel.exe on a console of its own (Wine's, drawn on the pseudo-terminal):
+// Wine turns SIGINT into the console's Ctrl-C, which ends the run as on
+// Linux. Kept busy here by a long survey in plain files, as Wine reads a
+// named pipe that stays empty for long as one that has ended.
+TEST_F(Stop, WindowsConsoleCtrlCEndsTheRunBetweenTwoCrossSectionsAndSaysWhere) {
+  if (!windows_build()) GTEST_SKIP() << "only the Windows build has a console's Ctrl-C";
+  constexpr int kLong = 1'500'000;
+  write("long.txt", coordinates(0, kLong));
+  std::string normals;
+  for (int k = 0; k < kLong; ++k) normals += "0 1 0 2\n";
+  write("m.txt", normals);
+  struct termios raw {};
+  cfmakeraw(&raw);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+  if (child == 0) {
+    if (chdir(path("").c_str()) != 0) _exit(126);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    exec_program();
+  }
+  ASSERT_GT(child, 0);
+  const std::string typed = "long.txt m.txt out.txt " + std::to_string(kLong) + "\r";
+  EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  std::string shown;
+  char buffer[4096];
+  bool signalled = false;
+  bool pressed = false;
+  for (;;) {
+    const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+    if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+    else if (n < 0 && errno == EINTR) continue;
+    else break;
+    const std::string text = without_control_sequences(shown);
+    if (!signalled && text.find("출력화일 쓰는 중: 단면 ") != std::string::npos) signalled = kill(child, SIGINT) == 0;
+    // The window of its own waits for a key, so that the diagnostic is read.
+    if (signalled && !pressed && text.find(kPressAnyKey) != std::string::npos) pressed = ::write(terminal, "x", 1) == 1;
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(signalled) << shown;
+  EXPECT_TRUE(pressed) << shown;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  // What the screen holds at the end, rows put together without the blanks
+  // Wine draws as cursor moves and where it wraps a long line.
+  std::string seen;
+  for (const std::string& row : screen(shown)) {
+    EXPECT_EQ(row.find("쓰는 중"), std::string::npos) << "still on the screen: " << row;
+    for (const char c : row) {
+      if (c != ' ') seen += c;
+    }
+  }
+  const std::string before = "kirvel:중단신호를받아출력화일'out.txt'을(를)단면";
+  const std::size_t at = seen.find(before);
+  ASSERT_NE(at, std::string::npos) << seen;
+  std::string digits;
+  std::size_t end = at + before.size();
+  for (; end < seen.size() && (std::isdigit(static_cast<unsigned char>(seen[end])) || seen[end] == ','); ++end) {
+    if (seen[end] != ',') digits += seen[end];
+  }
+  ASSERT_FALSE(digits.empty()) << seen;
+  const int written = std::stoi(digits);
+  EXPECT_LT(written, kLong);
+  std::string rest = "(측점";
+  rest.append(std::to_string(written - 1)).append(".500)까지만썼습니다.화일이불완전하니다시변환하십시오");
+  EXPECT_EQ(seen.compare(end, rest.size(), rest), 0) << seen.substr(at);
+  std::string expected = headers("500000");
+  char record[64];
+  for (int k = 0; k < written; ++k) {
+    std::snprintf(record, sizeof record, "X1%6d     500    1.00    2.00       0       0\r\n", k);
+    expected += record;
+  }
+  EXPECT_TRUE(read("out.txt") == expected) << "whole lines, up to the last cross-section said";
 }
 
 }  // namespace
