@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/console.h"
-#include "app/conversion.h"
-#include "app/files.h"
-#include "app/survey_check.h"
+#include "platform/console.h"
+#include "convert/conversion.h"
+#include "platform/files.h"
+#include "checks/survey_check.h"
 #include "records/record_writer.h"
 
 namespace kirvel::app {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/diagnostics.h"
+#include "messages/diagnostics.h"
 #include "input/source.h"
 
 namespace kirvel::app {

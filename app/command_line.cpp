@@ -5,12 +5,12 @@
 #include <charconv>
 
 #include "app/check_command.h"
-#include "app/console.h"
-#include "app/files.h"
-#include "app/diagnostics.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "messages/diagnostics.h"
 #include "app/preview_command.h"
 #include "app/run.h"
-#include "app/texts.h"
+#include "messages/texts.h"
 
 namespace kirvel::app {
 namespace {

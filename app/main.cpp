@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/console.h"
-#include "app/diagnostics.h"
+#include "platform/console.h"
+#include "messages/diagnostics.h"
 
 int main(int argc, char** argv) {
   namespace app = kirvel::app;

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "app/console.h"
-#include "app/diagnostics.h"
-#include "app/preview_files.h"
+#include "platform/console.h"
+#include "messages/diagnostics.h"
+#include "platform/preview_files.h"
 #include "checks/survey_checks.h"
 #include "records/field.h"
 

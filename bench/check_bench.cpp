@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.h"
-#include "app/survey_check.h"
+#include "convert/conversion.h"
+#include "checks/survey_check.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"

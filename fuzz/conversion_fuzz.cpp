@@ -27,17 +27,17 @@
 #include <string_view>
 #include <vector>
 
-#include "app/conversion.h"
-#include "app/survey_check.h"
-#include "app/survey_warnings.h"
+#include "convert/conversion.h"
+#include "checks/survey_check.h"
+#include "messages/survey_warnings.h"
 #include "checks/survey_checks.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/field.h"
 #include "records/record_writer.h"
-#include "tests/support/conversion_reference.h"
+#include "tests/reference/conversion_reference.h"
 #include "tests/support/memory_stream.h"
-#include "tests/round_trip.h"
+#include "tests/reference/round_trip.h"
 
 namespace {
 
