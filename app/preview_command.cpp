@@ -78,7 +78,7 @@ class Onto final : public Words {
  public:
   explicit Onto(ConsoleStream& stream) : stream_(stream) {}
   void text(std::string_view cp949) override { stream_.text(cp949); }
-  void typed(std::string_view bytes) override { stream_.typed(bytes); }
+  void typed(std::string_view bytes) override { app::typed(stream_, bytes); }
 
  private:
   ConsoleStream& stream_;

@@ -192,7 +192,7 @@ bool stop_was_requested() { return stop_requested.load(std::memory_order_relaxed
   console.out.flush();
   console.err.flush();
   const int status = stop_requested.load(std::memory_order_relaxed);
-  if (status == kInterruptStatus) hold_window();  // a window of its own shows the diagnostic until a key is pressed
+  if (status == kInterruptStatus) hold_window(texts::press_any_key);  // a window of its own shows the diagnostic until a key is pressed
   std::_Exit(status);
 }
 

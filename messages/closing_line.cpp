@@ -36,7 +36,7 @@ void number(ConsoleStream& out, std::uint64_t value) {
 void quoted(ConsoleStream& out, const std::string& name) {
   const Shown shown = shown_in_quotes(name, out.shown_as());
   out.text("'");
-  out.typed(shown.text);
+  out.typed_escaped(shown.text);
   if (shown.cut) out.text("\xA1\xA6");  // …
   out.text("'");
 }

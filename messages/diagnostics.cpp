@@ -64,9 +64,6 @@ constexpr std::string_view kRecordOf = " \xB7\xB9\xC4\xDA\xB5\xE5\xC0\xC7 ";  //
 constexpr std::string_view kFixWidth = "\xC0\xD4\xB4\xCF\xB4\xD9. \xC4\xAD\xC0\xC7 \xC6\xF8\xC0\xBA \xC1\xA4\xC7\xD8\xC1\xAE \xC0\xD6\xC0\xB8\xB9\xC7\xB7\xCE(\xC3\xB9 \xC4\xAD 6\xC0\xDA\xB8\xAE, \xB3\xAA\xB8\xD3\xC1\xF6 \xC4\xAD 8\xC0\xDA\xB8\xAE) \xB0\xAA\xC0\xCC \xC4\xAD\xBF\xA1 \xB5\xE9\xBE\xEE\xB0\xA1\xB5\xB5\xB7\xCF \xC0\xD4\xB7\xC2 \xB5\xA5\xC0\xCC\xC5\xCD\xB8\xA6 \xB0\xED\xC4\xA1\xBD\xCA\xBD\xC3\xBF\xC0";  // 입니다. 칸의 폭은 정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 고치십시오
 constexpr std::string_view kUnknownArgument = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xCE\xC0\xDA ";  // 알 수 없는 인자 
 constexpr std::string_view kSeeHelp = "\xC0\xD4\xB4\xCF\xB4\xD9. \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // 입니다. 도움말: kirvel --help
-constexpr std::string_view kEllipsis = "\xA1\xA6";  // …
-constexpr std::string_view kBytes = "\xB9\xD9\xC0\xCC\xC6\xAE)";  // 바이트)
-constexpr std::string_view kMoreBytes = "\xB9\xD9\xC0\xCC\xC6\xAE \xC3\xCA\xB0\xFA)";  // 바이트 초과)
 constexpr std::string_view kNotOurs = "\xC0\xCC(\xB0\xA1) \xC0\xCC\xB9\xCC \xC0\xD6\xB0\xED KIRVEL\xC0\xCC \xBE\xB4 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xB0\xED \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0 (\xC8\xAD\xC0\xCF\xB8\xED\xBF\xA1 \xBA\xF3\xC4\xAD\xC0\xCC \xC0\xD6\xC0\xB8\xB8\xE9 \xB1\xD7 \xB5\xDA\xB4\xC2 \xB4\xD9\xC0\xBD \xB4\xE4\xC0\xCC \xB5\xCB\xB4\xCF\xB4\xD9)";  // 이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 (화일명에 빈칸이 있으면 그 뒤는 다음 답이 됩니다)
 // The record file is not touched while an input cannot be read as the user meant.
 constexpr std::string_view kUntouchedInputMissing = "\xC0\xBA(\xB4\xC2) \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBE\xF8\xBE\xEE\xBC\xAD \xB8\xB8\xB5\xE9\xC1\xF6\xB5\xB5 \xBA\xF1\xBF\xEC\xC1\xF6\xB5\xB5 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xB0\xED \xB4\xD9\xBD\xC3 \xBD\xC7\xC7\xE0\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오
@@ -110,96 +107,6 @@ constexpr std::string_view kWrittenUpTo = "\xB1\xEE\xC1\xF6\xB8\xB8 \xBD\xE8\xBD
 constexpr std::string_view kNoSectionWritten = "\xBF\xA1 \xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 단면을 하나도 쓰지 못했습니다. 화일이 불완전하니 다시 변환하십시오
 constexpr std::string_view kRunStopped = "\xBA\xAF\xC8\xAF\xC0\xBB \xB8\xB6\xC4\xA1\xC1\xF6 \xB8\xF8\xC7\xCF\xB0\xED \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 변환을 마치지 못하고 멈췄습니다
 
-bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
-// A code page 949 character of two bytes: a lead byte and a trail byte.
-bool is_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-bool is_trail(unsigned char byte) {
-  return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) || (byte >= 0x81 && byte <= 0xFE);
-}
-
-unsigned char byte_at(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]); }
-
-// The length of the well-formed UTF-8 character at `at`, or 0: an overlong
-// form, a surrogate or a sequence cut short is none, as a terminal reads it.
-std::size_t utf8_length(std::string_view text, std::size_t at) {
-  const unsigned char lead = byte_at(text, at);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char next = byte_at(text, at + i);
-    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
-}
-
-// The character or byte at `at`, as the reader takes it: how many bytes,
-// and whether they could act on a terminal and are shown escaped.
-struct Unit {
-  std::size_t bytes;
-  bool escaped;
-  std::size_t columns() const { return escaped ? 4 * bytes : bytes; }
-};
-
-Unit unit_at(std::string_view text, std::size_t at, ShownAs as) {
-  const unsigned char first = byte_at(text, at);
-  if (is_control(first)) return {1, true};
-  if (as == ShownAs::utf8) {
-    const std::size_t length = utf8_length(text, at);
-    if (length == 0) return {1, false};
-    // U+0080 to U+009F: the C1 controls.
-    return {length, length == 2 && first == 0xC2 && byte_at(text, at + 1) <= 0x9F};
-  }
-  const auto is_c1 = [](unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; };
-  if (as == ShownAs::eight_bit && is_c1(first)) return {1, true};
-  if (at + 1 < text.size() && is_lead(first) && is_trail(byte_at(text, at + 1)) &&
-      !(as == ShownAs::eight_bit && is_c1(byte_at(text, at + 1)))) {
-    return {2, false};
-  }
-  return {1, as == ShownAs::cp949 && is_c1(first)};
-}
-
-// How many of the first bytes of `text` show in at most `columns`, not
-// ending inside a character.
-std::size_t cut_point(std::string_view text, std::size_t columns, ShownAs as) {
-  std::size_t at = 0;
-  std::size_t used = 0;
-  while (at < text.size()) {
-    const Unit unit = unit_at(text, at, as);
-    if (used + unit.columns() > columns) break;
-    at += unit.bytes;
-    used += unit.columns();
-  }
-  return at;
-}
-
-void append_escaped(std::string& to, std::string_view text, ShownAs as) {
-  constexpr char kHex[] = "0123456789abcdef";
-  for (std::size_t at = 0; at < text.size();) {
-    const Unit unit = unit_at(text, at, as);
-    for (std::size_t i = at; i < at + unit.bytes; ++i) {
-      const unsigned char byte = byte_at(text, i);
-      if (unit.escaped) to.append({'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]});
-      else to.push_back(static_cast<char>(byte));
-    }
-    at += unit.bytes;
-  }
-}
-
 }  // namespace
 
 std::string_view role_name(Role role) {
@@ -211,67 +118,6 @@ std::string_view role_name(Role role) {
   return {};
 }
 
-Shown shown_in_quotes(std::string_view text, ShownAs as) {
-  Shown shown;
-  shown.length = text.size();
-  shown.cut = cut_point(text, Shown::kLineColumns, as) < text.size();
-  if (shown.cut) text = text.substr(0, cut_point(text, Shown::kShownColumns, as));
-  append_escaped(shown.text, text, as);
-  return shown;
-}
-
-std::string escaped(std::string_view text, ShownAs as) {
-  std::string shown;
-  append_escaped(shown, text, as);
-  return shown;
-}
-
-bool shown_as_given(std::string_view text, ShownAs as) {
-  if (cut_point(text, Shown::kLineColumns, as) < text.size()) return false;
-  for (std::size_t at = 0; at < text.size();) {
-    const Unit unit = unit_at(text, at, as);
-    const bool character = as != ShownAs::utf8 || byte_at(text, at) < 0x80 || unit.bytes > 1;
-    if (unit.escaped || !character) return false;
-    at += unit.bytes;
-  }
-  return true;
-}
-
-void quote(Words& words, std::string_view typed) {
-  const Shown shown = shown_in_quotes(typed, words.shown_as());
-  words.text("'");
-  words.typed(shown.text);
-  if (!shown.cut) return words.text("'");
-  // The program keeps no more than that of a word.
-  const bool more = shown.length > input::kMaxWordBytes;
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, more ? input::kMaxWordBytes : shown.length).ptr;
-  words.text(kEllipsis);
-  words.text("'(");
-  words.text({digits, static_cast<std::size_t>(end - digits)});
-  words.text(more ? kMoreBytes : kBytes);
-}
-
-namespace {
-
-// The words onto a console stream.
-class Onto final : public Words {
- public:
-  explicit Onto(ConsoleStream& stream) : stream_(stream) {}
-  void text(std::string_view cp949) override { stream_.text(cp949); }
-  void typed(std::string_view bytes) override { stream_.typed(bytes); }
-  ShownAs shown_as() const override { return stream_.shown_as(); }
-
- private:
-  ConsoleStream& stream_;
-};
-
-}  // namespace
-
-void quote(ConsoleStream& stream, std::string_view typed) {
-  Onto words(stream);
-  quote(words, typed);
-}
 
 Diagnostics::Diagnostics(ConsoleStream& out, ConsoleStream& err)
     : out_(out), err_(err), shared_terminal_(output_and_error_share_a_terminal()) {}
@@ -345,7 +191,7 @@ class Diagnostics::Line {
 
 void Diagnostics::warning(const std::function<void(Words&)>& words) {
   Line line(*this, Line::Kind::warning);
-  Onto onto(err_);
+  ConsoleWords onto(err_);
   words(onto);
 }
 

@@ -17,7 +17,7 @@ enum class StandardStream { output = 1, error = 2 };
 
 // How the bytes a user typed or a file held reach the one who reads them,
 // which decides what in them could act on a terminal (see shown_in_quotes
-// in messages/diagnostics.h).
+// in messages/quoting.h).
 enum class ShownAs {
   bytes,      // as they are, into a pipe or a file
   cp949,      // converted from code page 949 (a Windows console): a byte 0x80 to 0x9F alone is no character
@@ -45,9 +45,9 @@ constexpr bool console_closes_with_program(std::uint32_t processes_on_console, b
   return processes_on_console == 1 && input_is_console && output_is_console;
 }
 
-// On Windows, when the console closes with the program, asks for a key
-// before it ends; elsewhere does nothing.
-void hold_window();
+// On Windows, when the console closes with the program, shows `prompt` (code
+// page 949) and waits for a key before it ends; elsewhere does nothing.
+void hold_window(std::string_view prompt);
 
 // Whether standard output and standard error show on one terminal (one
 // console on Windows): there a diagnostic would go on an open prompt's line.
@@ -71,10 +71,10 @@ class ConsoleStream {
   // The program's own words, in code page 949.
   void text(std::string_view cp949);
   // Bytes as the user typed them or a file held them (file names, answers,
-  // what was found), in the code page they were typed in, shown by the
-  // rule of shown_in_quotes: whatever in them could act on a terminal
-  // goes out escaped. Nothing is cut; quote() quotes and cuts.
-  void typed(std::string_view bytes);
+  // what was found), in the code page they were typed in, once the quoting
+  // rule has escaped whatever in them could act on a terminal: typed() and
+  // quote() in messages/quoting.h give them. The stream only writes bytes.
+  void typed_escaped(std::string_view escaped);
   // How typed bytes reach the reader from here.
   ShownAs shown_as() const;
   // Shows everything written so far.

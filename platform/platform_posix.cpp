@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "messages/diagnostics.h"
 #include "platform/files.h"
 #include "platform/platform_posix.h"
 #include "records/layout.h"
@@ -350,7 +349,7 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 bool is_terminal(StandardStream stream) { return isatty(static_cast<int>(stream)) != 0; }
 
-void hold_window() {}
+void hold_window(std::string_view) {}
 
 std::array<std::optional<FileIdentity>, 3> standard_stream_files() {
   std::array<std::optional<FileIdentity>, 3> files;
@@ -449,7 +448,7 @@ ShownAs ConsoleStream::shown_as() const {
   return state_->terminal ? ShownAs::eight_bit : ShownAs::bytes;
 }
 
-void ConsoleStream::typed(std::string_view bytes) { append_text_mode(state_->buffer, escaped(bytes, shown_as())); }
+void ConsoleStream::typed_escaped(std::string_view escaped) { append_text_mode(state_->buffer, escaped); }
 
 void ConsoleStream::text(std::string_view cp949) {
   State& s = *state_;

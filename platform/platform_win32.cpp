@@ -16,9 +16,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "messages/diagnostics.h"
 #include "platform/files.h"
-#include "messages/texts.h"
 #include "records/line_ends.h"
 
 #include "records/layout.h"
@@ -393,7 +391,7 @@ bool is_terminal(StandardStream stream) {
   return is_console(GetStdHandle(stream == StandardStream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE));
 }
 
-void hold_window() {
+void hold_window(std::string_view prompt) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD processes[2];
   const DWORD count = GetConsoleProcessList(processes, 2);
@@ -402,7 +400,7 @@ void hold_window() {
   FlushConsoleInputBuffer(input);
   {
     ConsoleStream out(StandardStream::output);
-    out.text(texts::press_any_key);
+    out.text(prompt);
   }
   for (;;) {
     INPUT_RECORD record{};
@@ -550,7 +548,7 @@ ShownAs ConsoleStream::shown_as() const {
   return state_->console ? ShownAs::cp949 : ShownAs::bytes;
 }
 
-void ConsoleStream::typed(std::string_view bytes) { state_->append(typed_code_page(), escaped(bytes, shown_as())); }
+void ConsoleStream::typed_escaped(std::string_view escaped) { state_->append(typed_code_page(), escaped); }
 
 int standard_output_error() { return output_error.load(); }
 
