@@ -61,9 +61,7 @@ int run_check_command(Arguments operands) {
     Diagnostics(out, err).cannot_count(operands[0]);
     return 2;
   }
-  return run_check(operands[0], operands[1], sections, [](const std::string& name, Diagnostics& diagnostics) {
-    return count_sections(name, diagnostics, false);
-  });
+  return run_check(operands[0], operands[1], sections);
 }
 
 // RECORD [PAGE]: the preview page of a record file.

@@ -12,6 +12,7 @@
 #include "messages/closing_line.h"
 #include "platform/console.h"
 #include "convert/conversion.h"
+#include "convert/section_count.h"
 #include "messages/diagnostics.h"
 #include "platform/files.h"
 #include "messages/progress.h"
@@ -163,7 +164,7 @@ struct Count {
 };
 // `converting` is false when the run converts nothing (an input is unusable):
 // N is still asked for, but need not be counted.
-using SectionCount = std::function<Count(const DataFile& coordinates, bool converting)>;
+using CountFor = std::function<Count(const DataFile& coordinates, bool converting)>;
 
 // Where a long run shows its progress.
 struct Console {
@@ -197,7 +198,7 @@ bool stop_was_requested() { return stop_requested.load(std::memory_order_relaxed
 }
 
 // Opens the three files in order, converts, closes them in order.
-RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const SectionCount& section_count) {
+RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const CountFor& section_count) {
   RunSummary summary;
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
@@ -300,21 +301,10 @@ std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, b
     return 0;
   }
   input::TextSource source(std::move(file.stream));
-  input::CrossSection section;
-  std::int32_t counted = 0;
-  for (; counted < std::numeric_limits<std::int32_t>::max(); ++counted) {
-    if (stop_was_requested()) return counted;  // the run ends without a conversion
-    const std::optional<input::Expected> stop = input::read_cross_section(source, section);
-    if (stop && stop->value == input::Expected::Value::station) break;
-    if (stop) return counted + 1;  // cut short: the conversion says where
-  }
-  const input::Stop& stop = source.stop();
-  if (stop.happened && (stop.error != 0 || !stop.end_of_data)) {
-    diagnostics.count_stopped(name, stop, counted);
-  }
-  return counted;
+  const SectionCount count = count_sections(source, &stop_requested);
+  if (count.stopped) diagnostics.count_stopped(name, *count.stopped, count.sections);
+  return count.sections;
 }
-
 
 int run_dialogue() {
   Dialogue dialogue;
