@@ -3,8 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/checking.h"
 #include "app/run.h"
-#include "checks/survey_check.h"
+#include "messages/survey_warnings.h"
 #include "convert/conversion.h"
 #include "messages/diagnostics.h"
 #include "platform/console.h"
@@ -62,7 +63,7 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
   SurveyCheck check(sections, true);
   records::RecordWriter nothing(nullptr);  // no record file: nothing is written
   ConversionEvents events;
-  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
+  events.seen = checking(check);
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, nothing, events);
   check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
   check.end_of(Role::normals, *normals.source, normals.regular);

@@ -17,7 +17,8 @@
 #include "platform/files.h"
 #include "messages/progress.h"
 #include "platform/stop_signals.h"
-#include "checks/survey_check.h"
+#include "app/checking.h"
+#include "messages/survey_warnings.h"
 #include "messages/texts.h"
 #include "input/sections.h"
 #include "input/source.h"
@@ -243,7 +244,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
   };
   events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
-  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
+  events.seen = checking(check);
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
   // The conversion is over, the record file whole: what is left takes no
   // time worth stopping, and a signal ends it as the system does.
@@ -271,7 +272,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     diagnostics.fields_overflowed(*names.records, report.section_overflow, report.first_overflow_section,
                                   report.first_overflow_station);
   }
-  say_warnings(diagnostics, check, {coordinates.name.value_or(""), normals.name.value_or(""), sections});
+  say_warnings(diagnostics, check.summary(), {coordinates.name.value_or(""), normals.name.value_or(""), sections});
   return summary;
 }
 

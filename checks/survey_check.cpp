@@ -1,6 +1,41 @@
 #include "checks/survey_check.h"
 
+#include <algorithm>
+
 namespace kirvel::app {
+
+std::optional<Located> leading_zero_finding(std::int32_t section, double station, std::size_t line,
+                                            std::string_view written, char next, std::int32_t value) {
+  if (checks::leading_zero(written, next) == checks::LeadingZero::none) return std::nullopt;
+  Located at{.finding = {.code = checks::Code::count_leading_zero, .section = section, .value = static_cast<double>(value)},
+             .station = station,
+             .line = line,
+             .written = std::string(written),
+             .next = next};
+  return at;
+}
+
+void WarningSummary::add(const Located& located) {
+  PerCode& per = codes_[static_cast<std::size_t>(located.finding.code)];
+  if (!per.first) {
+    per.first = located;
+    per.order = codes_found_++;
+  }
+  ++added_;
+  const std::int32_t section = located.finding.section;
+  if (located.finding.code != checks::Code::data_left_over && section > 0 && section != per.last_section) {
+    ++per.sections;
+    per.last_section = section;
+  }
+}
+
+std::size_t WarningSummary::size() const { return static_cast<std::size_t>(codes_found_); }
+
+const WarningSummary::PerCode& WarningSummary::nth(std::size_t warning) const {
+  const auto order = static_cast<std::int64_t>(warning);
+  return *std::find_if(codes_.begin(), codes_.end(), [&](const PerCode& per) { return per.first && per.order == order; });
+}
+
 
 void SurveyCheck::add(const Located& located) {
   summary_.add(located);
@@ -11,7 +46,7 @@ void SurveyCheck::answer(std::string_view written, char next, std::int32_t value
   if (const auto found = leading_zero_finding(0, 0.0, 0, written, next, value)) add(*found);
 }
 
-void SurveyCheck::section(const SectionSeen& seen) {
+void SurveyCheck::section(const SectionRead& seen) {
   const input::CrossSection& read = seen.section;
   last_station_ = read.station;
   if (!seen.complete) stopped_ = true;
@@ -51,13 +86,6 @@ void SurveyCheck::left_over(Role file, std::size_t line) {
        .station = last_station_,
        .file = file,
        .line = line});
-}
-
-void say_warnings(Diagnostics& diagnostics, const SurveyCheck& check, const Survey& survey) {
-  const WarningSummary& summary = check.summary();
-  for (std::size_t i = 0; i < summary.size(); ++i) {
-    diagnostics.warning([&](Words& words) { summary.write(words, survey, i); });
-  }
 }
 
 }  // namespace kirvel::app

@@ -164,10 +164,6 @@ class Maker {
                                                   stops_[0]->expected.value != input::Expected::Value::point_count);
     const std::string_view count_text = count_read ? coordinates_.integer_text() : std::string_view{};
     const char after = count_read ? coordinates_.after_integer() : '\0';
-    std::string_view digits = count_text;
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
-    const bool prefixed =
-        !digits.empty() && digits[0] == '0' && (digits.size() > 1 || (after >= '0' && after <= '9'));
     const SectionSeen seen{.number = number,
                            .section = section_,
                            .positions = positions_,
@@ -175,7 +171,6 @@ class Maker {
                            .first_line = first_line,
                            .point_count_text = count_text,
                            .after_count = after,
-                           .point_count_prefixed = prefixed,
                            .complete = complete,
                            .repeats = repeats};
     events_.seen(seen);

@@ -51,9 +51,6 @@ struct SectionSeen {
   std::size_t first_line = 0;    // normal-position file line where its first value was read; 0 if it was not
   std::string_view point_count_text;  // as read, e.g. "010"; empty if it was not read
   char after_count = 0;               // the character that ended it, as source.after_integer()
-  // Written with a leading 0 followed by more digits or an x (read as octal
-  // or hex): "010", "0x1F", and "08" too, which is read as 0 ended by the 8.
-  bool point_count_prefixed = false;
   bool complete = false;              // every value read from both files: no stop in it
   // The cross-sections after this one up to number + repeats are the same
   // values again and are not made one by one: both sources had stopped and

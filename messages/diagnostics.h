@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "checks/files.h"
 #include "messages/quoting.h"
 #include "platform/console.h"
 #include "input/sections.h"
@@ -19,7 +20,6 @@
 
 namespace kirvel::app {
 
-enum class Role { coordinates, normals, records };
 // The file's name in the texts: 좌표 데이터 입력화일, 좌우측 법선위치 입력화일, 출력화일.
 std::string_view role_name(Role role);
 

@@ -199,17 +199,6 @@ void say_code(Line& line, Code code) { line.say(" [").say(checks::code_name(code
 
 }  // namespace
 
-std::optional<Located> leading_zero_finding(std::int32_t section, double station, std::size_t line,
-                                            std::string_view written, char next, std::int32_t value) {
-  if (checks::leading_zero(written, next) == checks::LeadingZero::none) return std::nullopt;
-  Located at{.finding = {.code = Code::count_leading_zero, .section = section, .value = static_cast<double>(value)},
-             .station = station,
-             .line = line,
-             .written = std::string(written),
-             .next = next};
-  return at;
-}
-
 void write_finding(Words& words, const Survey& survey, const Located& located) {
   Line line(words);
   line.say(kWarning);
@@ -217,29 +206,8 @@ void write_finding(Words& words, const Survey& survey, const Located& located) {
   say_code(line, located.finding.code);
 }
 
-void WarningSummary::add(const Located& located) {
-  PerCode& per = codes_[static_cast<std::size_t>(located.finding.code)];
-  if (!per.first) {
-    per.first = located;
-    per.order = codes_found_++;
-  }
-  ++added_;
-  const std::int32_t section = located.finding.section;
-  if (located.finding.code != Code::data_left_over && section > 0 && section != per.last_section) {
-    ++per.sections;
-    per.last_section = section;
-  }
-}
-
-std::size_t WarningSummary::size() const { return static_cast<std::size_t>(codes_found_); }
-
-const WarningSummary::PerCode& WarningSummary::nth(std::size_t warning) const {
-  const auto order = static_cast<std::int64_t>(warning);
-  return *std::find_if(codes_.begin(), codes_.end(), [&](const PerCode& per) { return per.first && per.order == order; });
-}
-
-void WarningSummary::write(Words& words, const Survey& survey, std::size_t warning) const {
-  const PerCode& per = nth(warning);
+void write_warning(Words& words, const Survey& survey, const WarningSummary& summary, std::size_t warning) {
+  const WarningSummary::PerCode& per = summary.nth(warning);
   const Located& first = *per.first;
   Line line(words);
   line.say(kWarning);
@@ -251,6 +219,12 @@ void WarningSummary::write(Words& words, const Survey& survey, std::size_t warni
   }
   say_list_all(line, words, survey);
   say_code(line, first.finding.code);
+}
+
+void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey) {
+  for (std::size_t i = 0; i < summary.size(); ++i) {
+    diagnostics.warning([&](Words& words) { write_warning(words, survey, summary, i); });
+  }
 }
 
 }  // namespace kirvel::app

@@ -285,7 +285,6 @@ struct Seen {
   std::size_t first_line;
   std::string point_count_text;
   char after;
-  bool prefixed;
   bool complete;
   std::int32_t repeats;
   bool operator==(const Seen&) const = default;
@@ -295,7 +294,7 @@ std::ostream& operator<<(std::ostream& out, const Seen& s) {
   return out << s.number << ": " << s.station << " " << s.point_count << " " << s.left << " " << s.right
              << " lines " << s.station_line << "/" << s.first_line << " '" << s.point_count_text << "' "
              << int{s.after} << " "
-             << s.prefixed << s.complete << " +" << s.repeats;
+             << s.complete << " +" << s.repeats;
 }
 
 TEST(ConversionThroughTheRing, TellsEachCrossSectionAsRead) {
@@ -304,7 +303,7 @@ TEST(ConversionThroughTheRing, TellsEachCrossSectionAsRead) {
     ConversionEvents events;
     events.seen = [&](const SectionSeen& s) {
       seen.push_back({s.number, s.section.station, s.section.point_count, s.positions.left, s.positions.right,
-                      s.station_line, s.first_line, std::string(s.point_count_text), s.after_count, s.point_count_prefixed,
+                      s.station_line, s.first_line, std::string(s.point_count_text), s.after_count,
                       s.complete, s.repeats});
     };
     input::TextSource coordinates(std::make_unique<input::MemoryStream>(
@@ -314,12 +313,12 @@ TEST(ConversionThroughTheRing, TellsEachCrossSectionAsRead) {
     records::RecordWriter writer(nullptr);
     way.convert(coordinates, normal_positions, 5, writer, events);
     const std::vector<Seen> expected = {
-        {1, 1.5, 8, 1, 2, 1, 1, "010", '\n', true, true, 0},
-        {2, 2.5, 2, 3, 4, 5, 3, "0x2", ' ', true, true, 0},
-        {3, 7.25, 0, 5, 6, 7, 4, "0", '8', true, true, 0},  // "08" is 0, then 8 is the next station
+        {1, 1.5, 8, 1, 2, 1, 1, "010", '\n', true, 0},
+        {2, 2.5, 2, 3, 4, 5, 3, "0x2", ' ', true, 0},
+        {3, 7.25, 0, 5, 6, 7, 4, "0", '8', true, 0},  // "08" is 0, then 8 is the next station
         // No point count after the 8, no third value: both sources have
         // stopped, nothing is written, and the fifth is the fourth again.
-        {4, 8, 0, 7, 6, 8, 5, "", '\0', false, false, 1},
+        {4, 8, 0, 7, 6, 8, 5, "", '\0', false, 1},
     };
     EXPECT_EQ(seen, expected) << way.name;
   }

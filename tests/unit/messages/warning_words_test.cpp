@@ -132,7 +132,7 @@ std::string summary(const std::vector<Located>& findings, const Survey& survey =
   std::string lines;
   for (std::size_t i = 0; i < warnings.size(); ++i) {
     MarkedWords words(as);
-    warnings.write(words, survey, i);
+    write_warning(words, survey, warnings, i);
     lines += "kirvel: " + words.bytes + "\n";
   }
   return lines;
