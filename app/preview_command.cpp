@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "messages/diagnostics.h"
+#include "messages/survey_warnings.h"
 #include "platform/preview_files.h"
 #include "checks/survey_checks.h"
 #include "records/field.h"
@@ -167,28 +168,6 @@ void say_problem(Diagnostic& d, const ReadProblem& p) {
   d.say(kCheckTheFile);
 }
 
-std::string finding_text(const checks::Finding& f, const records::ReadSection& s) {
-  using checks::Code;
-  const auto m = [](double v) { return decimal_text(v, 2); };
-  switch (f.code) {
-    case Code::too_few_points: return "점의 개수가 2개보다 적습니다 (" + number_text(s.point_count) + "개)";
-    case Code::over_300_points: return "점의 개수가 300개를 넘습니다 (" + number_text(s.point_count) + "개)";
-    case Code::offsets_backwards:
-      return number_text(f.index + 1) + "번째 점의 거리가 앞 점보다 작습니다 (" + m(f.value) + " m < " + m(f.other) + " m)";
-    case Code::banks_reversed:
-      return "좌측 법선위치가 우측 법선위치보다 작지 않습니다 (좌 " + m(f.value) + " m, 우 " + m(f.other) + " m)";
-    case Code::bank_outside:
-      return std::string(f.bank == checks::Bank::left ? "좌측" : "우측") + " 법선위치가 점들의 x 범위 밖에 있습니다 (" +
-             m(f.value) + " m, 범위 " + m(f.low) + " ~ " + m(f.high) + " m)";
-    case Code::station_repeated: return "측점이 앞 단면과 같습니다 (" + decimal_text(f.value, 3) + ")";
-    case Code::station_order:
-      return "측점의 순서가 바뀌었습니다 (앞 단면 " + decimal_text(f.other, 3) + ", 이 단면 " + decimal_text(f.value, 3) + ")";
-    case Code::count_leading_zero:
-    case Code::data_left_over: break;  // made from the input text, which a record file does not keep
-  }
-  return std::string(checks::code_name(f.code));
-}
-
 preview::Finding::Mark mark_of(const checks::Finding& f) {
   using checks::Code;
   using Mark = preview::Finding::Mark;
@@ -207,7 +186,7 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
   found.clear();
   geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
   for (const checks::Finding& f : found) {
-    findings.push_back({number, checks::code_name(f.code), finding_text(f, s), mark_of(f), f.index});
+    findings.push_back({number, checks::code_name(f.code), finding_on_page(f, s.point_count), mark_of(f), f.index});
   }
 }
 

@@ -197,6 +197,14 @@ void say_list_all(Line& line, Words& words, const Survey& survey) {
 
 void say_code(Line& line, Code code) { line.say(" [").say(checks::code_name(code)).say("]"); }
 
+// The numbers of the page's words.
+std::string number_text(std::int64_t value) { return std::to_string(value); }
+std::string decimal_text(double value, int decimals) {
+  std::string text;
+  records::append_decimal(text, value, 0, decimals);
+  return text;
+}
+
 }  // namespace
 
 void write_finding(Words& words, const Survey& survey, const Located& located) {
@@ -219,6 +227,28 @@ void write_warning(Words& words, const Survey& survey, const WarningSummary& sum
   }
   say_list_all(line, words, survey);
   say_code(line, first.finding.code);
+}
+
+std::string finding_on_page(const checks::Finding& f, std::int32_t point_count) {
+  using checks::Code;
+  const auto m = [](double v) { return decimal_text(v, 2); };
+  switch (f.code) {
+    case Code::too_few_points: return "점의 개수가 2개보다 적습니다 (" + number_text(point_count) + "개)";
+    case Code::over_300_points: return "점의 개수가 300개를 넘습니다 (" + number_text(point_count) + "개)";
+    case Code::offsets_backwards:
+      return number_text(f.index + 1) + "번째 점의 거리가 앞 점보다 작습니다 (" + m(f.value) + " m < " + m(f.other) + " m)";
+    case Code::banks_reversed:
+      return "좌측 법선위치가 우측 법선위치보다 작지 않습니다 (좌 " + m(f.value) + " m, 우 " + m(f.other) + " m)";
+    case Code::bank_outside:
+      return std::string(f.bank == checks::Bank::left ? "좌측" : "우측") + " 법선위치가 점들의 x 범위 밖에 있습니다 (" +
+             m(f.value) + " m, 범위 " + m(f.low) + " ~ " + m(f.high) + " m)";
+    case Code::station_repeated: return "측점이 앞 단면과 같습니다 (" + decimal_text(f.value, 3) + ")";
+    case Code::station_order:
+      return "측점의 순서가 바뀌었습니다 (앞 단면 " + decimal_text(f.other, 3) + ", 이 단면 " + decimal_text(f.value, 3) + ")";
+    case Code::count_leading_zero:
+    case Code::data_left_over: break;  // made from the input text, which a record file does not keep
+  }
+  return std::string(checks::code_name(f.code));
 }
 
 void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey) {

@@ -27,6 +27,10 @@ struct Survey {
 // " [code]".
 void write_finding(Words& words, const Survey& survey, const Located& located);
 
+// A finding of a cross-section read back from a record file, as the preview
+// page lists it (UTF-8): what is wrong and the values that show it.
+std::string finding_on_page(const checks::Finding& finding, std::int32_t point_count);
+
 // One warning of a conversion's summary, to follow "kirvel: ": the first
 // finding of its code, the cross-sections it applies to, the command that
 // lists them all (left out, and what to give it said instead, when a name
