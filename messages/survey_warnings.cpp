@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "messages/phrases.h"
 #include "messages/shell_words.h"
 #include "records/field.h"
 
@@ -16,10 +17,6 @@ using checks::Finding;
 
 // The words of the warnings, in code page 949 (tools/cp949_literal.py).
 constexpr std::string_view kWarning = "\xB0\xE6\xB0\xED: ";  // 경고: 
-constexpr std::string_view kSection = "\xB4\xDC\xB8\xE9 ";  // 단면 
-constexpr std::string_view kStationOpen = " (\xC3\xF8\xC1\xA1 ";  //  (측점 
-constexpr std::string_view kOf = "\xC0\xC7 ";  // 의 
-constexpr std::string_view kLineOf = "\xB9\xF8\xC2\xB0 \xC1\xD9: ";  // 번째 줄: 
 constexpr std::string_view kSectionCount = "\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6 ";  // 총 단면의 갯수 
 constexpr std::string_view kPointCount = "\xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6 ";  // 점의 개수 
 constexpr std::string_view kReadOctal = "\xC0\xBA(\xB4\xC2) 0\xC0\xB8\xB7\xCE \xBD\xC3\xC0\xDB\xC7\xCF\xB9\xC7\xB7\xCE 8\xC1\xF8\xBC\xF6\xB7\xCE \xC0\xD0\xBE\xEE ";  // 은(는) 0으로 시작하므로 8진수로 읽어 
