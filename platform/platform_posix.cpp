@@ -154,9 +154,9 @@ int check_before_emptying(const std::string& name, const struct stat& held, bool
   std::string start;
   int error = ::fstat(fd, &st) != 0 ? errno : 0;
   if (error == 0 && identity_of(st) != identity_of(held)) error = EAGAIN;  // replaced meanwhile
-  if (error == 0) error = first_bytes(fd, kRecordFileStartBytes, start);
+  if (error == 0) error = first_bytes(fd, records::kRecordFileStartBytes, start);
   ::close(fd);
-  may_empty = error == 0 && may_be_emptied(start);
+  may_empty = error == 0 && records::may_be_emptied(start);
   holds_bytes = !start.empty();
   return error;
 }

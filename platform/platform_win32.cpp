@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "records/line_ends.h"
 
+#include "platform/windows_names.h"
 #include "records/layout.h"
 #include "platform/stop_signals.h"
 #include "platform/system_errors.h"
@@ -160,9 +161,9 @@ std::wstring full_path(const std::wstring& name) {
 // code of the failure.
 int check_before_emptying(HANDLE handle, bool& may_empty, bool& holds_bytes) {
   std::string start;
-  if (const int error = first_bytes(handle, kRecordFileStartBytes, start); error != 0) return error;
+  if (const int error = first_bytes(handle, records::kRecordFileStartBytes, start); error != 0) return error;
   if (SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_BEGIN) == 0) return last_error();
-  may_empty = may_be_emptied(start);
+  may_empty = records::may_be_emptied(start);
   holds_bytes = !start.empty();
   return 0;
 }

@@ -13,7 +13,6 @@
 
 #include "messages/diagnostics.h"
 #include "platform/files.h"
-#include "records/layout.h"
 #include "records/record_writer.h"
 #include "tests/support/string_sink.h"
 
@@ -162,81 +161,6 @@ TEST(ShownInQuotes, AsGivenOnlyWhenNothingIsEscapedOrCutAndAllIsCharacters) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shown_as_given(c.text, c.as), c.as_given) << ::testing::PrintToString(c.text) << static_cast<int>(c.as);
-  }
-}
-
-TEST(MayBeEmptied, OnlyAFileThatBeginsAsARecordFile) {
-  struct Case {
-    std::string first_bytes;
-    bool may;
-  };
-  const std::vector<Case> cases = {
-      {"", true},
-      {"T", true},
-      {"TN  XX\xC3", true},  // cut short inside 천
-      {"TN  XX\xC3\xB5", true},
-      {"TN  XX\xC3\xB5     ", true},
-      {"TN  XX\xC3\xB6", false},
-      {"TN  XY", false},
-      {"tn  xx\xC3\xB5", false},
-      {"\xEF\xBB\xBFTN  XX", false},
-      {" TN  XX\xC3", false},
-      {"TN\tXX", false},
-      {std::string("\0", 1), false},
-      {"0.5 3 0 10", false},
-      {"x", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(may_be_emptied(c.first_bytes), c.may) << ::testing::PrintToString(c.first_bytes);
-}
-
-// What the record writer writes first is what the rule takes, at every length.
-TEST(MayBeEmptied, EveryStartOfWhatTheWriterWrites) {
-  std::string written;
-  records::RecordWriter writer(std::make_unique<kirvel::testing::StringSink>(written));
-  writer.header_records(3);
-  writer.end_record();
-  writer.close();
-  ASSERT_GE(written.size(), kRecordFileStartBytes);
-  for (std::size_t n = 0; n <= kRecordFileStartBytes; ++n) EXPECT_TRUE(may_be_emptied(written.substr(0, n))) << n;
-}
-
-// Which Windows names lead to a device, by the full path the system makes of
-// them: never written, however the opened handle would describe itself.
-TEST(WindowsNameKind, DevicesAreToldFromFilesPipesAndTheNullDevice) {
-  struct Case {
-    const wchar_t* full_path;
-    WindowsName kind;
-  };
-  const std::vector<Case> cases = {
-      {L"C:\\survey\\out.txt", WindowsName::file},
-      {L"\\\\server\\share\\out.txt", WindowsName::file},
-      {L"\\\\.\\C:\\survey\\out.txt", WindowsName::file},
-      {L"\\\\?\\C:\\out.txt", WindowsName::file},
-      {L"\\\\?\\UNC\\server\\share\\out.txt", WindowsName::file},
-      {L"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\out.txt", WindowsName::file},
-      {L"\\\\.\\pipe\\records", WindowsName::file},
-      {L"C:\\PhysicalDrive0", WindowsName::file},  // a file so named in a folder
-      {L"\\\\.\\NUL", WindowsName::null_or_console},
-      {L"\\\\.\\nul", WindowsName::null_or_console},
-      {L"\\\\.\\CON", WindowsName::null_or_console},
-      {L"\\\\.\\CONOUT$", WindowsName::null_or_console},
-      {L"\\\\.\\PhysicalDrive0", WindowsName::device},
-      {L"\\\\.\\physicaldrive1", WindowsName::device},
-      {L"//./PhysicalDrive0", WindowsName::device},
-      {L"\\\\.\\C:", WindowsName::device},
-      {L"\\\\.\\C:\\", WindowsName::device},  // the volume, not a file on it
-      {L"\\\\?\\C:", WindowsName::device},
-      {L"\\\\.\\COM1", WindowsName::device},
-      {L"\\\\.\\LPT1", WindowsName::device},
-      {L"\\\\.\\Tape0", WindowsName::device},
-      {L"\\\\.\\HarddiskVolume1", WindowsName::device},
-      {L"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}", WindowsName::device},
-      {L"\\\\?\\GLOBALROOT\\Device\\Harddisk0\\Partition1", WindowsName::device},
-      {L"\\??\\C:", WindowsName::device},
-      {L"\\\\.\\NUL\\x", WindowsName::device},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(windows_name_kind(c.full_path), c.kind) << ::testing::PrintToString(std::wstring(c.full_path));
   }
 }
 
