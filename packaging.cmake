@@ -3,7 +3,7 @@
 if(WIN32)
   return()
 endif()
-# A distributor puts in their own address here, as in app/texts.h.
+# A distributor puts in their own address here, as in messages/texts.h.
 set(KIRVEL_PACKAGE_MAINTAINER "KIRVEL developers <kirvel@example.com>" CACHE STRING
     "Maintainer of the Debian package, as Name <address>")
 

@@ -3,10 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/console.h"
-#include "app/conversion.h"
-#include "app/files.h"
-#include "app/survey_check.h"
+#include "app/checking.h"
+#include "app/run.h"
+#include "messages/survey_warnings.h"
+#include "convert/conversion.h"
+#include "messages/diagnostics.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "records/record_writer.h"
 
 namespace kirvel::app {
@@ -48,19 +51,19 @@ std::string number(std::int64_t value) { return std::to_string(value); }
 }  // namespace
 
 int run_check(const std::string& coordinates_name, const std::string& normals_name,
-              std::optional<std::int32_t> given, const CountSections& count) {
+              std::optional<std::int32_t> given) {
   ConsoleStream out(StandardStream::output);
   // One listing, errors and warnings alike, on standard output.
   Diagnostics diagnostics(out, out);
   diagnostics.writes_nothing();
   Input coordinates = open(Role::coordinates, coordinates_name, diagnostics);
   Input normals = open(Role::normals, normals_name, diagnostics);
-  const std::int32_t sections = given ? *given : coordinates.opened ? count(coordinates_name, diagnostics) : 0;
+  const std::int32_t sections = given ? *given : coordinates.opened ? count_sections(coordinates_name, diagnostics, false) : 0;
 
   SurveyCheck check(sections, true);
   records::RecordWriter nothing(nullptr);  // no record file: nothing is written
   ConversionEvents events;
-  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
+  events.seen = checking(check);
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, nothing, events);
   check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
   check.end_of(Role::normals, *normals.source, normals.regular);

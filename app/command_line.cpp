@@ -5,12 +5,12 @@
 #include <charconv>
 
 #include "app/check_command.h"
-#include "app/console.h"
-#include "app/files.h"
-#include "app/diagnostics.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "messages/diagnostics.h"
 #include "app/preview_command.h"
 #include "app/run.h"
-#include "app/texts.h"
+#include "messages/texts.h"
 
 namespace kirvel::app {
 namespace {
@@ -61,9 +61,7 @@ int run_check_command(Arguments operands) {
     Diagnostics(out, err).cannot_count(operands[0]);
     return 2;
   }
-  return run_check(operands[0], operands[1], sections, [](const std::string& name, Diagnostics& diagnostics) {
-    return count_sections(name, diagnostics, false);
-  });
+  return run_check(operands[0], operands[1], sections);
 }
 
 // RECORD [PAGE]: the preview page of a record file.

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/diagnostics.h"
+#include "messages/diagnostics.h"
 
 namespace kirvel::app {
 

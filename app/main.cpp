@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/console.h"
-#include "app/diagnostics.h"
+#include "platform/console.h"
+#include "messages/diagnostics.h"
+#include "messages/texts.h"
 
 int main(int argc, char** argv) {
   namespace app = kirvel::app;
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   status = app::report_lost_output(status);
   // Also after a failure: its diagnostic is what the window has to show.
   return app::guarded([&] {
-    app::hold_window();
+    app::hold_window(app::texts::press_any_key);
     return status;
   });
 }

@@ -2,9 +2,11 @@
 
 #include <charconv>
 
-#include "app/console.h"
-#include "app/diagnostics.h"
-#include "app/preview_files.h"
+#include "platform/console.h"
+#include "messages/diagnostics.h"
+#include "messages/phrases.h"
+#include "messages/survey_warnings.h"
+#include "platform/preview_files.h"
 #include "checks/survey_checks.h"
 #include "records/field.h"
 
@@ -14,7 +16,6 @@ namespace {
 using records::ReadProblem;
 
 // The words of the preview's messages, in code page 949 (tools/cp949_literal.py).
-constexpr std::string_view kRecordFile = "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF";  // 출력화일
 constexpr std::string_view kPageFile = "\xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2 \xC8\xAD\xC0\xCF";  // 미리보기 화일
 constexpr std::string_view kCannotRead = "\xC0\xBB(\xB8\xA6) \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBE\xEE \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 읽을 수 없어 미리보기를 만들지 않았습니다
 constexpr std::string_view kLine = " \xB9\xF8\xC2\xB0 \xC1\xD9: ";  //  번째 줄: 
@@ -25,15 +26,12 @@ constexpr std::string_view kFieldFrom = "\xB9\xF8\xC2\xB0 \xC4\xAD(";  // 번째
 constexpr std::string_view kUnreadable = "\xBF\xAD\xBA\xCE\xC5\xCD)\xC0\xBB \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 열부터)을 읽을 수 없습니다
 constexpr std::string_view kLeftOver = "\xBF\xAD\xBA\xCE\xC5\xCD \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xB4\xC2 \xB3\xBB\xBF\xEB\xC0\xCC \xB4\xF5 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // 열부터 읽을 수 없는 내용이 더 있습니다
 constexpr std::string_view kExpectedSection = "X1 \xB7\xB9\xC4\xDA\xB5\xE5\xB3\xAA ED \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xBF\xCD\xBE\xDF \xC7\xD5\xB4\xCF\xB4\xD9";  // X1 레코드나 ED 레코드가 와야 합니다
-constexpr std::string_view kSection = "\xB4\xDC\xB8\xE9 ";  // 단면 
-constexpr std::string_view kStationOpen = " (\xC3\xF8\xC1\xA1 ";  //  (측점 
 constexpr std::string_view kPointsMissing = ")\xC0\xC7 GR \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xBA\xB8\xB4\xD9 \xC0\xFB\xBD\xC0\xB4\xCF\xB4\xD9";  // )의 GR 레코드가 점의 개수보다 적습니다
 constexpr std::string_view kAfterEnd = "ED \xB7\xB9\xC4\xDA\xB5\xE5 \xB5\xDA\xBF\xA1 \xB3\xBB\xBF\xEB\xC0\xCC \xB4\xF5 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // ED 레코드 뒤에 내용이 더 있습니다
 constexpr std::string_view kCheckTheFile = ". KIRVEL\xB7\xCE \xB8\xB8\xB5\xE7 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCE\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0. \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB4\xC2 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // . KIRVEL로 만든 출력화일인지 확인하십시오. 미리보기는 만들지 않았습니다
 constexpr std::string_view kOtherFile = "\xC0\xCC(\xB0\xA1) \xC0\xCC\xB9\xCC \xC0\xD6\xB0\xED KIRVEL\xC0\xCC \xBE\xB4 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB0\xA1 \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC1\xF6\xC1\xA4\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 이미 있고 KIRVEL이 쓴 미리보기가 아니므로 그대로 두었습니다. 다른 화일명을 지정하십시오
 constexpr std::string_view kCannotCreate = "\xC0\xBB(\xB8\xA6) \xB8\xB8\xB5\xE9 \xBC\xF6 \xBE\xF8\xBE\xEE \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 만들 수 없어 미리보기를 쓰지 않았습니다
 constexpr std::string_view kIncomplete = "\xBF\xA1 \xB4\xD9 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xD8 \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오
-constexpr std::string_view kCause = ". \xBF\xF8\xC0\xCE: ";  // . 원인: 
 constexpr std::string_view kNotRegular = "\xC0\xCC(\xB0\xA1) \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xBE\xEE\xBC\xAD \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xB7\xCE \xC0\xFA\xC0\xE5\xB5\xC8 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xBB \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 보통 화일이 아니어서 미리보기를 만들지 않았습니다. 보통 화일로 저장된 출력화일을 주십시오
 constexpr std::string_view kUnfinished = "\xC0\xBA(\xB4\xC2) \xBA\xAF\xC8\xAF\xC0\xCC \xB3\xA1\xB3\xAA\xC1\xF6 \xBE\xCA\xC0\xBA \xC8\xAD\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9: ";  // 은(는) 변환이 끝나지 않은 화일입니다: 
 constexpr std::string_view kInHeader = "\xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5\xBF\xA1\xBC\xAD";  // 머리 레코드에서
@@ -78,7 +76,7 @@ class Onto final : public Words {
  public:
   explicit Onto(ConsoleStream& stream) : stream_(stream) {}
   void text(std::string_view cp949) override { stream_.text(cp949); }
-  void typed(std::string_view bytes) override { stream_.typed(bytes); }
+  void typed(std::string_view bytes) override { app::typed(stream_, bytes); }
 
  private:
   ConsoleStream& stream_;
@@ -167,28 +165,6 @@ void say_problem(Diagnostic& d, const ReadProblem& p) {
   d.say(kCheckTheFile);
 }
 
-std::string finding_text(const checks::Finding& f, const records::ReadSection& s) {
-  using checks::Code;
-  const auto m = [](double v) { return decimal_text(v, 2); };
-  switch (f.code) {
-    case Code::too_few_points: return "점의 개수가 2개보다 적습니다 (" + number_text(s.point_count) + "개)";
-    case Code::over_300_points: return "점의 개수가 300개를 넘습니다 (" + number_text(s.point_count) + "개)";
-    case Code::offsets_backwards:
-      return number_text(f.index + 1) + "번째 점의 거리가 앞 점보다 작습니다 (" + m(f.value) + " m < " + m(f.other) + " m)";
-    case Code::banks_reversed:
-      return "좌측 법선위치가 우측 법선위치보다 작지 않습니다 (좌 " + m(f.value) + " m, 우 " + m(f.other) + " m)";
-    case Code::bank_outside:
-      return std::string(f.bank == checks::Bank::left ? "좌측" : "우측") + " 법선위치가 점들의 x 범위 밖에 있습니다 (" +
-             m(f.value) + " m, 범위 " + m(f.low) + " ~ " + m(f.high) + " m)";
-    case Code::station_repeated: return "측점이 앞 단면과 같습니다 (" + decimal_text(f.value, 3) + ")";
-    case Code::station_order:
-      return "측점의 순서가 바뀌었습니다 (앞 단면 " + decimal_text(f.other, 3) + ", 이 단면 " + decimal_text(f.value, 3) + ")";
-    case Code::count_leading_zero:
-    case Code::data_left_over: break;  // made from the input text, which a record file does not keep
-  }
-  return std::string(checks::code_name(f.code));
-}
-
 preview::Finding::Mark mark_of(const checks::Finding& f) {
   using checks::Code;
   using Mark = preview::Finding::Mark;
@@ -207,7 +183,7 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
   found.clear();
   geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
   for (const checks::Finding& f : found) {
-    findings.push_back({number, checks::code_name(f.code), finding_text(f, s), mark_of(f), f.index});
+    findings.push_back({number, checks::code_name(f.code), finding_on_page(f, s.point_count), mark_of(f), f.index});
   }
 }
 

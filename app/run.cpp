@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/closing_line.h"
-#include "app/console.h"
-#include "app/conversion.h"
-#include "app/diagnostics.h"
-#include "app/files.h"
-#include "app/progress.h"
-#include "app/stop_signals.h"
-#include "app/survey_check.h"
-#include "app/texts.h"
+#include "messages/closing_line.h"
+#include "platform/console.h"
+#include "convert/conversion.h"
+#include "convert/section_count.h"
+#include "messages/diagnostics.h"
+#include "platform/files.h"
+#include "messages/progress.h"
+#include "platform/stop_signals.h"
+#include "app/checking.h"
+#include "messages/survey_warnings.h"
+#include "messages/texts.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
@@ -163,7 +165,7 @@ struct Count {
 };
 // `converting` is false when the run converts nothing (an input is unusable):
 // N is still asked for, but need not be counted.
-using SectionCount = std::function<Count(const DataFile& coordinates, bool converting)>;
+using CountFor = std::function<Count(const DataFile& coordinates, bool converting)>;
 
 // Where a long run shows its progress.
 struct Console {
@@ -192,12 +194,12 @@ bool stop_was_requested() { return stop_requested.load(std::memory_order_relaxed
   console.out.flush();
   console.err.flush();
   const int status = stop_requested.load(std::memory_order_relaxed);
-  if (status == kInterruptStatus) hold_window();  // a window of its own shows the diagnostic until a key is pressed
+  if (status == kInterruptStatus) hold_window(texts::press_any_key);  // a window of its own shows the diagnostic until a key is pressed
   std::_Exit(status);
 }
 
 // Opens the three files in order, converts, closes them in order.
-RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const SectionCount& section_count) {
+RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const CountFor& section_count) {
   RunSummary summary;
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
@@ -242,7 +244,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
   };
   events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
-  events.seen = [&check](const SectionSeen& seen) { check.section(seen); };
+  events.seen = checking(check);
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events);
   // The conversion is over, the record file whole: what is left takes no
   // time worth stopping, and a signal ends it as the system does.
@@ -270,7 +272,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     diagnostics.fields_overflowed(*names.records, report.section_overflow, report.first_overflow_section,
                                   report.first_overflow_station);
   }
-  say_warnings(diagnostics, check, {coordinates.name.value_or(""), normals.name.value_or(""), sections});
+  say_warnings(diagnostics, check.summary(), {coordinates.name.value_or(""), normals.name.value_or(""), sections});
   return summary;
 }
 
@@ -300,21 +302,10 @@ std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, b
     return 0;
   }
   input::TextSource source(std::move(file.stream));
-  input::CrossSection section;
-  std::int32_t counted = 0;
-  for (; counted < std::numeric_limits<std::int32_t>::max(); ++counted) {
-    if (stop_was_requested()) return counted;  // the run ends without a conversion
-    const std::optional<input::Expected> stop = input::read_cross_section(source, section);
-    if (stop && stop->value == input::Expected::Value::station) break;
-    if (stop) return counted + 1;  // cut short: the conversion says where
-  }
-  const input::Stop& stop = source.stop();
-  if (stop.happened && (stop.error != 0 || !stop.end_of_data)) {
-    diagnostics.count_stopped(name, stop, counted);
-  }
-  return counted;
+  const SectionCount count = count_sections(source, &stop_requested);
+  if (count.stopped) diagnostics.count_stopped(name, *count.stopped, count.sections);
+  return count.sections;
 }
-
 
 int run_dialogue() {
   Dialogue dialogue;

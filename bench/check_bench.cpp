@@ -22,8 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion.h"
-#include "app/survey_check.h"
+#include "convert/conversion.h"
+#include "app/checking.h"
+#include "checks/survey_check.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
@@ -84,7 +85,7 @@ Timed convert_once(const Convert& convert, const std::string& coordinates, const
   records::RecordWriter writer(std::move(sink));
   app::SurveyCheck check(sections, false);
   app::ConversionEvents events;
-  if (checked) events.seen = [&](const app::SectionSeen& seen) { check.section(seen); };
+  if (checked) events.seen = app::checking(check);
   const auto start = Clock::now();
   convert(c, n, sections, writer, events);
   writer.close();

@@ -27,17 +27,18 @@
 #include <string_view>
 #include <vector>
 
-#include "app/conversion.h"
-#include "app/survey_check.h"
-#include "app/survey_warnings.h"
+#include "convert/conversion.h"
+#include "app/checking.h"
+#include "checks/survey_check.h"
+#include "messages/survey_warnings.h"
 #include "checks/survey_checks.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/field.h"
 #include "records/record_writer.h"
-#include "tests/support/conversion_reference.h"
+#include "tests/reference/conversion_reference.h"
 #include "tests/support/memory_stream.h"
-#include "tests/round_trip.h"
+#include "tests/reference/round_trip.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void check_survey(std::string_view coordinates, std::string_view normals, int se
       coordinates, normals, sections, kirvel::input::kWhole,
       [&](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
         kirvel::app::ConversionEvents events;
-        events.seen = [&](const kirvel::app::SectionSeen& seen) { check.section(seen); };
+        events.seen = kirvel::app::checking(check);
         const auto report = kirvel::app::convert(c, n, count, writer, events);
         check.end_of(Role::coordinates, c, true);
         check.end_of(Role::normals, n, true);
@@ -204,7 +205,7 @@ void check_survey(std::string_view coordinates, std::string_view normals, int se
   const kirvel::app::WarningSummary& summary = check.summary();
   for (std::size_t i = 0; i < summary.size(); ++i) {
     LineCheck line;
-    summary.write(line, survey, i);
+    kirvel::app::write_warning(line, survey, summary, i);
     if (line.line.find(" kirvel --check c.txt n.txt ") == std::string::npos) fault("a warning lacks its command", 0);
   }
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "records/field.h"
-#include "tests/decimal_reference.h"
+#include "tests/reference/decimal_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 10) return 0;

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "app/preview_command.h"
-#include "app/preview_files.h"
+#include "platform/preview_files.h"
 #include "preview/page.h"
 #include "records/record_reader.h"
 #include "tests/support/memory_stream.h"

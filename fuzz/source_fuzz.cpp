@@ -21,7 +21,7 @@
 
 #include "input/source.h"
 #include "tests/support/memory_stream.h"
-#include "tests/reading_reference.h"
+#include "tests/reference/reading_reference.h"
 
 namespace {
 

@@ -5,25 +5,12 @@
 #include <cstring>
 #include <system_error>
 
+#include "records/layout.h"
+
 namespace kirvel::records {
 namespace {
 
 using Kind = ReadProblem::Kind;
-
-constexpr std::int32_t kPairsPerLine = 5;
-
-// The header records after TN, as the program writes them; the SN record's
-// page count follows its prefix.
-constexpr std::string_view kInsert = "INSERT DAZUZ NO C:\\VESKA\\DAZUZ";
-constexpr std::string_view kHs = "HS    25     790      25";
-constexpr std::string_view kVs = "VS    25     560      25";
-constexpr std::string_view kSnPrefix = "SN     1       3";
-constexpr std::string_view kVh = "VH   100     300";
-
-struct Field {
-  int width;
-  int decimals;  // -1: a whole number (an integer field)
-};
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -301,10 +288,10 @@ bool RecordStream::header() {
     title_copy_.assign(tn.substr(2));
     title_ = title_copy_;
   }
-  for (const auto& [record, fixed] : {std::pair{"INSERT", kInsert}, std::pair{"HS", kHs}, std::pair{"VS", kVs}}) {
+  for (const auto& [record, fixed] : {std::pair{"INSERT", kInsertRecord}, std::pair{"HS", kHsRecord}, std::pair{"VS", kVsRecord}}) {
     if (!fixed_line(record, fixed)) return false;
   }
-  if (!sn_line() || !fixed_line("VH", kVh)) return false;
+  if (!sn_line() || !fixed_line("VH", kVhRecord)) return false;
   in_header_ = false;
   return true;
 }
@@ -328,7 +315,7 @@ bool RecordStream::sn_line() {
   FieldReader page(line, number_, "SN", kSnPrefix.size());
   std::string_view text;
   double pages = 0;
-  if (!page.decimal({8, 0}, text, pages) || !page.at_line_end() || cut_) {
+  if (!page.decimal(kPageCountField, text, pages) || !page.at_line_end() || cut_) {
     return fail(ran_out() && page.unfinished() ? Kind::no_end_record : Kind::header_differs, "SN");
   }
   if (!(pages >= -2147483648.0 && pages <= 2147483647.0)) return fail(Kind::header_differs, "SN");
@@ -366,9 +353,10 @@ bool RecordStream::section(std::string_view line) {
   s.point_texts.clear();
   FieldReader fields(line, number_, "X1");
   auto& t = s.x1_texts;
-  const bool read = fields.integer(6, t[0], s.whole) && fields.decimal({8, 0}, t[1], s.thousandths) &&
-                    fields.decimal({8, 2}, t[2], s.left) && fields.decimal({8, 2}, t[3], s.right) &&
-                    fields.integer(8, t[4], s.point_count) && fields.decimal({8, 0}, t[5], s.last) &&
+  const auto& f = kX1Fields;
+  const bool read = fields.integer(f[0].width, t[0], s.whole) && fields.decimal(f[1], t[1], s.thousandths) &&
+                    fields.decimal(f[2], t[2], s.left) && fields.decimal(f[3], t[3], s.right) &&
+                    fields.integer(f[4].width, t[4], s.point_count) && fields.decimal(f[5], t[5], s.last) &&
                     fields.at_line_end() && !cut_;
   if (!read) {
     if (ran_out() && fields.unfinished()) return fail(Kind::no_end_record);
@@ -397,7 +385,7 @@ bool RecordStream::pair_line(std::int32_t pairs, std::int32_t number) {
   for (std::int32_t j = 0; j < pairs; ++j) {
     input::Point p;
     std::array<std::string_view, 2> texts;
-    if (!fields.decimal({j == 0 ? 6 : 8, 2}, texts[0], p.x) || !fields.decimal({8, 2}, texts[1], p.y)) {
+    if (!fields.decimal(j == 0 ? kFirstX : kX, texts[0], p.x) || !fields.decimal(kY, texts[1], p.y)) {
       return fail(ran_out() && fields.unfinished() ? ReadProblem{Kind::no_end_record, 0, {}} : *fields.problem());
     }
     s.points.push_back(p);

@@ -1,6 +1,7 @@
 #include "records/record_writer.h"
 
 #include "records/field.h"
+#include "records/layout.h"
 #include "records/line_ends.h"
 
 #include <algorithm>
@@ -69,30 +70,14 @@ void RecordWriter::hand_over() {
 }
 
 void RecordWriter::header_records(std::int32_t sections) {
-  // "TN  XX천          DEZEZA     RUZ", 천 being the two bytes C3 B5.
-  text("TN  XX\xC3\xB5          DEZEZA     RUZ");
+  for (const std::string_view fixed : {kTitleRecord, kInsertRecord, kHsRecord, kVsRecord}) {
+    text(fixed);
+    end_line();
+  }
+  text(kSnPrefix);
+  decimal(page_count(sections), kPageCountField.width, kPageCountField.decimals);
   end_line();
-  text("INSERT DAZUZ NO ");
-  text("C:\\VESKA\\DAZUZ");
-  end_line();
-  text("HS");
-  decimal(25, 6, 0);
-  decimal(790, 8, 0);
-  decimal(25, 8, 0);
-  end_line();
-  text("VS");
-  decimal(25, 6, 0);
-  decimal(560, 8, 0);
-  decimal(25, 8, 0);
-  end_line();
-  text("SN");
-  integer(1, 6);
-  integer(3, 8);
-  decimal(page_count(sections), 8, 0);
-  end_line();
-  text("VH");
-  decimal(100, 6, 0);
-  decimal(300, 8, 0);
+  text(kVhRecord);
   end_line();
 }
 

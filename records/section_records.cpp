@@ -3,7 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include "records/layout.h"
+
 namespace kirvel::records {
+namespace {
+
+// A field of the layout's tables.
+void put(RecordWriter& out, double value, Field field) { out.decimal(value, field.width, field.decimals); }
+void put(RecordWriter& out, std::int32_t value, Field field) { out.integer(value, field.width); }
+
+}  // namespace
+
 StationParts split_station(double station) {
   double whole = 0.0;
   const double fraction = std::modf(station, &whole);  // infinities: 0, NaN: NaN
@@ -22,12 +32,12 @@ void write_section_header(RecordWriter& out, double station, std::int32_t point_
                           const input::NormalPositions& positions) {
   const StationParts parts = split_station(station);
   out.text("X1");
-  out.integer(parts.whole, 6);
-  out.decimal(parts.thousandths, 8, 0);
-  out.decimal(positions.left, 8, 2);
-  out.decimal(positions.right, 8, 2);
-  out.integer(point_count, 8);
-  out.decimal(0, 8, 0);
+  put(out, parts.whole, kX1Fields[0]);
+  put(out, parts.thousandths, kX1Fields[1]);
+  put(out, positions.left, kX1Fields[2]);
+  put(out, positions.right, kX1Fields[3]);
+  put(out, point_count, kX1Fields[4]);
+  put(out, 0.0, kX1Fields[5]);
   out.end_line();
 }
 
@@ -35,8 +45,8 @@ void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs) {
   out.text("GR");
   bool first = true;
   for (const input::Point& p : pairs) {
-    out.decimal(p.x, first ? 6 : 8, 2);
-    out.decimal(p.y, 8, 2);
+    put(out, p.x, first ? kFirstX : kX);
+    put(out, p.y, kY);
     first = false;
   }
   out.end_line();

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "input/sections.h"
+#include "records/layout.h"
 #include "records/record_writer.h"
 
 namespace kirvel::records {
@@ -46,7 +47,6 @@ void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs);
 // but writes one empty line when it is not a multiple of five.
 template <typename NextPair>
 void write_pair_lines(RecordWriter& out, std::int32_t point_count, NextPair&& next_pair) {
-  constexpr std::int32_t kPairsPerLine = 5;
   std::array<input::Point, kPairsPerLine> pairs;
   const auto line = [&](std::int32_t count) {
     for (std::int32_t j = 0; j < count; ++j) pairs[static_cast<std::size_t>(j)] = next_pair();

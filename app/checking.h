@@ -1,0 +1,19 @@
+// The survey check of a run, fed by the conversion: each cross-section the
+// engine tells as seen, handed to the checks as they read it.
+#pragma once
+
+#include <functional>
+
+#include "checks/survey_check.h"
+#include "convert/conversion.h"
+
+namespace kirvel::app {
+
+// What the checks see of a cross-section the conversion saw.
+SectionRead as_read(const SectionSeen& seen);
+
+// For ConversionEvents::seen: each cross-section to `check`, which must
+// outlive the conversion.
+std::function<void(const SectionSeen&)> checking(SurveyCheck& check);
+
+}  // namespace kirvel::app

@@ -1,0 +1,91 @@
+#include "checks/survey_check.h"
+
+#include <algorithm>
+
+namespace kirvel::app {
+
+std::optional<Located> leading_zero_finding(std::int32_t section, double station, std::size_t line,
+                                            std::string_view written, char next, std::int32_t value) {
+  if (checks::leading_zero(written, next) == checks::LeadingZero::none) return std::nullopt;
+  Located at{.finding = {.code = checks::Code::count_leading_zero, .section = section, .value = static_cast<double>(value)},
+             .station = station,
+             .line = line,
+             .written = std::string(written),
+             .next = next};
+  return at;
+}
+
+void WarningSummary::add(const Located& located) {
+  PerCode& per = codes_[static_cast<std::size_t>(located.finding.code)];
+  if (!per.first) {
+    per.first = located;
+    per.order = codes_found_++;
+  }
+  ++added_;
+  const std::int32_t section = located.finding.section;
+  if (located.finding.code != checks::Code::data_left_over && section > 0 && section != per.last_section) {
+    ++per.sections;
+    per.last_section = section;
+  }
+}
+
+std::size_t WarningSummary::size() const { return static_cast<std::size_t>(codes_found_); }
+
+const WarningSummary::PerCode& WarningSummary::nth(std::size_t warning) const {
+  const auto order = static_cast<std::int64_t>(warning);
+  return *std::find_if(codes_.begin(), codes_.end(), [&](const PerCode& per) { return per.first && per.order == order; });
+}
+
+
+void SurveyCheck::add(const Located& located) {
+  summary_.add(located);
+  if (listing_) findings_.push_back(located);
+}
+
+void SurveyCheck::answer(std::string_view written, char next, std::int32_t value) {
+  if (const auto found = leading_zero_finding(0, 0.0, 0, written, next, value)) add(*found);
+}
+
+void SurveyCheck::section(const SectionRead& seen) {
+  const input::CrossSection& read = seen.section;
+  last_station_ = read.station;
+  if (!seen.complete) stopped_ = true;
+  if (stopped_) return;
+  ++complete_;
+  // A count written with a leading zero comes first: it explains what the
+  // other checks then find in the values shifted after it.
+  if (const auto found = leading_zero_finding(seen.number, read.station, seen.station_line, seen.point_count_text,
+                                              seen.after_count, read.point_count)) {
+    add(*found);
+  }
+  found_.clear();
+  geometry_.check({.number = seen.number,
+                   .station = read.station,
+                   .point_count = read.point_count,
+                   .points = read.points(),
+                   .left = seen.positions.left,
+                   .right = seen.positions.right},
+                  found_);
+  for (const checks::Finding& finding : found_) {
+    // The banks alone come from the normal-position file.
+    const bool normals = finding.code == checks::Code::banks_reversed;
+    add({.finding = finding,
+         .station = read.station,
+         .file = normals ? Role::normals : Role::coordinates,
+         .line = normals ? seen.first_line : seen.station_line});
+  }
+}
+
+void SurveyCheck::end_of(Role file, input::TextSource& source, bool regular) {
+  if (!regular || source.stop().happened) return;
+  if (const auto line = source.next_value_line()) left_over(file, *line);
+}
+
+void SurveyCheck::left_over(Role file, std::size_t line) {
+  add({.finding = {.code = checks::Code::data_left_over, .section = sections_ > 0 ? sections_ : 0},
+       .station = last_station_,
+       .file = file,
+       .line = line});
+}
+
+}  // namespace kirvel::app

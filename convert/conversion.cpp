@@ -1,0 +1,331 @@
+#include "convert/conversion.h"
+
+#include <array>
+#include <cerrno>
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "convert/line_ring.h"
+#include "records/section_records.h"
+
+namespace kirvel::app {
+namespace {
+
+// The marks before each cross-section's lines.
+constexpr std::uint16_t kSectionMark = 1;
+constexpr std::uint16_t kCoordinatesStopped = 2;
+constexpr std::uint16_t kNormalsStopped = 4;
+
+// How often, in lines, the writing says how far it has come.
+constexpr std::uint64_t kProgressLines = 4096;
+
+// Finished lines go into the ring, each as the record writer hands it over.
+// A taker that has left fails the writer, which then writes nothing more.
+class RingSink final : public records::ByteSink {
+ public:
+  explicit RingSink(LineRing& ring) : ring_(ring) {}
+  int write(std::string_view bytes) override {
+    if (dropped_) return ECANCELED;
+    try {
+      ring_.put_line(bytes);
+    } catch (const LineRing::Abandoned&) {
+      return ECANCELED;
+    }
+    return 0;
+  }
+  int close() override { return 0; }
+  // From now on nothing reaches the ring: the maker is ending on an exception.
+  void drop() { dropped_ = true; }
+
+ private:
+  LineRing& ring_;
+  bool dropped_ = false;
+};
+
+// While the reader runs, a source that is about to wait for its bytes first
+// publishes what was made, so that input arriving slowly is written as it
+// comes. A cross-section is read whole before any of its lines is made, so
+// what was made then ends with a whole cross-section: the writing may stop
+// there.
+class PublishBeforeWaiting {
+ public:
+  PublishBeforeWaiting(input::TextSource& source, LineRing& ring) : source_(source) {
+    source_.before_waiting([&ring] { ring.publish(true); });
+  }
+  ~PublishBeforeWaiting() { source_.before_waiting({}); }
+  PublishBeforeWaiting(const PublishBeforeWaiting&) = delete;
+  PublishBeforeWaiting& operator=(const PublishBeforeWaiting&) = delete;
+
+ private:
+  input::TextSource& source_;
+};
+
+// Reads every cross-section, makes its lines and puts them in the ring, a
+// mark before each cross-section's lines.
+class Maker {
+ public:
+  Maker(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections, LineRing& lines,
+        const ConversionEvents& events, const std::atomic<bool>& writing)
+      : coordinates_(coordinates), normals_(normals), sections_(sections), ring_(lines), events_(events),
+        writing_(writing), lines_(make_sink(lines)) {}
+
+  void run() {
+    const PublishBeforeWaiting coordinates_publish(coordinates_, ring_);
+    const PublishBeforeWaiting normals_publish(normals_, ring_);
+    lines_.header_records(sections_);
+    header_overflow_ = lines_.take_overflow();
+    // Counted so that the last number is sections itself, even at the
+    // largest int32.
+    for (std::int32_t made = 0; made < sections_;) {
+      if (make(++made) > 0) break;
+    }
+  }
+
+  // On the making thread: its error reaches the writing thread; a writing
+  // thread that left ends it quietly.
+  void run_to_end() {
+    try {
+      if (events_.making_starts) events_.making_starts();
+      run();
+      ring_.finish();
+    } catch (const LineRing::Abandoned&) {
+      ring_.finish();
+    } catch (...) {
+      sink_->drop();  // the writer's last line must not reach the ring as it unwinds
+      ring_.finish(std::current_exception());
+    }
+  }
+
+  // The stops are set before the mark that tells of them and never change
+  // after, so the taker may read them once it has taken that mark.
+  const std::optional<DataStop>& stop(DataSource source) const {
+    return stops_[source == DataSource::coordinates ? 0 : 1];
+  }
+  std::int32_t first_overflow() const { return first_overflow_; }
+  double first_overflow_station() const { return first_overflow_station_; }
+  // Of the header records, and of the cross-sections' records.
+  const records::RecordWriter::Overflow& header_overflow() const { return header_overflow_; }
+  const records::RecordWriter::Overflow& overflow() const { return lines_.overflow(); }
+
+ private:
+  std::unique_ptr<RingSink> make_sink(LineRing& lines) {
+    auto sink = std::make_unique<RingSink>(lines);
+    sink_ = sink.get();
+    return sink;
+  }
+
+  // Reads cross-section `number` and makes its lines; returns how many
+  // cross-sections after it need not be made.
+  std::int32_t make(std::int32_t number) {
+    std::size_t station_line = 0;
+    std::size_t first_line = 0;
+    const auto coordinates_stop = input::read_cross_section(coordinates_, section_, &station_line);
+    const auto normals_stop = input::read_normal_positions(normals_, positions_, &first_line);
+    std::uint16_t mark = kSectionMark;
+    if (coordinates_stop && !stops_[0]) {
+      stops_[0] = DataStop{number, *coordinates_stop, section_.station, coordinates_.stop()};
+      mark |= kCoordinatesStopped;
+    }
+    if (normals_stop && !stops_[1]) {
+      stops_[1] = DataStop{number, *normals_stop, section_.station, normals_.stop()};
+      mark |= kNormalsStopped;
+    }
+    // Once both sources are silent every cross-section repeats this one; once
+    // the record file takes nothing more, no one sees them.
+    const bool unseen = coordinates_.failed() && normals_.failed() && !writing_.load(std::memory_order_relaxed);
+    const std::int32_t repeats = unseen ? sections_ - number : 0;
+    if (events_.seen) tell_seen(number, station_line, first_line, !coordinates_stop && !normals_stop, repeats);
+    write_lines(number, mark, repeats);
+    return repeats;
+  }
+
+  void write_lines(std::int32_t number, std::uint16_t mark, std::int32_t repeats) {
+    ring_.put_mark(mark, section_.station);
+    const std::uint64_t overflowed = lines_.overflow().fields;
+    records::write_section(lines_, section_, positions_);
+    if (lines_.error() != 0) throw LineRing::Abandoned{};  // the taker has left
+    if (first_overflow_ == 0 && lines_.overflow().fields > 0) {
+      first_overflow_ = number;
+      first_overflow_station_ = section_.station;
+    }
+    if (repeats > 0) {
+      const std::uint64_t each = lines_.overflow().fields - overflowed;
+      lines_.add_overflow({each * static_cast<std::uint64_t>(repeats), {}, {}});
+    }
+  }
+
+  void tell_seen(std::int32_t number, std::size_t station_line, std::size_t first_line, bool complete,
+                 std::int32_t repeats) const {
+    // The point count was read if the station was and the stop, if any, came later.
+    const bool count_read = station_line != 0 && (!stops_[0] || stops_[0]->section != number ||
+                                                  stops_[0]->expected.value != input::Expected::Value::point_count);
+    const std::string_view count_text = count_read ? coordinates_.integer_text() : std::string_view{};
+    const char after = count_read ? coordinates_.after_integer() : '\0';
+    const SectionSeen seen{.number = number,
+                           .section = section_,
+                           .positions = positions_,
+                           .station_line = station_line,
+                           .first_line = first_line,
+                           .point_count_text = count_text,
+                           .after_count = after,
+                           .complete = complete,
+                           .repeats = repeats};
+    events_.seen(seen);
+  }
+
+  input::TextSource& coordinates_;
+  input::TextSource& normals_;
+  const std::int32_t sections_;
+  LineRing& ring_;
+  const ConversionEvents& events_;
+  const std::atomic<bool>& writing_;
+  RingSink* sink_ = nullptr;
+  records::RecordWriter lines_;
+  // One instance of each for the whole run: a value that fails to be read
+  // keeps what the previous cross-section left in it.
+  input::CrossSection section_;
+  input::NormalPositions positions_;
+  std::array<std::optional<DataStop>, 2> stops_;
+  std::int32_t first_overflow_ = 0;
+  double first_overflow_station_ = 0.0;
+  records::RecordWriter::Overflow header_overflow_;
+};
+
+// A stop that is never asked for.
+const std::atomic<int> kNoStop{0};
+
+// Hands every line to the file with one write each, in order, and tells
+// each data stop as it reaches the cross-section the stop is in.
+class Taker {
+ public:
+  Taker(LineRing& ring, const Maker& maker, records::RecordWriter& writer, const ConversionEvents& events,
+        std::atomic<bool>& writing)
+      : ring_(ring), maker_(maker), writer_(writer), events_(events), writing_(writing),
+        stop_(events.stop != nullptr ? *events.stop : kNoStop) {}
+
+  // Takes until the ring is finished, or in step until it is empty.
+  void drain() {
+    LineRing::Entry entry;
+    while (ring_.take(entry)) {
+      if (entry.line.empty()) {
+        // Once a cross-section, before its lines.
+        if (stop_.load(std::memory_order_relaxed) != 0) interrupt();
+        reach(entry);
+        continue;
+      }
+      // The next line is written right after this one: have it near.
+      __builtin_prefetch(ring_.ahead());
+      __builtin_prefetch(ring_.ahead() + 64);
+      writer_.line(entry.line);
+      bytes_ += entry.line.size();
+      if (writing_.load(std::memory_order_relaxed) && !writer_.writing()) {
+        writing_.store(false, std::memory_order_relaxed);
+      }
+      if (++lines_ % kProgressLines == 0 && events_.progress) events_.progress(sections_, bytes_);
+    }
+    if (ring_.stopped()) interrupt();
+  }
+
+  // Once every line is written, before the end record: a stop asked for
+  // meanwhile still stops it.
+  void stop_if_asked() {
+    if (stop_.load(std::memory_order_relaxed) != 0) interrupt();
+  }
+
+ private:
+  [[noreturn]] void interrupt() {
+    if (events_.interrupted) events_.interrupted(sections_, station_);
+    throw std::logic_error("the conversion was asked to stop and went on");
+  }
+
+  void reach(const LineRing::Entry& entry) {
+    const std::uint16_t mark = entry.mark;
+    if ((mark & kSectionMark) != 0) {
+      ++sections_;
+      station_ = entry.value;
+    }
+    if (!events_.stopped) return;
+    if ((mark & kCoordinatesStopped) != 0) events_.stopped(DataSource::coordinates, *maker_.stop(DataSource::coordinates));
+    if ((mark & kNormalsStopped) != 0) events_.stopped(DataSource::normals, *maker_.stop(DataSource::normals));
+  }
+
+  LineRing& ring_;
+  const Maker& maker_;
+  records::RecordWriter& writer_;
+  const ConversionEvents& events_;
+  std::atomic<bool>& writing_;
+  const std::atomic<int>& stop_;
+  std::int32_t sections_ = 0;  // cross-sections reached
+  double station_ = 0.0;       // of the last one reached
+  std::uint64_t bytes_ = 0;
+  std::uint64_t lines_ = 0;
+};
+
+ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer) {
+  writer.add_overflow(maker.header_overflow());
+  writer.add_overflow(maker.overflow());
+  writer.end_record();
+  ConversionReport report;
+  report.coordinates = maker.stop(DataSource::coordinates);
+  report.normals = maker.stop(DataSource::normals);
+  report.first_overflow_section = maker.first_overflow();
+  report.first_overflow_station = maker.first_overflow_station();
+  report.header_overflow = maker.header_overflow();
+  report.section_overflow = maker.overflow();
+  return report;
+}
+
+}  // namespace
+
+// Two threads: one reads and makes the lines, and the caller's hands them to
+// the file, so that neither reading nor formatting sits between one line's
+// write and the next.
+ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
+                         records::RecordWriter& writer, const ConversionEvents& events) {
+  std::atomic<bool> writing = writer.writing();
+  LineRing lines;
+  lines.watch(events.stop);
+  Maker maker(coordinates, normals, sections, lines, events, writing);
+  std::thread making;
+  try {
+    making = std::thread(&Maker::run_to_end, &maker);
+  } catch (const std::system_error&) {
+    // No thread to be had: the same, slower.
+    return detail::convert_in_step(coordinates, normals, sections, writer, events);
+  }
+  Taker taker(lines, maker, writer, events, writing);
+  {
+    // However the taking ends, the maker is told and waited for.
+    struct Join {
+      LineRing& lines;
+      std::thread& making;
+      ~Join() {
+        lines.leave();
+        making.join();
+      }
+    } join{lines, making};
+    taker.drain();
+  }
+  taker.stop_if_asked();
+  return finish_report(maker, writer);
+}
+
+ConversionReport detail::convert_in_step(input::TextSource& coordinates, input::TextSource& normals,
+                                         std::int32_t sections, records::RecordWriter& writer,
+                                         const ConversionEvents& events) {
+  std::atomic<bool> writing = writer.writing();
+  Taker* taker = nullptr;
+  LineRing lines(LineRing::kCapacity, [&taker] { taker->drain(); });
+  Maker maker(coordinates, normals, sections, lines, events, writing);
+  Taker in_step_taker(lines, maker, writer, events, writing);
+  taker = &in_step_taker;
+  maker.run();
+  lines.finish();
+  in_step_taker.stop_if_asked();
+  return finish_report(maker, writer);
+}
+
+}  // namespace kirvel::app

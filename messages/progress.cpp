@@ -1,0 +1,73 @@
+#include "messages/progress.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+namespace kirvel::app {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kFirstAfter = 1s;
+constexpr auto kEvery = 250ms;
+
+// "출력화일 쓰는 중: 단면 ", in code page 949: two columns a Hangul syllable.
+constexpr std::string_view kWriting = "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF \xBE\xB2\xB4\xC2 \xC1\xDF: \xB4\xDC\xB8\xE9 ";
+
+void append_number(std::string& to, std::int64_t value) {
+  std::array<char, 24> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  to.append(digits.data(), end);
+}
+
+}  // namespace
+
+ProgressLine::ProgressLine(ConsoleStream& out, ConsoleStream& err, std::int32_t sections, bool shown)
+    : out_(out), err_(err), sections_(sections), shown_(shown), next_(Clock::now() + kFirstAfter) {}
+
+void ProgressLine::update(std::int32_t written, std::uint64_t bytes) {
+  if (!shown_) return;
+  const Clock::time_point now = Clock::now();
+  if (now < next_) return;
+  next_ = now + kEvery;
+  if (columns_ == 0) {
+    out_.flush();
+    // Console input that ended at a prompt leaves the cursor after it.
+    if (out_.line_open() && output_and_error_share_a_terminal()) {
+      err_.text("\n");
+      out_.line_ended();
+    }
+  }
+  // "출력화일 쓰는 중: 단면 1234/150000, 12.3 MB"; code page 949 bytes are
+  // columns on the screen, so the byte count is the line's width.
+  std::string line = "\r";
+  line.append(kWriting);
+  append_number(line, written);
+  line += '/';
+  append_number(line, sections_);
+  line += ", ";
+  const std::uint64_t tenths = (bytes + 50'000) / 100'000;
+  append_number(line, static_cast<std::int64_t>(tenths / 10));
+  line += '.';
+  append_number(line, static_cast<std::int64_t>(tenths % 10));
+  line += " MB";
+  const std::size_t columns = line.size() - 1;
+  if (columns < columns_) line.append(columns_ - columns, ' ');  // blanks over a longer line before
+  columns_ = std::max(columns_, columns);
+  err_.text(line);
+  err_.flush();
+}
+
+void ProgressLine::clear() {
+  if (columns_ == 0) return;
+  std::string blanks(columns_ + 2, ' ');
+  blanks.front() = '\r';
+  blanks.back() = '\r';
+  err_.text(blanks);
+  err_.flush();
+  columns_ = 0;
+}
+
+}  // namespace kirvel::app

@@ -1,0 +1,43 @@
+// The warnings of the survey checks, as the user reads them. A conversion
+// says each kind at most once, where it first happened and how many
+// cross-sections it applies to; `kirvel --check` lists every finding. Pure:
+// the words go to whatever the caller gives them to.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "checks/survey_check.h"
+#include "messages/diagnostics.h"
+
+namespace kirvel::app {
+
+// The run the warnings are about, as the command that lists them names it.
+struct Survey {
+  std::string_view coordinates;  // the names as given
+  std::string_view normals;
+  std::int32_t sections = 0;     // N
+};
+
+// A warning of the listing, to follow "kirvel: ": "경고: ", where, what,
+// " [code]".
+void write_finding(Words& words, const Survey& survey, const Located& located);
+
+// A finding of a cross-section read back from a record file, as the preview
+// page lists it (UTF-8): what is wrong and the values that show it.
+std::string finding_on_page(const checks::Finding& finding, std::int32_t point_count);
+
+// One warning of a conversion's summary, to follow "kirvel: ": the first
+// finding of its code, the cross-sections it applies to, the command that
+// lists them all (left out, and what to give it said instead, when a name
+// could not be pasted back as shown), and the code.
+void write_warning(Words& words, const Survey& survey, const WarningSummary& summary, std::size_t warning);
+
+// Says a conversion's warnings, each code once, after its other diagnostics.
+void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey);
+
+}  // namespace kirvel::app

@@ -1,0 +1,490 @@
+// The platform layer on POSIX systems: file descriptors, errno, and iconv
+// for showing code page 949 on a UTF-8 terminal.
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/platform_posix.h"
+#include "records/layout.h"
+#include "platform/stop_signals.h"
+#include "platform/system_errors.h"
+#include "records/line_ends.h"
+
+namespace kirvel::app {
+
+std::atomic<int> stop_requested{0};
+
+namespace {
+
+// write(2) without glibc's wrapper: once a process has started a thread,
+// glibc brackets every write() with thread-cancellation bookkeeping, which
+// this program never uses and which cost about 2 % of a conversion at one
+// write per record line.
+ssize_t write_bytes(int fd, std::string_view bytes) {
+#ifdef __linux__
+  return ::syscall(SYS_write, fd, bytes.data(), bytes.size());
+#else
+  return ::write(fd, bytes.data(), bytes.size());
+#endif
+}
+
+// Writes all of `bytes`, retrying short and interrupted writes.
+// Returns 0 or the errno of the failure.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write_bytes(fd, bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+class FdStream final : public input::ByteStream {
+ public:
+  FdStream(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~FdStream() override {
+    if (owned_) ::close(fd_);
+  }
+  FdStream(const FdStream&) = delete;
+  FdStream& operator=(const FdStream&) = delete;
+
+  Chunk read(std::span<char> buffer) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+      if (n >= 0) return {static_cast<std::size_t>(n), 0};
+      const int error = errno;
+      // A read waiting for a pipe or a terminal is cut short by a stop
+      // signal: it reads no further, so that the run can come to its stop.
+      if (error != EINTR || stop_requested.load(std::memory_order_relaxed) != 0) return {0, error};
+    }
+  }
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+class FdSink final : public records::ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  ~FdSink() override { close(); }
+  FdSink(const FdSink&) = delete;
+  FdSink& operator=(const FdSink&) = delete;
+
+  int write(std::string_view bytes) override { return write_all(fd_, bytes); }
+
+  int close() override {
+    if (fd_ < 0) return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// A name with a zero byte cannot reach the file system whole.
+bool is_valid_name(const std::string& name) { return name.find('\0') == std::string::npos; }
+
+// Whether a locale name ("ko_KR.UTF-8", "C.utf8") says UTF-8: its code set,
+// after the dot and before any modifier, is UTF-8 in any case, with or
+// without the hyphen.
+bool names_utf8(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = locale.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string plain;
+  for (const char c : codeset) {
+    if (c != '-') plain.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  }
+  return plain == "utf8";
+}
+
+bool is_utf8_terminal(int fd) {
+  if (isatty(fd) == 0) return false;
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    // A locale that is not installed still says what the terminal shows:
+    // the first of these that is set names it.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (value != nullptr && *value != '\0') return names_utf8(value);
+    }
+    return false;
+  }
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Whether the regular file held open as `held` may be emptied: what it holds
+// is read through a second descriptor opened for reading only, so that the
+// record file itself keeps the plain write-only open of every other case (a
+// FIFO still waits for its reader, nothing else is read). The second
+// descriptor must lead to the very file the first one holds: so what is
+// checked is what would be emptied, even when the name is replaced between
+// the two opens. Its size does not decide: a file that says it holds nothing
+// may hold text all the same (/proc/self/comm), so even then its first bytes
+// are read. Returns 0 and the verdict, with whether any byte was there, or
+// the errno of the failure (a file that cannot be read cannot be checked, so
+// is not emptied).
+int check_before_emptying(const std::string& name, const struct stat& held, bool& may_empty, bool& holds_bytes) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  std::string start;
+  int error = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (error == 0 && identity_of(st) != identity_of(held)) error = EAGAIN;  // replaced meanwhile
+  if (error == 0) error = first_bytes(fd, records::kRecordFileStartBytes, start);
+  ::close(fd);
+  may_empty = error == 0 && records::may_be_emptied(start);
+  holds_bytes = !start.empty();
+  return error;
+}
+
+// What the record file may be: a regular file (its first bytes then decide
+// whether it may be emptied), a pipe or FIFO, which holds nothing to destroy,
+// or the null device. A folder is left to the open, which says why. Anything
+// else, a disk, a terminal, any other device, a socket, is never written.
+enum class Kind { file, pipe, null_device, folder, other };
+
+Kind kind_of(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return Kind::file;
+  if (S_ISFIFO(st.st_mode)) return Kind::pipe;
+  if (S_ISDIR(st.st_mode)) return Kind::folder;
+  struct stat null {};
+  if (S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && null.st_rdev == st.st_rdev) {
+    return Kind::null_device;
+  }
+  return Kind::other;
+}
+
+void append_text_mode(std::string& to, std::string_view bytes) { records::append_expanding_line_ends(to, bytes); }
+
+// The first write to standard output that failed; set from any thread.
+std::atomic<int> output_error{0};
+
+// Only a lock-free atomic is touched. The first request is the one kept.
+void on_stop_signal(int signal) {
+  int none = 0;
+  stop_requested.compare_exchange_strong(none, 128 + signal, std::memory_order_relaxed);
+}
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+
+}  // namespace
+
+void catch_stop_signals() {
+  for (const int signal : kStopSignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read that waits for a pipe or a terminal returns, so
+    // that nothing waits for input that may never come. A second signal
+    // finds the system's own action again.
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    ::sigaction(signal, &action, nullptr);
+  }
+  struct sigaction hangup {};
+  if (::sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler == SIG_DFL) std::signal(SIGHUP, SIG_IGN);
+}
+
+void release_stop_signals() {
+  for (const int signal : kStopSignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler != on_stop_signal) continue;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+FileIdentity identity_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+int status_for_reading(int fd, struct stat& st) {
+  int error = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (error == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
+  if (error != 0) ::close(fd);
+  return error;
+}
+
+std::unique_ptr<records::ByteSink> fd_sink(int fd) { return std::make_unique<FdSink>(fd); }
+
+int first_bytes(int fd, std::size_t size, std::string& bytes) {
+  bytes.assign(size, '\0');
+  std::size_t got = 0;
+  int error = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return error;
+}
+
+bool prepare_standard_streams() {
+  // A closed standard stream would hand its number to the first file opened,
+  // and the console would read or write that file.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd) return false;
+  }
+  // A console that went away must not stop the conversion half-way, and a
+  // record file past the size limit must be reported, not end the program
+  // without a word: the write then fails with EFBIG.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  return true;
+}
+
+InputFile open_input(const std::string& name, bool create) {
+  InputFile file;
+  if (!is_valid_name(name)) {
+    file.error = EINVAL;
+    return file;
+  }
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && create) {
+    fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    file.created = fd >= 0;
+  }
+  if (fd < 0) {
+    file.error = errno;
+    // Unreadable, it still must never become the record file.
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0) file.identity = identity_of(st);
+    return file;
+  }
+  struct stat st {};
+  if ((file.error = status_for_reading(fd, st)) != 0) return file;
+  file.identity = identity_of(st);
+  file.regular = S_ISREG(st.st_mode);
+  file.stream = std::make_unique<FdStream>(fd, true);
+  return file;
+}
+
+RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> guarded) {
+  RecordFile file;
+  if (!is_valid_name(name)) {
+    file.error = EINVAL;
+    return file;
+  }
+  auto guarded_as = [&](const struct stat& st) -> std::optional<std::size_t> {
+    const auto found = std::find(guarded.begin(), guarded.end(), identity_of(st));
+    if (found == guarded.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - guarded.begin());
+  };
+  // Checked before opening (an input may be read-only; opening a device may
+  // act on it) and again on the opened file, before anything in it is touched.
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) {
+    file.same_as = guarded_as(st);
+    file.device = !file.same_as && kind_of(st) == Kind::other;
+    if (file.same_as || file.device) return file;
+  }
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    file.error = errno;
+    return file;
+  }
+  if (::fstat(fd, &st) != 0) file.error = errno;
+  else file.same_as = guarded_as(st);
+  if (file.error == 0 && !file.same_as) file.device = kind_of(st) == Kind::other;
+  if (file.error == 0 && !file.same_as && S_ISREG(st.st_mode)) {
+    bool may_empty = false;
+    bool holds_bytes = false;
+    file.error = check_before_emptying(name, st, may_empty, holds_bytes);
+    file.not_a_record_file = file.error == 0 && !may_empty;
+    // A file already empty is not emptied again: ext4 takes an emptied file
+    // for one being replaced and writes all of it out to disk at its close.
+    const bool empty = !holds_bytes && st.st_size == 0;
+    if (file.error == 0 && may_empty && !empty && ::ftruncate(fd, 0) != 0) file.error = errno;
+  }
+  if (file.error != 0 || file.same_as || file.device || file.not_a_record_file) {
+    ::close(fd);
+    return file;
+  }
+  file.sink = fd_sink(fd);
+  return file;
+}
+
+bool can_be_read_twice(const std::string& name) {
+  struct stat st {};
+  // What cannot be looked at is left to the open, which says why.
+  if (!is_valid_name(name) || ::stat(name.c_str(), &st) != 0) return true;
+  return S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+bool is_terminal(StandardStream stream) { return isatty(static_cast<int>(stream)) != 0; }
+
+void hold_window(std::string_view) {}
+
+std::array<std::optional<FileIdentity>, 3> standard_stream_files() {
+  std::array<std::optional<FileIdentity>, 3> files;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) files[static_cast<std::size_t>(fd)] = identity_of(st);
+  }
+  return files;
+}
+
+bool output_and_error_share_a_terminal() {
+  struct stat out {}, err {};
+  return isatty(STDOUT_FILENO) != 0 && isatty(STDERR_FILENO) != 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         ::fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
+}
+
+bool input_is_a_terminal() { return isatty(STDIN_FILENO) != 0; }
+
+std::unique_ptr<input::ByteStream> standard_input() { return std::make_unique<FdStream>(STDIN_FILENO, false); }
+
+void read_with_own_descriptors() {
+#ifdef __linux__
+  // While the table is shared, each write(2) takes and drops a reference to
+  // the file and locks its position. Failing, the writes are only slower.
+  static_cast<void>(::unshare(CLONE_FILES));
+#endif
+}
+
+// The program's words for the errno values it can meet; the first entry for
+// a code counts (some systems give two names one number).
+constexpr system_errors::OwnWords kOwnWords[] = {
+    {ENOENT, system_errors::no_such_file},
+    {EACCES, system_errors::no_permission},
+    {EPERM, system_errors::no_permission},
+    {EISDIR, system_errors::is_a_folder},
+    {ENOTDIR, system_errors::not_a_folder},
+    {ENAMETOOLONG, system_errors::name_too_long},
+    {ELOOP, system_errors::too_many_links},
+    {EINVAL, system_errors::invalid_request},
+    {EEXIST, system_errors::already_exists},
+    {ENOSPC, system_errors::disk_full},
+    {EDQUOT, system_errors::quota_exceeded},
+    {EROFS, system_errors::read_only},
+    {EFBIG, system_errors::file_too_large},
+    {EOVERFLOW, system_errors::file_too_large},
+    {EIO, system_errors::input_output},
+    {EAGAIN, system_errors::try_again},
+    {EWOULDBLOCK, system_errors::try_again},
+    {EMFILE, system_errors::too_many_open},
+    {ENFILE, system_errors::too_many_open_system},
+    {ENOMEM, system_errors::out_of_memory},
+    {EPIPE, system_errors::pipe_closed},
+    {ETXTBSY, system_errors::program_running},
+    {EBUSY, system_errors::busy},
+    {ENXIO, system_errors::no_device},
+    {ENODEV, system_errors::no_device},
+    {EBADF, system_errors::not_open_for_it},
+    {ENOTSUP, system_errors::not_supported},
+    {EOPNOTSUPP, system_errors::not_supported},
+    {ESTALE, system_errors::stale},
+    {ECONNRESET, system_errors::network_gone},
+};
+
+std::string error_text(int error) {
+  const std::string_view own = system_errors::own_words(kOwnWords, error);
+  if (!own.empty()) return std::string(own);
+  return system_errors::system_words(std::strerror(error), error);
+}
+
+const int name_too_long = ENAMETOOLONG;
+
+struct ConsoleStream::State {
+  explicit State(StandardStream stream) : fd(static_cast<int>(stream)), terminal(isatty(fd) != 0) {}
+  int fd;
+  bool terminal;
+  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);  // open while the stream is a UTF-8 terminal
+  std::string buffer;
+  std::string converted;
+};
+
+ConsoleStream::ConsoleStream(StandardStream stream) : state_(std::make_unique<State>(stream)) {
+  if (is_utf8_terminal(state_->fd)) state_->to_utf8 = iconv_open("UTF-8", "CP949");
+}
+
+ConsoleStream::~ConsoleStream() {
+  flush();
+  if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->to_utf8);
+}
+
+// Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8; any
+// other terminal may read them one by one, where 0x9B is CSI, or as code
+// page 949 pairs: which one cannot be known, so the bytes that are controls
+// in the first are escaped.
+ShownAs ConsoleStream::shown_as() const {
+  if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) return ShownAs::utf8;
+  return state_->terminal ? ShownAs::eight_bit : ShownAs::bytes;
+}
+
+void ConsoleStream::typed_escaped(std::string_view escaped) { append_text_mode(state_->buffer, escaped); }
+
+void ConsoleStream::text(std::string_view cp949) {
+  State& s = *state_;
+  if (s.to_utf8 == reinterpret_cast<iconv_t>(-1)) {
+    append_text_mode(s.buffer, cp949);
+    return;
+  }
+  // A byte that is no code page 949 character is passed through as it is.
+  s.converted.assign(cp949.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(cp949.data());
+  std::size_t in_left = cp949.size();
+  char* out = s.converted.data();
+  std::size_t out_left = s.converted.size();
+  while (in_left > 0) {
+    if (iconv(s.to_utf8, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) break;  // cannot happen: every character grows by at most half
+    *out++ = *in++;
+    --in_left;
+    --out_left;
+  }
+  iconv(s.to_utf8, nullptr, nullptr, nullptr, nullptr);
+  s.converted.resize(s.converted.size() - out_left);
+  append_text_mode(s.buffer, s.converted);
+}
+
+int standard_output_error() { return output_error.load(); }
+
+void ConsoleStream::flush() {
+  if (state_->buffer.empty()) return;
+  const int error = write_all(state_->fd, state_->buffer);
+  if (error != 0 && state_->fd == STDOUT_FILENO) {
+    int none = 0;
+    output_error.compare_exchange_strong(none, error);
+  }
+  line_open_ = state_->buffer.back() != '\n';
+  state_->buffer.clear();
+}
+
+}  // namespace kirvel::app
