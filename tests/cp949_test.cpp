@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +64,10 @@ std::string utf8(char32_t c) {
 }
 
 std::optional<std::string> converted(std::string_view text) {
-  std::string out;
-  if (cp949::convert(text, [&](char c) { out += c; }) != cp949::Result::converted) return std::nullopt;
+  std::string out(2 * text.size(), '\0');
+  const cp949::Converted c = cp949::convert(text, out.data());
+  if (c.result != cp949::Result::converted) return std::nullopt;
+  out.resize(c.size);
   return out;
 }
 
@@ -86,10 +89,10 @@ TEST(Cp949, EveryCharacterAsIconvWritesIt) {
     if (c >= 0xAC00 && c <= 0xD7A3) ++syllables;
     const std::optional<std::string> theirs = iconv(text);
     ASSERT_TRUE(theirs.has_value()) << "U+" << std::hex << static_cast<std::uint32_t>(c);
-    EXPECT_EQ(std::string(code.bytes.data(), code.length), *theirs) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    EXPECT_EQ(std::string(code.bytes, code.length), *theirs) << "U+" << std::hex << static_cast<std::uint32_t>(c);
   }
   EXPECT_EQ(syllables, 11'172u);
-  EXPECT_EQ(written, 128 + 11'172 + cp949::tables::kSymbols.size());
+  EXPECT_EQ(written, 128 + 11'172 + std::size(cp949::tables::kSymbols));
   for (const auto& symbol : cp949::tables::kSymbols) EXPECT_NE(cp949::encode(symbol.code).length, 0u);
 }
 
@@ -125,23 +128,26 @@ TEST(Cp949, RefusesWhatItCannotWrite) {
   struct Case {
     std::string_view text;
     cp949::Result result;
+    std::size_t written;  // before it stopped
   };
   const Case cases[] = {
-      {"\xC3", cp949::Result::not_utf8},                  // cut short
-      {"\xEC\xB6", cp949::Result::not_utf8},              // 출, cut short
-      {"a\x80", cp949::Result::not_utf8},                 // a continuation byte alone
-      {"\xC0\xAF", cp949::Result::not_utf8},              // '/', overlong
-      {"\xE0\x80\xAF", cp949::Result::not_utf8},          // '/', overlong
-      {"\xED\xA0\x80", cp949::Result::not_utf8},          // a surrogate
-      {"\xF4\x90\x80\x80", cp949::Result::not_utf8},      // beyond U+10FFFF
-      {"\xC3\xB1", cp949::Result::not_in_code_page_949},  // ñ
-      {"한\xE0\xB8\x81", cp949::Result::not_in_code_page_949},  // Thai
-      {"\xE6\xBC\xA2", cp949::Result::not_in_code_page_949},    // a Hanja: not in the table
-      {"\xF0\x9F\x98\x80", cp949::Result::not_in_code_page_949},  // an emoji
+      {"\xC3", cp949::Result::not_utf8, 0},                      // cut short
+      {"a\xEC\xB6", cp949::Result::not_utf8, 1},                 // 출, cut short
+      {"a\x80", cp949::Result::not_utf8, 1},                      // a continuation byte alone
+      {"\xC0\xAF", cp949::Result::not_utf8, 0},                  // '/', overlong
+      {"\xE0\x80\xAF", cp949::Result::not_utf8, 0},              // '/', overlong
+      {"\xED\xA0\x80", cp949::Result::not_utf8, 0},              // a surrogate
+      {"\xF4\x90\x80\x80", cp949::Result::not_utf8, 0},          // beyond U+10FFFF
+      {"\xC3\xB1", cp949::Result::not_in_code_page_949, 0},      // ñ
+      {"한 \xE0\xB8\x81", cp949::Result::not_in_code_page_949, 3},  // Thai
+      {"\xE6\xBC\xA2", cp949::Result::not_in_code_page_949, 0},    // a Hanja: not in the table
+      {"\xF0\x9F\x98\x80", cp949::Result::not_in_code_page_949, 0},  // an emoji
   };
   for (const Case& c : cases) {
-    std::string out;
-    EXPECT_EQ(cp949::convert(c.text, [&](char byte) { out += byte; }), c.result) << c.text;
+    std::string out(2 * c.text.size(), '\0');
+    const cp949::Converted converted = cp949::convert(c.text, out.data());
+    EXPECT_EQ(converted.result, c.result) << c.text;
+    EXPECT_EQ(converted.size, c.written) << c.text;
   }
 }
 

@@ -69,13 +69,12 @@ def main():
     print("// Made by tools/cp949_tables.py from Python's cp949 codec; do not edit.")
     print("#pragma once")
     print()
-    print("#include <array>")
     print("#include <cstdint>")
     print()
     print("namespace kirvel::cp949::tables {")
     print()
     print("// Bit k of word k / 64 (bit k % 64): syllable U+AC00 + k is one of KS X 1001's.")
-    print(f"inline constexpr std::array<std::uint64_t, {len(words)}> kKsSyllables = {{")
+    print(f"inline constexpr std::uint64_t kKsSyllables[{len(words)}] = {{")
     for start in range(0, len(words), 4):
         print("    " + " ".join(f"0x{w:016X}," for w in words[start:start + 4]))
     print("};")
@@ -86,10 +85,10 @@ def main():
     print("  char32_t code;")
     print("  std::uint16_t bytes;")
     print("};")
-    print(f"inline constexpr std::array<Symbol, {len(table)}> kSymbols = {{{{")
+    print(f"inline constexpr Symbol kSymbols[{len(table)}] = {{")
     for start in range(0, len(table), 6):
         print("    " + " ".join(f"{{0x{c:04X}, 0x{b:04X}}}," for c, b in table[start:start + 6]))
-    print("}};")
+    print("};")
     print()
     print("}  // namespace kirvel::cp949::tables")
 
