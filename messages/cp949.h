@@ -21,8 +21,9 @@
 // against Python's codec for every syllable when it writes the bits, and
 // tests/cp949_test.cpp checks every result against iconv.
 //
-// Cost: GCC 12 compiles a file of 200 texts of about 25 syllables each in
-// about 0.3 s more than the same texts as escaped bytes, clang 14 in about 1 s.
+// Cost: a file of 200 texts of about 22 syllables each takes GCC 12 about
+// 0.3 s longer to compile than the same texts as escaped bytes, clang 14
+// about 2 s (its constant evaluation is slower); the program is the same.
 #pragma once
 
 #include <algorithm>
@@ -181,11 +182,13 @@ inline void not_utf8() {}
 inline void not_in_code_page_949() {}
 
 // The converted size of UTF-8 text that converts: one byte for ASCII, two
-// for any other character.
-consteval std::size_t converted_size(std::string_view utf8) {
+// for any other character. Text that does not convert never writes more:
+// each byte written belongs to a character counted here.
+template <std::size_t N>
+consteval std::size_t converted_size(const Utf8<N>& utf8) {
   std::size_t size = 0;
-  for (const char c : utf8) {
-    const auto b = static_cast<unsigned char>(c);
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    const auto b = static_cast<unsigned char>(utf8.chars[i]);
     size += b < 0x80 ? 1 : b >= 0xC0 ? 2 : 0;
   }
   return size;
@@ -197,19 +200,17 @@ struct Bytes {
   char bytes[size + 1]{};
 };
 
-template <std::size_t size>
-consteval Bytes<size> converted(std::string_view utf8) {
+template <std::size_t size, std::size_t N>
+consteval Bytes<size> converted(const Utf8<N>& utf8) {
   Bytes<size> out;
-  char room[2 * size + 2]{};  // what text that is not UTF-8 may need
-  const Converted c = convert(utf8, room);
+  const Converted c = convert(utf8.view(), out.bytes);
   if (c.result == Result::not_utf8) not_utf8();
   if (c.result == Result::not_in_code_page_949) not_in_code_page_949();
-  for (std::size_t i = 0; i < size; ++i) out.bytes[i] = room[i];
   return out;
 }
 
 template <Utf8 S>
-inline constexpr auto kBytes = converted<converted_size(S.view())>(S.view());
+inline constexpr auto kBytes = converted<converted_size(S)>(S);
 
 }  // namespace detail
 
