@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "messages/cp949.h"
+
 namespace kirvel::app {
 namespace {
 
@@ -13,8 +15,8 @@ using namespace std::chrono_literals;
 constexpr auto kFirstAfter = 1s;
 constexpr auto kEvery = 250ms;
 
-// "출력화일 쓰는 중: 단면 ", in code page 949: two columns a Hangul syllable.
-constexpr std::string_view kWriting = "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF \xBE\xB2\xB4\xC2 \xC1\xDF: \xB4\xDC\xB8\xE9 ";
+// In code page 949: two columns a Hangul syllable.
+constexpr std::string_view kWriting = cp949::text<"출력화일 쓰는 중: 단면 ">;
 
 void append_number(std::string& to, std::int64_t value) {
   std::array<char, 24> digits;
