@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -77,7 +78,7 @@ class LineRing {
   void leave();
 
   // The first bytes of the entry after the one taken last, for a prefetch.
-  const char* ahead() const { return ring_.data() + offset_of(taken_); }
+  const char* ahead() const { return ring_.get() + offset_of(taken_); }
 
  private:
   static constexpr std::uint32_t kWrap = 0xFFFF'FFFF;       // the rest of the ring is unused
@@ -93,7 +94,9 @@ class LineRing {
   void release(std::uint64_t up_to);  // with the mutex held
 
   const std::size_t capacity_;
-  std::vector<char> ring_;
+  // Not cleared: each entry is written before it is read, and the pages of a
+  // small survey's lines are the only ones ever touched.
+  std::unique_ptr<char[]> ring_;
   const std::function<void()> drain_;
 
   // Positions in bytes since the start; ring offset = position % capacity.
