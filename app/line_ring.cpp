@@ -59,7 +59,10 @@ void LineRing::put(std::uint32_t header, std::string_view bytes) {
   store_header(put_, header);
   if (!bytes.empty()) std::memcpy(ring_.get() + offset_of(put_) + kHeader, bytes.data(), bytes.size());
   put_ += size;
-  if (put_ - published_seen_ >= kBatch) publish();
+  if (put_ - published_seen_ >= batch_) {
+    batch_ = std::min<std::uint64_t>(2 * batch_, kBatch);
+    publish();
+  }
 }
 
 void LineRing::wait_for_room(std::uint64_t bytes) {

@@ -34,6 +34,10 @@ class LineRing {
  public:
   static constexpr std::size_t kCapacity = 512 * 1024;  // bytes of lines and marks
   static constexpr std::size_t kBatch = 16 * 1024;      // bytes published at once, at least, while both run
+  // The first batch is this small, and each one after twice the one before
+  // up to kBatch: the taker starts writing as soon as the maker has made its
+  // first lines, not a batch later.
+  static constexpr std::size_t kFirstBatch = 1024;
   // How often a taker waiting for the maker looks at the stop flag it watches.
   static constexpr std::chrono::milliseconds kStopPoll{50};
 
@@ -105,6 +109,7 @@ class LineRing {
   alignas(64) std::uint64_t put_ = 0;  // the maker's: next entry goes here
   std::uint64_t released_seen_ = 0;    // the maker's copy of released_
   std::uint64_t published_seen_ = 0;   // the maker's copy of published_
+  std::uint64_t batch_ = kFirstBatch;  // the maker's: publish once this much more was put
   alignas(64) std::uint64_t taken_ = 0;  // the taker's: next entry is read here
   std::uint64_t available_ = 0;          // the taker's copy of published_
   std::uint64_t release_at_ = 0;         // the taker's: release the room read up to here
