@@ -21,13 +21,20 @@ cd "$work"
 printf 'coordinates.txt normals.txt records.txt\n%s\n' "$sections" >answers.txt
 sync
 
+# A large survey's runs each start with no pages of the previous run's still
+# to be written back (as in compare.sh); a small one's leave too few to matter.
+fresh() {
+  rm -f "$1"
+  if ((sections >= 10000)); then sync; fi
+}
+
 declare -a times
 for ((i = 1; i <= runs; i++)); do
-  rm -f floor.txt
+  fresh floor.txt
   read -r seconds _ < <("$bin/bench/measure" /dev/null "$bin/bench/floor" "$sections" 1 coordinates.txt normals.txt floor.txt)
   times[0]+=" $seconds"
   for ((p = 0; p < ${#programs[@]}; p++)); do
-    rm -f records.txt
+    fresh records.txt
     read -r seconds _ < <("$bin/bench/measure" answers.txt "${programs[p]}")
     times[p + 1]+=" $seconds"
   done
