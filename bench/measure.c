@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
   if (child < 0 || wait4(child, &status, 0, &usage) != child) return 125;
   clock_gettime(CLOCK_MONOTONIC, &end);
   const double seconds = (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) * 1e-9;
-  printf("%.4f %ld\n", seconds, usage.ru_maxrss);
+  printf("%.6f %ld\n", seconds, usage.ru_maxrss);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 125;
 }

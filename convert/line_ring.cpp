@@ -20,16 +20,16 @@ constexpr std::size_t padded(std::size_t bytes) { return (bytes + kHeader - 1) /
 
 LineRing::LineRing(std::size_t capacity, std::function<void()> drain)
     : capacity_(std::bit_ceil(std::max<std::size_t>(capacity, 4 * kHeader))),
-      ring_(capacity_),
+      ring_(std::make_unique_for_overwrite<char[]>(capacity_)),
       drain_(std::move(drain)) {}
 
 void LineRing::store_header(std::uint64_t at, std::uint32_t header) {
-  std::memcpy(ring_.data() + offset_of(at), &header, kHeader);
+  std::memcpy(ring_.get() + offset_of(at), &header, kHeader);
 }
 
 std::uint32_t LineRing::load_header(std::uint64_t at) const {
   std::uint32_t header = 0;
-  std::memcpy(&header, ring_.data() + offset_of(at), kHeader);
+  std::memcpy(&header, ring_.get() + offset_of(at), kHeader);
   return header;
 }
 
@@ -57,9 +57,12 @@ void LineRing::put(std::uint32_t header, std::string_view bytes) {
     wait_for_room(size);
   }
   store_header(put_, header);
-  if (!bytes.empty()) std::memcpy(ring_.data() + offset_of(put_) + kHeader, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(ring_.get() + offset_of(put_) + kHeader, bytes.data(), bytes.size());
   put_ += size;
-  if (put_ - published_seen_ >= kBatch) publish();
+  if (put_ - published_seen_ >= batch_) {
+    batch_ = std::min<std::uint64_t>(2 * batch_, kBatch);
+    publish();
+  }
 }
 
 void LineRing::wait_for_room(std::uint64_t bytes) {
@@ -137,11 +140,11 @@ bool LineRing::take(Entry& entry) {
     }
     if ((header & kMarkBit) != 0) {
       entry = {{}, static_cast<std::uint16_t>(header & 0xFFFF), 0.0};
-      std::memcpy(&entry.value, ring_.data() + offset + kHeader, sizeof entry.value);
+      std::memcpy(&entry.value, ring_.get() + offset + kHeader, sizeof entry.value);
       taken_ += kHeader + sizeof entry.value;
       return true;
     }
-    entry = {{ring_.data() + offset + kHeader, header}, 0};
+    entry = {{ring_.get() + offset + kHeader, header}, 0};
     taken_ += kHeader + padded(header);
     return true;
   }

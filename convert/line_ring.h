@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ class LineRing {
  public:
   static constexpr std::size_t kCapacity = 512 * 1024;  // bytes of lines and marks
   static constexpr std::size_t kBatch = 16 * 1024;      // bytes published at once, at least, while both run
+  // The first batch is this small, and each one after twice the one before
+  // up to kBatch: the taker starts writing as soon as the maker has made its
+  // first lines, not a batch later.
+  static constexpr std::size_t kFirstBatch = 1024;
   // How often a taker waiting for the maker looks at the stop flag it watches.
   static constexpr std::chrono::milliseconds kStopPoll{50};
 
@@ -77,7 +82,7 @@ class LineRing {
   void leave();
 
   // The first bytes of the entry after the one taken last, for a prefetch.
-  const char* ahead() const { return ring_.data() + offset_of(taken_); }
+  const char* ahead() const { return ring_.get() + offset_of(taken_); }
 
  private:
   static constexpr std::uint32_t kWrap = 0xFFFF'FFFF;       // the rest of the ring is unused
@@ -93,7 +98,9 @@ class LineRing {
   void release(std::uint64_t up_to);  // with the mutex held
 
   const std::size_t capacity_;
-  std::vector<char> ring_;
+  // Not cleared: each entry is written before it is read, and the pages of a
+  // small survey's lines are the only ones ever touched.
+  std::unique_ptr<char[]> ring_;
   const std::function<void()> drain_;
 
   // Positions in bytes since the start; ring offset = position % capacity.
@@ -102,6 +109,7 @@ class LineRing {
   alignas(64) std::uint64_t put_ = 0;  // the maker's: next entry goes here
   std::uint64_t released_seen_ = 0;    // the maker's copy of released_
   std::uint64_t published_seen_ = 0;   // the maker's copy of published_
+  std::uint64_t batch_ = kFirstBatch;  // the maker's: publish once this much more was put
   alignas(64) std::uint64_t taken_ = 0;  // the taker's: next entry is read here
   std::uint64_t available_ = 0;          // the taker's copy of published_
   std::uint64_t release_at_ = 0;         // the taker's: release the room read up to here

@@ -17,19 +17,22 @@ constexpr char kEndOfFile = 0x1A;
 
 TextWindow::TextWindow(std::unique_ptr<ByteStream> bytes, std::size_t look_ahead)
     : bytes_(std::move(bytes)),
-      text_(bytes_ ? kKept + kChunkBytes + look_ahead + 1 : kKept + 1, kSentinel),
-      done_(bytes_ == nullptr) {}
+      size_(bytes_ ? kKept + kChunkBytes + look_ahead + 1 : kKept + 1),
+      text_(std::make_unique_for_overwrite<char[]>(size_)),
+      done_(bytes_ == nullptr) {
+  text_[0] = kSentinel;
+}
 
 bool TextWindow::refill() {
   const std::size_t kept = std::min(next_, kKept);  // none just after a byte was given back
   const std::size_t unread = end_ - next_;
-  std::memmove(text_.data(), text_.data() + next_ - kept, kept + unread);
+  std::memmove(text_.get(), text_.get() + next_ - kept, kept + unread);
   next_ = kept;
   end_ = kept + unread;
   const std::size_t before = end_;
   while (end_ == before && !done_) {
     if (before_waiting_) before_waiting_();
-    const std::span<char> space(text_.data() + end_, text_.size() - 1 - end_);
+    const std::span<char> space(text_.get() + end_, size_ - 1 - end_);
     const ByteStream::Chunk chunk = bytes_->read(space);
     if (chunk.error != 0) error_ = chunk.error;
     if (chunk.error != 0 || chunk.size == 0) {

@@ -32,8 +32,8 @@ class TextWindow {
   // Without bytes the window is empty and done from the start.
   TextWindow(std::unique_ptr<ByteStream> bytes, std::size_t look_ahead);
 
-  const char* begin() const { return text_.data() + next_; }
-  const char* end() const { return text_.data() + end_; }
+  const char* begin() const { return text_.get() + next_; }
+  const char* end() const { return text_.get() + end_; }
   bool empty() const { return next_ == end_; }
   // No more bytes come: their end, a 0x1A, or a read error.
   bool done() const { return done_; }
@@ -91,7 +91,11 @@ class TextWindow {
 
  private:
   std::unique_ptr<ByteStream> bytes_;
-  std::vector<char> text_;  // [next_, end_) is read and not yet consumed
+  std::size_t size_;
+  // [next_, end_) is read and not yet consumed, and text_[end_] is a
+  // sentinel; nothing after it is ever read, so the rest is not cleared (a
+  // small file touches only its own pages).
+  std::unique_ptr<char[]> text_;
   std::size_t next_ = 0;    // text_[next_ - 1] is the byte consumed last, if any
   std::size_t end_ = 0;
   bool done_ = false;
