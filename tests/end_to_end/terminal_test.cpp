@@ -332,6 +332,9 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
   const std::string by_hand =
       " 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(2)를 "
       "차례로 주십시오. [station-repeated]\r\n";
+  // An option not known is followed by the usage, as --help shows it here.
+  const std::string help = run_as({.arguments = {"--help"}});
+  ASSERT_EQ(exit_status_, 0);
   struct Case {
     std::vector<std::string> arguments;
     std::string shown;  // UTF-8
@@ -348,7 +351,7 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
        "숫자가 아닌 'x'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 고치십시오\r\n"
        "단면 1개를 'out.txt'에 썼습니다 (레코드 9줄)\r\n", 1},
       // A usage error.
-      {{"--frob" + csi + "2J"}, "kirvel: 알 수 없는 인자 '--frob\\xc2\\x9b2J'입니다. 도움말: kirvel --help\r\n", 2},
+      {{"--frob" + csi + "2J"}, "kirvel: 알 수 없는 인자 '--frob\\xc2\\x9b2J'입니다. 도움말: kirvel --help\r\n" + help, 2},
       {{"c.txt", "n.txt", "out.txt", "1" + osc}, "kirvel: 총 단면의 갯수로 준 '1\\x1b]2;X\\x07'은(는) 쓸 수 없습니다. "
        "-2147483648부터 2147483647까지의 10진 정수로 주십시오. 도움말: kirvel --help\r\n", 2},
       // A warning: the command it suggests could not be pasted as shown.
@@ -421,7 +424,10 @@ TEST_F(Terminal, NamesReachTheWindowsConsoleOnlyThroughTheQuotingRule) {
     EXPECT_EQ(raw.find(osc), std::string::npos) << raw;
     EXPECT_EQ(raw.find(nel), std::string::npos) << raw;
     const std::string shown = without_control_sequences(raw);
-    EXPECT_NE(shown.find(c.shown + kPressAnyKey), std::string::npos) << shown;
+    // The usage may come between (after an option not known).
+    const std::size_t said = shown.find(c.shown);
+    EXPECT_NE(said, std::string::npos) << shown;
+    EXPECT_NE(shown.find(kPressAnyKey, said), std::string::npos) << shown;
   }
 }
 

@@ -128,6 +128,10 @@ class ProgramTest : public ::testing::Test {
   // needs root).
   bool mount_full_folder(const std::string& name, const std::string& file, std::string& why_not);
 
+  // What `kirvel --help` shows on standard output, as the tests' standard
+  // streams get it: the usage.
+  std::string usage() const { return run("", {"--help"}).out; }
+
   // The six header records, page count as given.
   static std::string headers(std::string_view page_count);
   // Banner, credit lines and the four prompts: all the program ever prints.
