@@ -121,11 +121,11 @@ bool names_utf8(std::string_view locale) {
   return plain == "utf8";
 }
 
-bool is_utf8_terminal(int fd) {
-  if (isatty(fd) == 0) return false;
+// Whether the locale's character set is UTF-8.
+bool locale_is_utf8() {
   if (std::setlocale(LC_CTYPE, "") == nullptr) {
-    // A locale that is not installed still says what the terminal shows:
-    // the first of these that is set names it.
+    // A locale that is not installed still says what its user reads: the
+    // first of these that is set names it.
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
       const char* value = std::getenv(variable);
       if (value != nullptr && *value != '\0') return names_utf8(value);
@@ -134,6 +134,17 @@ bool is_utf8_terminal(int fd) {
   }
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Whether the program's words go out on `fd` as UTF-8. Standard error
+// follows the locale's character set wherever it goes, a terminal, a pipe
+// or a file (`kirvel ... 2> log`, `2>&1 | tee log`): what it says is read in
+// that locale, now or later. Standard output, which carries the dialogue
+// and what scripts read, is UTF-8 only on a UTF-8 terminal; into a pipe or
+// a file it keeps its code page 949 bytes.
+bool writes_utf8(int fd) {
+  if (fd != STDERR_FILENO && isatty(fd) == 0) return false;
+  return locale_is_utf8();
 }
 
 // Whether the regular file held open as `held` may be emptied: what it holds
@@ -425,13 +436,13 @@ struct ConsoleStream::State {
   explicit State(StandardStream stream) : fd(static_cast<int>(stream)), terminal(isatty(fd) != 0) {}
   int fd;
   bool terminal;
-  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);  // open while the stream is a UTF-8 terminal
+  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);  // open while the stream is written in UTF-8 (writes_utf8)
   std::string buffer;
   std::string converted;
 };
 
 ConsoleStream::ConsoleStream(StandardStream stream) : state_(std::make_unique<State>(stream)) {
-  if (is_utf8_terminal(state_->fd)) state_->to_utf8 = iconv_open("UTF-8", "CP949");
+  if (writes_utf8(state_->fd)) state_->to_utf8 = iconv_open("UTF-8", "CP949");
 }
 
 ConsoleStream::~ConsoleStream() {
@@ -439,10 +450,11 @@ ConsoleStream::~ConsoleStream() {
   if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->to_utf8);
 }
 
-// Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8; any
-// other terminal may read them one by one, where 0x9B is CSI, or as code
-// page 949 pairs: which one cannot be known, so the bytes that are controls
-// in the first are escaped.
+// Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8, and
+// so will the one who reads standard error written in UTF-8 into a file;
+// any other terminal may read them one by one, where 0x9B is CSI, or as
+// code page 949 pairs: which one cannot be known, so the bytes that are
+// controls in the first are escaped.
 ShownAs ConsoleStream::shown_as() const {
   if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) return ShownAs::utf8;
   return state_->terminal ? ShownAs::eight_bit : ShownAs::bytes;

@@ -458,6 +458,7 @@ TEST_F(Terminal, NoClosingLineIntoAPipe) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 1);
+  run_in_locale("C.UTF-8");  // standard error follows the locale's character set, into a pipe as into a file
   const Outcome into_files = run("", {"c.txt", "n.txt", "out.txt", "3"});
   EXPECT_EQ(into_files.out, "");
   EXPECT_NE(into_files.err, "");  // the data runs out: there is something to say
