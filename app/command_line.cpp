@@ -116,7 +116,7 @@ const Command* find_command(std::string_view first) {
 Request parse_arguments(Arguments arguments) {
   if (arguments.empty()) return {&kDialogue, {}, {}, {}};
   // A record file alone (dropped on the program): its preview page.
-  if (arguments.size() == 1 && !arguments[0].starts_with("-") && names_a_record_file(arguments[0])) {
+  if (arguments.size() == 1 && !is_option(arguments[0]) && names_a_record_file(arguments[0])) {
     return {find_command("--preview"), arguments, {}, {}};
   }
   const Command* command = find_command(arguments[0]);
