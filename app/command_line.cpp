@@ -89,17 +89,23 @@ constexpr std::array<std::string_view, 3> kConversionMissing = {
 constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command, Running::conversion};
 
 // One entry per way of running the program; the conversion by names last.
+// -h and /? are the short ways to ask for the usage, as people try them.
 constexpr std::array kCommands = {
     Command{"--help", 0, 0, {}, show_usage},
+    Command{"-h", 0, 0, {}, show_usage},
+    Command{"/?", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
     Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
     Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
     Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion},
 };
 
+// An option starts with "-" (a name that does is given as ./-name), or is
+// /? exactly: any other name starting with / is a path.
+bool is_option(std::string_view argument) { return argument.starts_with("-") || argument == "/?"; }
+
 const Command* find_command(std::string_view first) {
-  // An option starts with "--"; a name that does can be given as ./--name.
-  const std::string_view option = first.starts_with("--") ? first : std::string_view();
+  const std::string_view option = is_option(first) ? first : std::string_view();
   const auto found = std::find_if(kCommands.begin(), kCommands.end(),
                                   [&](const Command& command) { return command.option == option; });
   return found != kCommands.end() ? &*found : nullptr;
@@ -110,11 +116,11 @@ const Command* find_command(std::string_view first) {
 Request parse_arguments(Arguments arguments) {
   if (arguments.empty()) return {&kDialogue, {}, {}, {}};
   // A record file alone (dropped on the program): its preview page.
-  if (arguments.size() == 1 && !arguments[0].starts_with("-") && names_a_record_file(arguments[0])) {
+  if (arguments.size() == 1 && !is_option(arguments[0]) && names_a_record_file(arguments[0])) {
     return {find_command("--preview"), arguments, {}, {}};
   }
   const Command* command = find_command(arguments[0]);
-  if (command == nullptr) return {nullptr, {}, arguments[0], {}};
+  if (command == nullptr) return {nullptr, {}, arguments[0], {}, true};
   const Arguments operands = command->option.empty() ? arguments : arguments.subspan(1);
   if (operands.size() > command->most) return {nullptr, {}, operands[command->most], {}};
   if (operands.size() < command->least) return {nullptr, {}, {}, command->missing[operands.size()]};
@@ -131,6 +137,12 @@ int dispatch(const Request& request) {
   Diagnostics diagnostics(out, err);
   if (!request.missing.empty()) diagnostics.argument_missing(request.missing);
   else diagnostics.argument_refused(request.unknown);
+  // An option not known is most often one misspelt or guessed (--hlep, -x):
+  // the usage follows, where the reader is already looking.
+  if (request.unknown_option) {
+    err.text(texts::usage);
+    err.flush();
+  }
   return 2;
 }
 

@@ -1,7 +1,8 @@
 // The command line: one table of the ways the program can be run. Without
 // arguments it holds the dialogue; `kirvel COORD NORMAL RECORD [N]` converts
-// without it; an option first (`--help`, `--version`) names its own entry.
-// Anything else is a usage error: one line on standard error, exit status 2.
+// without it; an option first (`--help`, `--version`; `-h` and `/?` are
+// `--help`) names its own entry. Anything else is a usage error: one line on
+// standard error, exit status 2, and after an option not known the usage.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,7 @@ struct Request {
   Arguments operands;
   std::string_view unknown;          // the first argument not understood
   std::string_view missing;          // or what is missing
+  bool unknown_option = false;       // `unknown` is the first argument, an option not known: the usage follows
 };
 
 // `arguments` excludes the program's own name.

@@ -323,9 +323,25 @@ int run_dialogue() {
   dialogue.out().text("\n\n\n");
 
   Names names;
-  names.coordinates = dialogue.ask_name(texts::prompt_coordinates, names.too_long.coordinates);
-  names.normals = dialogue.ask_name(texts::prompt_normals, names.too_long.normals);
-  names.records = dialogue.ask_name(texts::prompt_records, names.too_long.records);
+  // An answer that starts with a quotation mark is a name with blanks, pasted
+  // or dragged in: the dialogue reads a name up to its first blank, so the
+  // rest of it would be taken for the next answers, and a data file for the
+  // record file. The run ends there, with nothing opened, created or emptied.
+  const auto asked = [&](std::string_view prompt, Role role, bool& too_long) {
+    std::optional<std::string> name = dialogue.ask_name(prompt, too_long);
+    if (name && (name->starts_with('"') || name->starts_with('\''))) {
+      diagnostics.answer_quoted(role, *name);
+      return false;
+    }
+    (role == Role::coordinates ? names.coordinates : role == Role::normals ? names.normals : names.records) = std::move(name);
+    return true;
+  };
+  if (!asked(texts::prompt_coordinates, Role::coordinates, names.too_long.coordinates) ||
+      !asked(texts::prompt_normals, Role::normals, names.too_long.normals) ||
+      !asked(texts::prompt_records, Role::records, names.too_long.records)) {
+    dialogue.out().flush();
+    return 1;
+  }
 
   const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&, bool) {
     dialogue.ask(texts::prompt_sections);

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "messages/cp949.h"
 #include "messages/phrases.h"
+#include "messages/shell_words.h"
 #include "platform/files.h"
 #include "records/field.h"
 
@@ -389,6 +391,29 @@ void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, 
   else line.say(". ").say(kCountedUpTo).number(counted).say(kCountedOnly);
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
   else line.say(kFixValue);
+}
+
+namespace {
+
+// An answer in the dialogue that starts with a quotation mark: a name pasted
+// or dragged in, as the system quotes one with blanks.
+constexpr std::string_view kAnswerGiven = cp949::text<"명으로 입력한 ">;
+constexpr std::string_view kStartsWithQuote = cp949::text<
+    "이(가) 따옴표로 시작합니다. 대화에서는 빈칸이나 따옴표가 든 화일명을 입력할 수 없어서 화일을 하나도 열지 않고 "
+    "끝냈습니다. 그런 화일명은 명령행에서 ">;
+constexpr std::string_view kQuoteThem = cp949::text<"처럼 따옴표로 묶어 주십시오">;
+constexpr std::string_view kSectionCountWord = cp949::text<"[총 단면의 갯수]">;
+
+}  // namespace
+
+void Diagnostics::answer_quoted(Role role, std::string_view answer) {
+  Line line(*this);
+  line.say(role_name(role)).say(kAnswerGiven).quote(answer).say(kStartsWithQuote).say("kirvel");
+  // The names as the system's own shell is given them, quoted where they hold a blank.
+  for (const Role each : {Role::coordinates, Role::normals, Role::records}) {
+    line.say(" ").say(shell_word(role_name(each)).value_or(std::string(role_name(each))));
+  }
+  line.say(" ").say(kSectionCountWord).say(kQuoteThem);
 }
 
 }  // namespace kirvel::app

@@ -105,6 +105,11 @@ class Diagnostics {
   void cannot_count(std::string_view name);
   void count_stopped(std::string_view name, const input::Stop& stop, std::int32_t counted);
 
+  // An answer in the dialogue for the file `role` that starts with a
+  // quotation mark (" or '): a name with blanks, pasted or dragged in, which
+  // the dialogue reads only up to its first blank. Nothing is opened.
+  void answer_quoted(Role role, std::string_view answer);
+
  private:
   class Line;
   ConsoleStream& out_;

@@ -1,7 +1,9 @@
 // Standard output and standard error as the dialogue uses them: buffered,
 // a line feed goes out as CR LF. Into a pipe or a file go the program's code
 // page 949 bytes; on a screen a person sees them as Korean (a UTF-8 terminal,
-// a Windows console whatever its code page).
+// a Windows console whatever its code page). On POSIX systems standard error
+// follows the locale's character set also into a pipe or a file: UTF-8 in a
+// UTF-8 locale.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,7 @@ enum class ShownAs {
   bytes,      // as they are, into a pipe or a file
   cp949,      // converted from code page 949 (a Windows console): a byte 0x80 to 0x9F alone is no character
   eight_bit,  // to a terminal that reads the bytes themselves, not as UTF-8: any byte 0x80 to 0x9F may be a control
-  utf8,       // read as UTF-8: a UTF-8 terminal, or names that are UTF-8 (the Windows command line)
+  utf8,       // read as UTF-8: a UTF-8 terminal, standard error in a UTF-8 locale, or names that are UTF-8 (the Windows command line)
 };
 
 // Readies the three standard streams before anything else runs; false when

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <charconv>
 #include <climits>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -50,13 +51,9 @@ int open_error(const std::wstring& name) {
 // Set once the names come from the wide command line, as UTF-8.
 bool names_are_arguments = false;
 
-// Names come in code page 949, unless a person types them at a console:
-// then they are in the console's input code page.
-UINT typed_code_page() {
-  if (names_are_arguments) return CP_UTF8;
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  return is_console(input) ? GetConsoleCP() : kProgramCodePage;
-}
+// Names come in code page 949, typed at a console too (read as characters
+// and converted, see ConsoleCharacters), or as UTF-8 from the command line.
+UINT typed_code_page() { return names_are_arguments ? CP_UTF8 : kProgramCodePage; }
 
 std::string narrow(UINT code_page, std::wstring_view wide) {
   std::string bytes;
@@ -117,6 +114,48 @@ class HandleStream final : public input::ByteStream {
  private:
   HANDLE handle_;
   bool owned_;
+};
+
+// Console input read as characters (ReadConsoleW) and converted to code
+// page 949: Hangul typed at a console whose code page is 437 or 65001 would
+// come from ReadFile as '?' or as UTF-8, which the dialogue would take for
+// other names. Ctrl-Z at the start of a line ends the input, as it does
+// for ReadFile.
+class ConsoleCharacters final : public input::ByteStream {
+ public:
+  explicit ConsoleCharacters(HANDLE handle) : handle_(handle) {}
+
+  Chunk read(std::span<char> buffer) override {
+    while (pending_.size() == taken_) {
+      if (ended_) return {0, 0};
+      wchar_t wide[4096];
+      DWORD got = 0;
+      if (ReadConsoleW(handle_, wide, static_cast<DWORD>(std::size(wide)), &got, nullptr) == 0) {
+        return {0, last_error()};
+      }
+      if (got == 0) return {0, 0};
+      std::wstring_view typed(wide, got);
+      if (at_line_start_ && !typed.empty() && typed.front() == L'\x1A') {
+        ended_ = true;
+        return {0, 0};
+      }
+      at_line_start_ = typed.back() == L'\n';
+      pending_ = console_characters_as_cp949(typed, held_);
+      taken_ = 0;
+    }
+    const std::size_t size = std::min(buffer.size(), pending_.size() - taken_);
+    std::copy_n(pending_.data() + taken_, size, buffer.data());
+    taken_ += size;
+    return {size, 0};
+  }
+
+ private:
+  HANDLE handle_;
+  std::string pending_;
+  std::size_t taken_ = 0;
+  std::wstring held_;
+  bool at_line_start_ = true;
+  bool ended_ = false;
 };
 
 constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -399,16 +438,18 @@ void hold_window(std::string_view prompt) {
   if (!console_closes_with_program(count, is_console(input), is_console(GetStdHandle(STD_OUTPUT_HANDLE)))) return;
   // Keys typed before the question do not answer it; one pressed once it shows does.
   FlushConsoleInputBuffer(input);
-  {
-    ConsoleStream out(StandardStream::output);
-    out.text(prompt);
-  }
+  ConsoleStream out(StandardStream::output);
+  out.text(prompt);
+  out.flush();
   for (;;) {
     INPUT_RECORD record{};
     DWORD read = 0;
-    if (ReadConsoleInputW(input, &record, 1, &read) == 0 || read == 0) return;
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    if (ReadConsoleInputW(input, &record, 1, &read) == 0 || read == 0) break;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
   }
+  // The key is not shown: the line end is, so that what comes next (the
+  // prompt of the shell that started the program) starts a line of its own.
+  out.text("\n");
 }
 
 std::array<std::optional<FileIdentity>, 3> standard_stream_files() {
@@ -430,7 +471,20 @@ bool output_and_error_share_a_terminal() {
 bool input_is_a_terminal() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 
 std::unique_ptr<input::ByteStream> standard_input() {
-  return std::make_unique<HandleStream>(GetStdHandle(STD_INPUT_HANDLE), false);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (is_console(input)) return std::make_unique<ConsoleCharacters>(input);
+  return std::make_unique<HandleStream>(input, false);
+}
+
+std::string console_characters_as_cp949(std::wstring_view typed, std::wstring& held) {
+  std::wstring text = std::move(held);
+  held.clear();
+  text.append(typed);
+  if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+    held.push_back(text.back());
+    text.pop_back();
+  }
+  return narrow(kProgramCodePage, text);
 }
 
 void read_with_own_descriptors() {}

@@ -30,6 +30,13 @@ bool is_console(HANDLE handle);
 // of that code page fail (GetLastError says why) instead of being replaced.
 std::optional<std::wstring> widen(UINT code_page, std::string_view bytes, bool strict);
 
+// Characters typed at a console, as code page 949 bytes for the dialogue's
+// reading rules (ReadConsoleW gives UTF-16 whatever the console's code page).
+// A high surrogate at the end of `typed` is kept in `held` for the next
+// characters, as a pair may come in two reads; one held before goes first.
+// A character that code page 949 lacks becomes '?', which names no file.
+std::string console_characters_as_cp949(std::wstring_view typed, std::wstring& held);
+
 // A device (NUL, CON, a serial port) is no file on a volume: it holds nothing
 // an open could destroy and has no identity. Volume serial numbers have 32
 // bits, so no file's identity is this one.

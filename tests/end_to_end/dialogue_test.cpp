@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -468,6 +469,51 @@ TEST_F(Dialogue, BlankInANameEmptiesNoDataFile) {
                            kUntouchedMissing +
                            "kirvel: 총 단면의 갯수로 입력한 'out.txt'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 "
                            "않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"));
+}
+
+// A name pasted or dragged into the dialogue comes quoted, as the system
+// quotes a name with blanks ("C:\Users\...\바탕 화면\coord.txt", or '...' on
+// a Linux terminal). The dialogue reads a name up to its first blank, so the
+// rest would shift the answers: the run ends at that answer, opening,
+// creating and emptying nothing, and says how to give such names.
+TEST_F(Dialogue, AQuotedNameEndsTheRunWithNothingOpened) {
+  const std::string coordinates = "0.5 2 0 10 5 9\n", normals = "0 0 0 5\n";
+  const std::string records = headers("1") + "ED";  // a record file the run would empty
+  write("coord.txt", coordinates);
+  write("normal.txt", normals);
+  write("out.txt", records);
+  const std::string quoted_form = windows_build()
+                                      ? "kirvel \"좌표 데이터 입력화일\" \"좌우측 법선위치 입력화일\" 출력화일"
+                                      : "kirvel '좌표 데이터 입력화일' '좌우측 법선위치 입력화일' 출력화일";
+  const std::string rest = "이(가) 따옴표로 시작합니다. 대화에서는 빈칸이나 따옴표가 든 화일명을 입력할 수 없어서 "
+                           "화일을 하나도 열지 않고 끝냈습니다. 그런 화일명은 명령행에서 " + quoted_form +
+                           " [총 단면의 갯수]처럼 따옴표로 묶어 주십시오\r\n";
+  struct Case {
+    std::string console;     // UTF-8
+    std::string diagnostic;  // UTF-8, after "kirvel: "
+    const char* not_asked;   // the first prompt not shown
+  };
+  const Case cases[] = {
+      {"\"C:\\Users\\me\\바탕 화면\\coord.txt\" normal.txt out.txt 1\n",
+       "좌표 데이터 입력화일명으로 입력한 '\"C:\\Users\\me\\바탕'" + rest, "좌우측 법선위치 입력화일명"},
+      {"coord.txt 'my normal.txt' out.txt 1\n", "좌우측 법선위치 입력화일명으로 입력한 ''my'" + rest, "\n출력화일명"},
+      {"coord.txt\nnormal.txt\n\"out.txt\"\n1\n", "출력화일명으로 입력한 '\"out.txt\"'" + rest, "총 단면의 갯수"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.console);
+    const Outcome run = this->run(cp949(c.console));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, cp949("kirvel: " + c.diagnostic));
+    EXPECT_TRUE(run.out.starts_with(cp949("**  **  ******"))) << run.out;
+    EXPECT_EQ(run.out.find(cp949(c.not_asked)), std::string::npos) << run.out;
+    EXPECT_EQ(read("coord.txt"), coordinates);
+    EXPECT_EQ(read("normal.txt"), normals);
+    EXPECT_EQ(read("out.txt"), records);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(path(""))) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"coord.txt", "normal.txt", "out.txt"}));
+  }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ class FaultInjection : public ProgramTest {
       close(err);
       close(STDIN_FILENO);  // last, so that no file opened here takes its number
       if (chdir(path("").c_str()) != 0) _exit(126);
+      setenv("LC_ALL", "C", 1);  // the Linux build, whatever the build under test: code page 949 on standard error
       execl(KIRVEL_EXE, "kirvel", static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -115,7 +115,8 @@ TEST_F(LostOutput, IsSaidAfterTheRunsOwnDiagnostics) {
 
   const Outcome usage = run_losing_output(UnwritableOutput::full_device, "", {"--frobnicate"});
   EXPECT_EQ(usage.status, 2);
-  EXPECT_EQ(usage.err, cp949("kirvel: 알 수 없는 인자 '--frobnicate'입니다. 도움말: kirvel --help\r\n"));
+  EXPECT_EQ(usage.err, cp949("kirvel: 알 수 없는 인자 '--frobnicate'입니다. 도움말: kirvel --help\r\n") +
+                           this->usage());
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ class Preview : public ProgramTest {
         close(fds[i]);
       }
       alarm(kDeadlineSeconds);  // kept across exec
+      set_program_locale();
       exec_program(arguments);
     }
     Outcome outcome;

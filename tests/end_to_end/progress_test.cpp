@@ -252,7 +252,8 @@ TEST_F(Progress, PipeGetsNone) {
   const std::string shown = run_slowly(true);
   EXPECT_EQ(exit_status_, 0);
   expect_records();
-  EXPECT_EQ(error_, warning(kNoPoints));
+  // In a UTF-8 locale standard error is UTF-8, into a pipe too.
+  EXPECT_EQ(error_, "kirvel: 경고: " + kNoPoints + "\r\n");
   EXPECT_EQ(shown.find("출력화일 쓰는 중"), std::string::npos) << shown;
 }
 
@@ -277,6 +278,7 @@ TEST_F(Progress, DataStopIsSaidWhileTheRunGoesOn) {
     close(answers[1]);
     close(errors[0]);
     if (chdir(path("").c_str()) != 0) _exit(126);
+    set_program_locale();
     exec_program();
   }
   ASSERT_GT(child, 0);

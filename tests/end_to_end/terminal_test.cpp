@@ -35,6 +35,7 @@ class Terminal : public ProgramTest {
     std::string console;                 // a file for standard input instead of the terminal
     std::string output;                  // a file for standard output instead of the terminal
     bool from_console_shell = false;     // Windows: started by cmd.exe on the same console
+    std::string code_page;               // Windows: cmd.exe sets the console's code page (chcp) first
     std::string key_when;                // a key is pressed once this is shown (UTF-8)
     Environment environment = {{"LC_ALL", "C.UTF-8"}};  // the only locale variables
   };
@@ -134,8 +135,10 @@ class Terminal : public ProgramTest {
     for (const auto& [variable, value] : run.environment) setenv(variable, value, 1);
     redirect(run.console, STDIN_FILENO, O_RDONLY);
     redirect(run.output, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!run.from_console_shell) exec_program(run.arguments);
-    std::vector<std::string> argv{"wine", "cmd", "/c", program_file()};
+    if (!run.from_console_shell && run.code_page.empty()) exec_program(run.arguments);
+    std::vector<std::string> argv{"wine", "cmd", "/c"};
+    if (!run.code_page.empty()) argv.insert(argv.end(), {"chcp", run.code_page, ">nul", "&"});
+    argv.push_back(program_file());
     argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv) pointers.push_back(argument.data());
@@ -311,6 +314,65 @@ TEST_F(Terminal, ARunEndsWithWhatItWrote) {
   }
 }
 
+// Hangul typed at a Windows console reaches the dialogue as code page 949,
+// whatever the console's code page: read as characters and converted, so
+// that 출력.txt names that file, never ??.txt. The window's own console,
+// and one whose code page cmd.exe has set to 437 or 65001.
+TEST_F(Terminal, HangulTypedAtAWindowsConsoleOfAnyCodePageNamesTheFile) {
+  if (!windows_build()) GTEST_SKIP() << "only the Windows build reads a console";
+  write("c.txt", "");
+  write("n.txt", "");
+  const std::string closing = "단면 0개를 '출력.txt'에 썼습니다 (레코드 7줄)\r\n";
+  for (const char* code_page : {"", "437", "65001", "949"}) {
+    SCOPED_TRACE(code_page);
+    std::filesystem::remove(path(cp949("출력.txt")));
+    const std::string shown = without_control_sequences(
+        run_as({.typed = "c.txt n.txt 출력.txt 0\r", .code_page = code_page, .key_when = *code_page ? "" : kPressAnyKey}));
+    EXPECT_EQ(exit_status_, 0) << shown;
+    EXPECT_NE(shown.find(closing), std::string::npos) << shown;
+    EXPECT_EQ(read(cp949("출력.txt")), headers("0") + "ED");
+    EXPECT_FALSE(exists("??.txt"));
+  }
+}
+
+// After the key that closes a window of its own, a line end: what comes
+// next on that console starts a line of its own.
+TEST_F(Terminal, TheKeyThatClosesTheWindowEndsTheLine) {
+  if (!windows_build()) GTEST_SKIP() << "only Windows closes a console window with its program";
+  write("c.txt", "");
+  write("n.txt", "");
+  const std::string shown =
+      without_control_sequences(run_as({.arguments = {"c.txt", "n.txt", "out.txt", "0"}, .key_when = kPressAnyKey}));
+  EXPECT_EQ(exit_status_, 0);
+  const std::size_t at = shown.find(kPressAnyKey);
+  ASSERT_NE(at, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(at + std::string(kPressAnyKey).size(), 2), "\r\n") << shown;
+}
+
+// A name pasted or dragged into the dialogue on a Windows console comes in
+// double quotes: the run ends with nothing opened, and says how to give
+// such names on the command line, quoted as cmd.exe takes them.
+TEST_F(Terminal, AQuotedNameTypedAtAWindowsConsoleOpensNothing) {
+  if (!windows_build()) GTEST_SKIP() << "only the Windows build reads a console";
+  write("out.txt", headers("0") + "ED");
+  const std::string shown = without_control_sequences(
+      run_as({.typed = "\"C:\\바탕 화면\\c.txt\" n.txt out.txt 0\r", .key_when = kPressAnyKey}));
+  EXPECT_EQ(exit_status_, 1);
+  const std::string diagnostic =
+      "kirvel: 좌표 데이터 입력화일명으로 입력한 '\"C:\\바탕'이(가) 따옴표로 시작합니다. 대화에서는 빈칸이나 따옴표가 "
+      "든 화일명을 입력할 수 없어서 화일을 하나도 열지 않고 끝냈습니다. 그런 화일명은 명령행에서 kirvel \"좌표 데이터 "
+      "입력화일\" \"좌우측 법선위치 입력화일\" 출력화일 [총 단면의 갯수]처럼 따옴표로 묶어 주십시오";
+  // The console wraps the line at its 80 columns.
+  std::string joined = shown;
+  for (std::size_t end; (end = joined.find("\r\n")) != std::string::npos;) joined.erase(end, 2);
+  const std::size_t at = joined.find(diagnostic);
+  EXPECT_NE(at, std::string::npos) << shown;
+  EXPECT_NE(joined.find(kPressAnyKey, at), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("좌우측 법선위치 입력화일명[*.*]"), std::string::npos) << shown;
+  EXPECT_EQ(read("out.txt"), headers("0") + "ED");
+  EXPECT_FALSE(exists("n.txt"));
+}
+
 // A name or a data text reaches the terminal only through the quoting rule,
 // on every path: no control byte acts, and on a UTF-8 terminal no C1 control
 // (U+0080 to U+009F) either; on a terminal not in UTF-8 no byte 0x80 to 0x9F.
@@ -332,6 +394,9 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
   const std::string by_hand =
       " 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(2)를 "
       "차례로 주십시오. [station-repeated]\r\n";
+  // An option not known is followed by the usage, as --help shows it here.
+  const std::string help = run_as({.arguments = {"--help"}});
+  ASSERT_EQ(exit_status_, 0);
   struct Case {
     std::vector<std::string> arguments;
     std::string shown;  // UTF-8
@@ -348,7 +413,7 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
        "숫자가 아닌 'x'이(가) 있습니다. 읽지 못한 값은 0으로 썼습니다. 그 값을 숫자로 고치십시오\r\n"
        "단면 1개를 'out.txt'에 썼습니다 (레코드 9줄)\r\n", 1},
       // A usage error.
-      {{"--frob" + csi + "2J"}, "kirvel: 알 수 없는 인자 '--frob\\xc2\\x9b2J'입니다. 도움말: kirvel --help\r\n", 2},
+      {{"--frob" + csi + "2J"}, "kirvel: 알 수 없는 인자 '--frob\\xc2\\x9b2J'입니다. 도움말: kirvel --help\r\n" + help, 2},
       {{"c.txt", "n.txt", "out.txt", "1" + osc}, "kirvel: 총 단면의 갯수로 준 '1\\x1b]2;X\\x07'은(는) 쓸 수 없습니다. "
        "-2147483648부터 2147483647까지의 10진 정수로 주십시오. 도움말: kirvel --help\r\n", 2},
       // A warning: the command it suggests could not be pasted as shown.
@@ -421,7 +486,10 @@ TEST_F(Terminal, NamesReachTheWindowsConsoleOnlyThroughTheQuotingRule) {
     EXPECT_EQ(raw.find(osc), std::string::npos) << raw;
     EXPECT_EQ(raw.find(nel), std::string::npos) << raw;
     const std::string shown = without_control_sequences(raw);
-    EXPECT_NE(shown.find(c.shown + kPressAnyKey), std::string::npos) << shown;
+    // The usage may come between (after an option not known).
+    const std::size_t said = shown.find(c.shown);
+    EXPECT_NE(said, std::string::npos) << shown;
+    EXPECT_NE(shown.find(kPressAnyKey, said), std::string::npos) << shown;
   }
 }
 
@@ -452,6 +520,7 @@ TEST_F(Terminal, NoClosingLineIntoAPipe) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 1);
+  run_in_locale("C.UTF-8");  // standard error follows the locale's character set, into a pipe as into a file
   const Outcome into_files = run("", {"c.txt", "n.txt", "out.txt", "3"});
   EXPECT_EQ(into_files.out, "");
   EXPECT_NE(into_files.err, "");  // the data runs out: there is something to say

@@ -155,7 +155,14 @@ const std::vector<OwnText>& own_texts() {
   return texts;
 }
 
+void set_program_locale(const char* locale) {
+  if (windows_build()) return;
+  for (const char* variable : {"LC_CTYPE", "LANG"}) unsetenv(variable);
+  setenv("LC_ALL", locale, 1);
+}
+
 void exec_program_on_files(const std::string& in, const std::string& out, const std::string& err) {
+  set_program_locale();
   if (windows_build()) {
     // Wine's drive Z: is the root of the file system.
     std::string program = "Z:" + windows_folder() + "/kirvel.exe";
@@ -292,6 +299,7 @@ Outcome ProgramTest::run_with(std::string_view console, const std::vector<std::s
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder_.c_str()) != 0) _exit(126);
+    set_program_locale(locale_.c_str());
     if (unprivileged_ && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
                           setuid(kUnprivilegedUser) != 0)) {
       _exit(126);

@@ -72,6 +72,13 @@ std::string program_file();
 // with the current standard streams. Never returns.
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments = {});
 
+// In a child process: the locale the program is run in, the only locale
+// variable set, LC_ALL (Linux; Wine keeps the caller's, as it names files by
+// it). The tests run the program in "C" unless they say otherwise: standard
+// error into a file is then code page 949, as the expectations are written
+// (in a UTF-8 locale it would be UTF-8).
+void set_program_locale(const char* locale = "C");
+
 // In a child process: becomes the program under test, in the current folder,
 // with standard input read from the file `in` and standard output and error
 // appended to the files `out` and `err` (which may be one file). Under Wine
@@ -115,6 +122,10 @@ class ProgramTest : public ::testing::Test {
   // short of memory; 0 for no limit.
   void limit_address_space(std::size_t bytes) { address_space_ = bytes; }
 
+  // From now on runs kirvel in `locale` (LC_ALL) rather than "C" (see
+  // set_program_locale).
+  void run_in_locale(std::string locale) { locale_ = std::move(locale); }
+
   // From now on runs kirvel as an unprivileged user, to whom the folder and
   // the files in it so far are handed: so that a file without read
   // permission is one to the program even when the tests run as root. False,
@@ -127,6 +138,10 @@ class ProgramTest : public ::testing::Test {
   // disk. False, with the reason in `why_not`, when that cannot be done (it
   // needs root).
   bool mount_full_folder(const std::string& name, const std::string& file, std::string& why_not);
+
+  // What `kirvel --help` shows on standard output, as the tests' standard
+  // streams get it: the usage.
+  std::string usage() const { return run("", {"--help"}).out; }
 
   // The six header records, page count as given.
   static std::string headers(std::string_view page_count);
@@ -143,6 +158,7 @@ class ProgramTest : public ::testing::Test {
   bool unprivileged_ = false;
   std::vector<std::filesystem::path> mounts_;
   std::size_t address_space_ = 0;
+  std::string locale_ = "C";
 };
 
 }  // namespace kirvel::testing

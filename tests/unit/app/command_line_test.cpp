@@ -44,7 +44,13 @@ TEST(ParseArguments, PicksOneEntryAndRefusesTheRest) {
       {{"c.txt", "n.txt", "out.txt"}, "convert", 3, "", ""},
       {{"c.txt", "n.txt", "out.txt", "12"}, "convert", 4, "", ""},
       {{"c.txt", "n.txt", "out.txt", "abc"}, "convert", 4, "", ""},  // N is the conversion's to refuse
-      {{"-h", "n.txt", "out.txt"}, "convert", 3, "", ""},            // one dash: a name
+      {{"-h"}, "-h", 0, "", ""},
+      {{"/?"}, "/?", 0, "", ""},
+      {{"-h", "n.txt", "out.txt"}, "refused", 0, "n.txt", ""},       // -h is --help, which takes nothing
+      {{"./-h", "n.txt", "out.txt"}, "convert", 3, "", ""},          // a name that starts with a dash
+      {{"/?x", "n.txt", "out.txt"}, "convert", 3, "", ""},           // only /? itself is an option
+      {{"-x"}, "refused", 0, "-x", ""},
+      {{"-"}, "refused", 0, "-", ""},
       {{"c.txt"}, "refused", 0, "", "좌우측 법선위치 입력화일명이 없습니다"},
       {{"c.txt", "n.txt"}, "refused", 0, "", "출력화일명이 없습니다"},
       {{""}, "refused", 0, "", "좌우측 법선위치 입력화일명이 없습니다"},
@@ -189,7 +195,6 @@ TEST_F(CommandLine, UsageErrorsSayWhatIsWrongInOneLineAndExitTwo) {
     std::string diagnostic;  // UTF-8, without "kirvel: " and the pointer to --help
   };
   const Case cases[] = {
-      {{"--frobnicate"}, "알 수 없는 인자 '--frobnicate'입니다. 도움말: kirvel --help\r\n"},
       {{"--help", "--frobnicate"}, "알 수 없는 인자 '--frobnicate'입니다. 도움말: kirvel --help\r\n"},
       {{"c.txt", "n.txt", "out.txt", "1", "extra"}, "알 수 없는 인자 'extra'입니다. 도움말: kirvel --help\r\n"},
       {{"c.txt"}, "좌우측 법선위치 입력화일명이 없습니다" + see_help},
@@ -279,7 +284,7 @@ TEST_F(CommandLine, ARefusedArgumentIsQuotedAsTyped) {
   const Outcome outcome = run(kConsole, {hangul});
   EXPECT_EQ(outcome.status, 2);
   std::string expected = cp949("kirvel: 알 수 없는 인자 '");
-  expected.append(hangul).append(cp949("'입니다. 도움말: kirvel --help\r\n"));
+  expected.append(hangul).append(cp949("'입니다. 도움말: kirvel --help\r\n")).append(usage());
   EXPECT_EQ(outcome.err, expected);
   expect_no_files();
 }
@@ -331,7 +336,8 @@ TEST_F(CommandLine, C1ControlsInArgumentsAreEscapedWhereTheyAreReadAsUtf8) {
     EXPECT_EQ(outcome.status, 2);
     std::string shown = control;
     if (windows_build()) shown = control == "\xC2\x85" ? "\\xc2\\x85" : "\\xc2\\x9b";
-    EXPECT_EQ(outcome.err, cp949("kirvel: 알 수 없는 인자 '--frob") + shown + cp949("2J'입니다. 도움말: kirvel --help\r\n"));
+    EXPECT_EQ(outcome.err, cp949("kirvel: 알 수 없는 인자 '--frob") + shown + cp949("2J'입니다. 도움말: kirvel --help\r\n") +
+                               usage());
     expect_no_files();
   }
 }

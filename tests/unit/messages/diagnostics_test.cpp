@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #endif
@@ -163,6 +164,7 @@ TEST(ErrorText, TheProgramsOwnWordsForEveryCodeItCanMeet) {
 // and what it says of what the run in progress may have left unfinished:
 // the record file, the listing of a check, the preview page, or nothing.
 TEST(Guarded, AnythingThrownIsSaidAndExitsWithOne) {
+  setenv("LC_ALL", "C", 1);  // standard error into a file: code page 949, as in the C locale
   struct Case {
     const char* what;
     int (*body)();
@@ -229,6 +231,7 @@ TEST(Guarded, AnythingThrownIsSaidAndExitsWithOne) {
 // A run stopped by a signal: the cross-section's number with a comma between
 // thousands, its station to the metre; none written yet; no record file.
 TEST(Interrupted, SaysHowFarTheRecordFileWasWritten) {
+  setenv("LC_ALL", "C", 1);  // standard error into a file: code page 949, as in the C locale
   struct Case {
     std::optional<std::string_view> name;
     std::int32_t sections;
@@ -284,6 +287,7 @@ TEST(Guarded, ExceptionLeavingAThreadIsSaidAndExitsWithOne) {
   const pid_t child = fork();
   if (child == 0) {
     if (dup2(fileno(captured), STDERR_FILENO) < 0) _exit(126);
+    setenv("LC_ALL", "C", 1);  // code page 949 into the file, as in the C locale
     set_running(Running::conversion);  // the lines are made on a thread of their own
     std::set_terminate(terminate_with_diagnostic);
     std::thread([] { throw std::length_error("ring"); }).join();
