@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -33,6 +34,27 @@ std::atomic<int> stop_requested{0};
 
 namespace {
 
+// The two ends of a pipe that the stop signal's handler writes a byte into,
+// once catch_stop_signals has made it: a read that would wait for a pipe or
+// a terminal waits for this pipe too, so a stop that comes just before the
+// read starts still ends the wait (a flag alone would be seen only by the
+// next read). -1 until made.
+std::atomic<int> stop_pipe_read{-1};
+std::atomic<int> stop_pipe_write{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Waits until `fd` can be read or a stop was asked for; false for a stop.
+bool wait_unless_stopped(int fd) {
+  const int stop = stop_pipe_read.load(std::memory_order_relaxed);
+  if (stop < 0) return true;
+  struct pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+  for (;;) {
+    if (::poll(fds, 2, -1) >= 0) return (fds[1].revents & POLLIN) == 0;
+    if (errno != EINTR) return true;  // the read says what is wrong
+    if (stop_requested.load(std::memory_order_relaxed) != 0) return false;
+  }
+}
+
 // write(2) without glibc's wrapper: once a process has started a thread,
 // glibc brackets every write() with thread-cancellation bookkeeping, which
 // this program never uses and which cost about 2 % of a conversion at one
@@ -60,7 +82,10 @@ int write_all(int fd, std::string_view bytes) {
 
 class FdStream final : public input::ByteStream {
  public:
-  FdStream(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  FdStream(int fd, bool owned) : fd_(fd), owned_(owned) {
+    struct stat st {};
+    waits_ = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
+  }
   ~FdStream() override {
     if (owned_) ::close(fd_);
   }
@@ -69,6 +94,7 @@ class FdStream final : public input::ByteStream {
 
   Chunk read(std::span<char> buffer) override {
     for (;;) {
+      if (waits_ && !wait_unless_stopped(fd_)) return {0, EINTR};
       const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
       if (n >= 0) return {static_cast<std::size_t>(n), 0};
       const int error = errno;
@@ -81,6 +107,7 @@ class FdStream final : public input::ByteStream {
  private:
   int fd_;
   bool owned_;
+  bool waits_ = true;  // a pipe, a terminal, a device: a read may wait
 };
 
 class FdSink final : public records::ByteSink {
@@ -121,11 +148,11 @@ bool names_utf8(std::string_view locale) {
   return plain == "utf8";
 }
 
-bool is_utf8_terminal(int fd) {
-  if (isatty(fd) == 0) return false;
+// Whether the locale's character set is UTF-8.
+bool locale_is_utf8() {
   if (std::setlocale(LC_CTYPE, "") == nullptr) {
-    // A locale that is not installed still says what the terminal shows:
-    // the first of these that is set names it.
+    // A locale that is not installed still says what its user reads: the
+    // first of these that is set names it.
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
       const char* value = std::getenv(variable);
       if (value != nullptr && *value != '\0') return names_utf8(value);
@@ -134,6 +161,17 @@ bool is_utf8_terminal(int fd) {
   }
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Whether the program's words go out on `fd` as UTF-8. Standard error
+// follows the locale's character set wherever it goes, a terminal, a pipe
+// or a file (`kirvel ... 2> log`, `2>&1 | tee log`): what it says is read in
+// that locale, now or later. Standard output, which carries the dialogue
+// and what scripts read, is UTF-8 only on a UTF-8 terminal; into a pipe or
+// a file it keeps its code page 949 bytes.
+bool writes_utf8(int fd) {
+  if (fd != STDERR_FILENO && isatty(fd) == 0) return false;
+  return locale_is_utf8();
 }
 
 // Whether the regular file held open as `held` may be emptied: what it holds
@@ -183,10 +221,18 @@ void append_text_mode(std::string& to, std::string_view bytes) { records::append
 // The first write to standard output that failed; set from any thread.
 std::atomic<int> output_error{0};
 
-// Only a lock-free atomic is touched. The first request is the one kept.
+// Only lock-free atomics, errno and write(2) are touched. The first request
+// is the one kept.
 void on_stop_signal(int signal) {
+  const int saved = errno;
   int none = 0;
-  stop_requested.compare_exchange_strong(none, 128 + signal, std::memory_order_relaxed);
+  if (stop_requested.compare_exchange_strong(none, 128 + signal, std::memory_order_relaxed)) {
+    const int fd = stop_pipe_write.load(std::memory_order_relaxed);
+    if (fd >= 0) {
+      [[maybe_unused]] const ssize_t written = ::write(fd, "", 1);  // wakes a read that waits
+    }
+  }
+  errno = saved;
 }
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM};
@@ -194,6 +240,11 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM};
 }  // namespace
 
 void catch_stop_signals() {
+  int ends[2];
+  if (stop_pipe_read.load() < 0 && ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+    stop_pipe_write.store(ends[1]);
+    stop_pipe_read.store(ends[0]);
+  }
   for (const int signal : kStopSignals) {
     struct sigaction now {};
     if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
@@ -425,13 +476,13 @@ struct ConsoleStream::State {
   explicit State(StandardStream stream) : fd(static_cast<int>(stream)), terminal(isatty(fd) != 0) {}
   int fd;
   bool terminal;
-  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);  // open while the stream is a UTF-8 terminal
+  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);  // open while the stream is written in UTF-8 (writes_utf8)
   std::string buffer;
   std::string converted;
 };
 
 ConsoleStream::ConsoleStream(StandardStream stream) : state_(std::make_unique<State>(stream)) {
-  if (is_utf8_terminal(state_->fd)) state_->to_utf8 = iconv_open("UTF-8", "CP949");
+  if (writes_utf8(state_->fd)) state_->to_utf8 = iconv_open("UTF-8", "CP949");
 }
 
 ConsoleStream::~ConsoleStream() {
@@ -439,10 +490,11 @@ ConsoleStream::~ConsoleStream() {
   if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->to_utf8);
 }
 
-// Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8; any
-// other terminal may read them one by one, where 0x9B is CSI, or as code
-// page 949 pairs: which one cannot be known, so the bytes that are controls
-// in the first are escaped.
+// Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8, and
+// so will the one who reads standard error written in UTF-8 into a file;
+// any other terminal may read them one by one, where 0x9B is CSI, or as
+// code page 949 pairs: which one cannot be known, so the bytes that are
+// controls in the first are escaped.
 ShownAs ConsoleStream::shown_as() const {
   if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) return ShownAs::utf8;
   return state_->terminal ? ShownAs::eight_bit : ShownAs::bytes;

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <future>
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/stop_signals.h"
 
 namespace kirvel::app {
 namespace {
@@ -41,6 +46,38 @@ TEST(ReadWithOwnDescriptors, TheThreadKeepsACopyOfTheTable) {
   ::close(before);
   ::close(after);
 #endif
+}
+
+// A stop that comes before a read of a pipe has begun to wait still ends
+// that read: the handler's flag alone would be seen only after input that
+// may never come (a prompt whose answer is not typed).
+TEST(StopSignals, AStopBeforeTheReadWaitsEndsIt) {
+  std::array<int, 2> ends{};
+  ASSERT_EQ(::pipe(ends.data()), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_GE(::dup2(ends[0], STDIN_FILENO), 0);
+  catch_stop_signals();
+  ASSERT_EQ(std::raise(SIGINT), 0);
+  EXPECT_EQ(stop_requested.load(), kInterruptStatus);
+  auto read = std::async(std::launch::async, [] {
+    std::array<char, 16> buffer{};
+    return standard_input()->read(buffer);
+  });
+  const bool ended = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!ended) {
+    ASSERT_EQ(::write(ends[1], "x", 1), 1);  // lets the test end
+  }
+  EXPECT_TRUE(ended) << "the read still waits for input after the stop";
+  const input::ByteStream::Chunk chunk = read.get();
+  if (ended) {
+    EXPECT_EQ(chunk.size, 0u);
+    EXPECT_EQ(chunk.error, EINTR);
+  }
+  release_stop_signals();
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 }  // namespace
