@@ -7,6 +7,7 @@
 #include "app/run.h"
 #include "messages/survey_warnings.h"
 #include "convert/conversion.h"
+#include "messages/cp949.h"
 #include "messages/diagnostics.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -15,11 +16,11 @@
 namespace kirvel::app {
 namespace {
 
-// The words of the last line, in code page 949 (tools/cp949_literal.py).
-constexpr std::string_view kRead = "\xC0\xD0\xC0\xBA \xB4\xDC\xB8\xE9 ";      // 읽은 단면 
-constexpr std::string_view kWarnings = "\xB0\xB3, \xB0\xE6\xB0\xED ";           // 개, 경고 
-constexpr std::string_view kErrors = "\xB0\xB3, \xBF\xC0\xB7\xF9 ";             // 개, 오류 
-constexpr std::string_view kCount = "\xB0\xB3";                                 // 개
+// The words of the last line.
+constexpr std::string_view kRead = cp949::text<"읽은 단면 ">;
+constexpr std::string_view kWarnings = cp949::text<"개, 경고 ">;
+constexpr std::string_view kErrors = cp949::text<"개, 오류 ">;
+constexpr std::string_view kCount = cp949::text<"개">;
 
 struct Input {
   Role role;

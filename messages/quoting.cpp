@@ -4,13 +4,14 @@
 #include <string>
 
 #include "input/source.h"
+#include "messages/cp949.h"
 
 namespace kirvel::app {
 namespace {
 
-constexpr std::string_view kEllipsis = "\xA1\xA6";  // …
-constexpr std::string_view kBytes = "\xB9\xD9\xC0\xCC\xC6\xAE)";  // 바이트)
-constexpr std::string_view kMoreBytes = "\xB9\xD9\xC0\xCC\xC6\xAE \xC3\xCA\xB0\xFA)";  // 바이트 초과)
+constexpr std::string_view kEllipsis = cp949::text<"…">;
+constexpr std::string_view kBytes = cp949::text<"바이트)">;
+constexpr std::string_view kMoreBytes = cp949::text<"바이트 초과)">;
 
 bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
