@@ -170,7 +170,7 @@ class Diagnostics::Line {
   }
   Line& reason(int error) {
     if (error == 0) return *this;
-    return say(kCause).say(error_text(error));
+    return say(kCause).say(cause_text(error));
   }
   Line& file(Role role, std::string_view name) { return say(role_name(role)).say(" ").quote(name); }
   // As an engineer finds it: its number, and its station in kilometres to the

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "checks/files.h"
+#include "messages/causes.h"
 #include "messages/quoting.h"
 #include "platform/console.h"
 #include "input/sections.h"
