@@ -9,6 +9,7 @@
 #include "convert/conversion.h"
 #include "messages/cp949.h"
 #include "messages/diagnostics.h"
+#include "messages/phrases.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "records/record_writer.h"
@@ -44,10 +45,11 @@ Input open(Role role, const std::string& name, Diagnostics& diagnostics) {
 
 void say_stop(const Input& in, const std::optional<DataStop>& stop, std::int32_t sections, Diagnostics& diagnostics) {
   if (!stop || !in.opened) return;  // a file not opened is said already
-  diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, sections, stop->expected);
+  diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, stop->station_before, sections,
+                           stop->expected);
 }
 
-std::string number(std::int64_t value) { return std::to_string(value); }
+std::string number(std::int64_t value) { return grouped(value); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "messages/cp949.h"
 #include "messages/diagnostics.h"
+#include "messages/phrases.h"
 
 namespace kirvel::app {
 namespace {
@@ -18,18 +19,15 @@ constexpr std::string_view kLines = cp949::text<"줄)">;
 constexpr std::string_view kFailedAfter = cp949::text<"에 쓰다가 실패해서 레코드 ">;
 constexpr std::string_view kIncomplete = cp949::text<"줄까지만 썼습니다. 화일이 불완전합니다">;
 constexpr std::string_view kNoName = cp949::text<"출력화일명을 받지 못해서 아무것도 쓰지 않았습니다">;
-constexpr std::string_view kRecordFile = cp949::text<"출력화일 ">;
+constexpr std::string_view kRecordFileNamed = cp949::text<"출력화일 ">;
 constexpr std::string_view kSameAsInput = cp949::text<"이(가) 입력화일과 같은 화일이므로 아무것도 쓰지 않았습니다">;
 constexpr std::string_view kLeftAlone = cp949::text<"을(를) 그대로 두고 아무것도 쓰지 않았습니다">;
 constexpr std::string_view kNotCreated = cp949::text<"을(를) 만들 수 없어서 아무것도 쓰지 않았습니다">;
 constexpr std::string_view kInputMissing = cp949::text<"이(가) 없어서 아무것도 쓰지 않았습니다">;
 constexpr std::string_view kInputUnopened = cp949::text<"을(를) 열 수 없어서 아무것도 쓰지 않았습니다">;
 
-void number(ConsoleStream& out, std::uint64_t value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.text({digits, static_cast<std::size_t>(end - digits)});
-}
+// With thousands separators: 1,878,341.
+void number(ConsoleStream& out, std::uint64_t value) { out.text(grouped(static_cast<std::int64_t>(value))); }
 
 // As the diagnostics quote it (control bytes escaped, a long name cut), but
 // a cut name ends at its ellipsis: the line says what was written, not how
@@ -57,7 +55,7 @@ void show_closing_line(ConsoleStream& out, const RunSummary& summary) {
       out.text(kLines);
       break;
     case Records::incomplete:
-      out.text(kRecordFile);
+      out.text(kRecordFileNamed);
       quoted(out, summary.name);
       out.text(kFailedAfter);
       number(out, summary.lines);
@@ -67,17 +65,17 @@ void show_closing_line(ConsoleStream& out, const RunSummary& summary) {
       out.text(kNoName);
       break;
     case Records::same_as_input:
-      out.text(kRecordFile);
+      out.text(kRecordFileNamed);
       quoted(out, summary.name);
       out.text(kSameAsInput);
       break;
     case Records::left_alone:
-      out.text(kRecordFile);
+      out.text(kRecordFileNamed);
       quoted(out, summary.name);
       out.text(kLeftAlone);
       break;
     case Records::not_created:
-      out.text(kRecordFile);
+      out.text(kRecordFileNamed);
       quoted(out, summary.name);
       out.text(kNotCreated);
       break;

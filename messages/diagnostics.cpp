@@ -24,13 +24,14 @@ constexpr std::string_view kReadAsEmpty = cp949::text<"화일을 열지 않고 �
 constexpr std::string_view kNotCreated = cp949::text<"출력화일을 만들지 않았습니다">;
 constexpr std::string_view kCreatedEmpty = cp949::text<"이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오">;
 constexpr std::string_view kCannotOpen = cp949::text<"을(를) 열 수 없어 빈 데이터로 처리했습니다">;
+constexpr std::string_view kCannotCheck = cp949::text<"을(를) 열 수 없어 검사하지 못했습니다">;
 constexpr std::string_view kCannotCreate = cp949::text<"을(를) 만들 수 없어 아무것도 쓰지 않았습니다">;
 constexpr std::string_view kSameAsInput = cp949::text<"이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오">;
 constexpr std::string_view kCannotWrite = cp949::text<"에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오">;
-constexpr std::string_view kSectionCount = cp949::text<"총 단면의 갯수">;
-constexpr std::string_view kCountTyped = cp949::text<"총 단면의 갯수로 입력한 ">;
-constexpr std::string_view kNotInteger = cp949::text<"이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오">;
-constexpr std::string_view kCountMissing = cp949::text<"를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오">;
+constexpr std::string_view kSectionCount = cp949::text<"총 단면의 개수">;
+constexpr std::string_view kCountTyped = cp949::text<"총 단면의 개수로 입력한 ">;
+constexpr std::string_view kNotInteger = cp949::text<"이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 개수는 정수로 입력하십시오">;
+constexpr std::string_view kCountMissing = cp949::text<"를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 개수를 입력하십시오">;
 constexpr std::string_view kStation = cp949::text<"측점을">;
 constexpr std::string_view kPointCount = cp949::text<"점의 개수를">;
 constexpr std::string_view kPointX = cp949::text<"번째 점의 x를">;
@@ -48,8 +49,13 @@ constexpr std::string_view kNothingRead = cp949::text<"이 화일에서 읽은 �
 constexpr std::string_view kFrom = cp949::text<"부터 단면 ">;
 constexpr std::string_view kTo = cp949::text<"까지 ">;
 constexpr std::string_view kUnread = cp949::text<"읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다">;
-constexpr std::string_view kCheckCount = cp949::text<". 총 단면의 갯수(">;
+constexpr std::string_view kCheckCount = cp949::text<". 총 단면의 개수(">;
 constexpr std::string_view kCheckData = cp949::text<")가 맞는지, 화일에 빠진 값이 없는지 확인하십시오">;
+// The data ended between two cross-sections: N is larger than the file.
+constexpr std::string_view kEndedAfter = cp949::text<" 뒤에서 데이터가 끝났습니다. 화일에는 단면이 ">;
+constexpr std::string_view kOnly = cp949::text<"개뿐입니다">;
+constexpr std::string_view kSetCountTo = cp949::text<". 총 단면의 개수를 ">;
+constexpr std::string_view kOrAddSections = cp949::text<" 하거나, 빠진 단면을 화일에 넣으십시오">;
 constexpr std::string_view kFixValue = cp949::text<". 그 값을 숫자로 고치십시오">;
 constexpr std::string_view kReadAgain = cp949::text<". 화일을 읽을 수 있게 한 뒤 다시 실행하십시오">;
 constexpr std::string_view kWider = cp949::text<": 칸보다 넓은 값 ">;
@@ -83,15 +89,15 @@ constexpr std::string_view kRunAgain = cp949::text<". 다시 실행하십시오"
 constexpr std::string_view kOutputLost = cp949::text<"표준 출력에 쓰지 못했습니다. 표준 출력이 가는 곳을 확인하십시오">;
 
 // The page count of SN, wider than its field: N is the cause.
-constexpr std::string_view kPageCountOf = cp949::text<": 총 단면의 갯수(">;
+constexpr std::string_view kPageCountOf = cp949::text<": 총 단면의 개수(">;
 constexpr std::string_view kPageCountIs = cp949::text<")로 셈한 쪽수(">;
-constexpr std::string_view kPageCountWide = cp949::text<")가 SN 레코드의 쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 갯수를 확인하십시오">;
+constexpr std::string_view kPageCountWide = cp949::text<")가 SN 레코드의 쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 개수를 확인하십시오">;
 
 // The command line's usage errors, and what counting N found.
 constexpr std::string_view kSeeHelpAfter = cp949::text<". 도움말: kirvel --help">;
-constexpr std::string_view kCountRefused = cp949::text<"은(는) 쓸 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오">;
-constexpr std::string_view kCountGiven = cp949::text<"총 단면의 갯수로 준 ">;
-constexpr std::string_view kCannotCount = cp949::text<"이(가) 보통 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 갯수를 함께 주십시오">;
+constexpr std::string_view kCountRefused = cp949::text<"은(는) 쓸 수 없습니다. -2,147,483,648부터 2,147,483,647까지의 정수를 10진 숫자로만 주십시오">;
+constexpr std::string_view kCountGiven = cp949::text<"총 단면의 개수로 준 ">;
+constexpr std::string_view kCannotCount = cp949::text<"이(가) 일반 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 개수를 함께 주십시오">;
 constexpr std::string_view kCountedUpTo = cp949::text<"단면을 ">;
 constexpr std::string_view kCountedOnly = cp949::text<"개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다">;
 constexpr std::string_view kCountedNone = cp949::text<"단면을 하나도 세지 못해 아무 단면도 변환하지 않았습니다">;
@@ -102,6 +108,13 @@ constexpr std::string_view kObject = cp949::text<"을(를) ">;
 constexpr std::string_view kWrittenUpTo = cp949::text<"까지만 썼습니다. 화일이 불완전하니 다시 변환하십시오">;
 constexpr std::string_view kNoSectionWritten = cp949::text<"에 단면을 하나도 쓰지 못했습니다. 화일이 불완전하니 다시 변환하십시오">;
 constexpr std::string_view kRunStopped = cp949::text<"변환을 마치지 못하고 멈췄습니다">;
+
+// The particle 로 or 으로 after a number, as it is read: 으로 after a final
+// consonant other than ㄹ, so after 0 (영, 십, 백, 천, 만...), 3 (삼) and 6 (육).
+std::string_view to_particle(std::int64_t number) {
+  const std::int64_t last = number % 10;
+  return last == 0 || last == 3 || last == 6 || last == -3 || last == -6 ? cp949::text<"으로"> : cp949::text<"로">;
+}
 
 }  // namespace
 
@@ -156,18 +169,7 @@ class Diagnostics::Line {
     return say({digits, static_cast<std::size_t>(end - digits)});
   }
   // With a comma between each group of three digits: 1,234,567.
-  Line& grouped(std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::string_view all(digits, static_cast<std::size_t>(end - digits));
-    const std::size_t sign = all.front() == '-' ? 1 : 0;
-    std::string text(all.substr(0, sign));
-    for (std::size_t at = sign; at < all.size(); ++at) {
-      if (at > sign && (all.size() - at) % 3 == 0) text += ',';
-      text += all[at];
-    }
-    return say(text);
-  }
+  Line& grouped(std::int64_t value) { return say(app::grouped(value)); }
   Line& reason(int error) {
     if (error == 0) return *this;
     return say(kCause).say(cause_text(error));
@@ -199,7 +201,7 @@ void Diagnostics::name_missing(Role role) {
 void Diagnostics::input_created(Role role, std::string_view name) { Line(*this).file(role, name).say(kCreatedEmpty); }
 
 void Diagnostics::cannot_open(Role role, std::string_view name, int error) {
-  Line(*this).file(role, name).say(role == Role::records ? kCannotCreate : kCannotOpen).reason(error);
+  Line(*this).file(role, name).say(role == Role::records ? kCannotCreate : writes_ ? kCannotOpen : kCannotCheck).reason(error);
 }
 
 void Diagnostics::record_file_is_input(std::string_view name) {
@@ -313,11 +315,25 @@ void Diagnostics::section_count_not_integer(std::string_view found) {
 void Diagnostics::section_count_missing() { Line(*this).say(kInputEnded).say(kSectionCount).say(kCountMissing); }
 
 void Diagnostics::data_stopped(Role role, std::string_view name, const input::Stop& stop, std::int32_t section,
-                               double station, std::int32_t sections, const input::Expected& expected) {
+                               double station, double station_before, std::int32_t sections,
+                               const input::Expected& expected) {
   Line line(*this);
   line.file(role, name).say(" ").number(static_cast<std::int64_t>(stop.line)).say(kLineOf);
-  line.section(section, station).say(kOf);
   using V = input::Expected::Value;
+  // The data ended where a cross-section would start, after a whole one: the
+  // file holds fewer cross-sections than N, and that is what to say.
+  const bool between = stop.error == 0 && stop.end_of_data && section > 1 &&
+                       (expected.value == V::station || expected.value == V::first);
+  if (between) {
+    const std::int32_t there = section - 1;
+    line.section(there, station_before).say(kEndedAfter).grouped(there).say(kOnly);
+    if (writes_) line.say(". ").say(kSection).number(section).say(section == sections ? kOf : kFrom);
+    if (writes_ && section != sections) line.number(sections).say(kTo);
+    if (writes_) line.say(kUnread);
+    line.say(kSetCountTo).grouped(there).say(to_particle(there)).say(kOrAddSections);
+    return;
+  }
+  line.section(section, station).say(kOf);
   switch (expected.value) {
     case V::station: line.say(kStation); break;
     case V::point_count: line.say(kPointCount); break;
@@ -348,21 +364,21 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
   }
 
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
-  else if (stop.end_of_data) line.say(kCheckCount).number(sections).say(kCheckData);
+  else if (stop.end_of_data) line.say(kCheckCount).grouped(sections).say(kCheckData);
   else line.say(kFixValue);
 }
 
 void Diagnostics::fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
                                     std::int32_t section, double station) {
   Line line(*this);
-  line.file(Role::records, name).say(kWider).number(static_cast<std::int64_t>(overflow.fields)).say(kShifted);
+  line.file(Role::records, name).say(kWider).grouped(static_cast<std::int64_t>(overflow.fields)).say(kShifted);
   line.say(overflow.fields == 1 ? kTheValue : kTheFirst).section(section, station);
   line.say(" ").say(overflow.record).say(kRecordOf).say(overflow.text).say(kFixWidth);
 }
 
 void Diagnostics::page_count_overflowed(std::string_view name, std::int32_t sections, std::string_view written) {
   Line line(*this);
-  line.file(Role::records, name).say(kPageCountOf).number(sections).say(kPageCountIs).say(written);
+  line.file(Role::records, name).say(kPageCountOf).grouped(sections).say(kPageCountIs).say(written);
   line.say(kPageCountWide);
 }
 
@@ -387,7 +403,7 @@ void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, 
   if (stop.error != 0) line.say(kReadError);
   else line.say(kButFound).quote(stop.found).say(kFound);
   if (counted == 0) line.say(". ").say(kCountedNone);
-  else line.say(". ").say(kCountedUpTo).number(counted).say(kCountedOnly);
+  else line.say(". ").say(kCountedUpTo).grouped(counted).say(kCountedOnly);
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
   else line.say(kFixValue);
 }

@@ -5,6 +5,7 @@
 
 #include "input/source.h"
 #include "messages/cp949.h"
+#include "messages/phrases.h"
 
 namespace kirvel::app {
 namespace {
@@ -138,11 +139,9 @@ void quote(Words& words, std::string_view typed) {
   if (!shown.cut) return words.text("'");
   // The program keeps no more than that of a word.
   const bool more = shown.length > input::kMaxWordBytes;
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, more ? input::kMaxWordBytes : shown.length).ptr;
   words.text(kEllipsis);
   words.text("'(");
-  words.text({digits, static_cast<std::size_t>(end - digits)});
+  words.text(grouped(static_cast<std::int64_t>(more ? input::kMaxWordBytes : shown.length)));
   words.text(more ? kMoreBytes : kBytes);
 }
 
