@@ -175,6 +175,25 @@ TEST_F(Conversion, TextThatIsNoNumberIsShownInTheDiagnostic) {
                            "고치십시오\r\n"));
 }
 
+// N larger than both files, which end after a whole cross-section: each
+// says which was the last, how many it holds and what to do, the count with
+// the particle it takes when read (10으로).
+TEST_F(Conversion, DataEndingAfterTheLastWholeCrossSectionNamesIt) {
+  std::string coordinates;
+  std::string normals;
+  for (int k = 1; k <= 10; ++k) {
+    coordinates += std::to_string(k) + " 2 0 10 10 10\n";
+    normals += "0 2 0 8\n";
+  }
+  const Outcome run = convert(coordinates, normals, 20);
+  EXPECT_EQ(run.status, 1);
+  const std::string after = " 10번째 줄: 단면 10 (측점 10.000) 뒤에서 데이터가 끝났습니다. 화일에는 단면이 10개뿐입니다. "
+                            "단면 11부터 단면 20까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 "
+                            "개수를 10으로 하거나, 빠진 단면을 화일에 넣으십시오\r\n";
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'" + after + "kirvel: 좌우측 법선위치 입력화일 'n.txt'" +
+                           after));
+}
+
 TEST_F(Conversion, EndOfFileByteEndsTheData) {
   const Outcome run = convert("1 1 2 3\x1A 4 1 5 6", "0 1 0 2 0 3 0 4", 2);
   EXPECT_EQ(run.status, 1);

@@ -257,6 +257,22 @@ TEST_F(SurveyCheck, TheListingReportsAMissingInputAndCreatesNone) {
   EXPECT_FALSE(exists("nothere.txt"));
 }
 
+// N larger than the files: the listing names the last whole cross-section
+// of each file and how many there are, and what to do; nothing was written,
+// so it says nothing of what was written in place of the values not read.
+TEST_F(SurveyCheck, TheListingNamesTheLastCrossSectionWhenNIsTooLarge) {
+  write("c.txt", "1.5 2 0 10 10 10\n2.5 2 0 10 10 10\n3.5 2 0 10 10 10\n");
+  write("n.txt", "0 2 0 8\n0 2 0 8\n0 2 0 8\n");
+  const Outcome run = this->run("", {"--check", "c.txt", "n.txt", "1000"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, lines({"좌표 데이터 입력화일 'c.txt' 3번째 줄: 단면 3 (측점 3.500) 뒤에서 데이터가 끝났습니다. "
+                            "화일에는 단면이 3개뿐입니다. 총 단면의 개수를 3으로 하거나, 빠진 단면을 화일에 넣으십시오",
+                            "좌우측 법선위치 입력화일 'n.txt' 3번째 줄: 단면 3 (측점 3.500) 뒤에서 데이터가 끝났습니다. "
+                            "화일에는 단면이 3개뿐입니다. 총 단면의 개수를 3으로 하거나, 빠진 단면을 화일에 넣으십시오"}) +
+                         cp949("읽은 단면 3개, 경고 0개, 오류 2개") + "\r\n");
+}
+
 // What follows the last cross-section is looked at only in a plain file: a
 // pipe is never read further than the conversion needs.
 TEST_F(SurveyCheck, APipeIsNotReadPastTheLastCrossSection) {
