@@ -7,7 +7,9 @@
 #include "app/run.h"
 #include "messages/survey_warnings.h"
 #include "convert/conversion.h"
+#include "messages/cp949.h"
 #include "messages/diagnostics.h"
+#include "messages/phrases.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "records/record_writer.h"
@@ -15,11 +17,11 @@
 namespace kirvel::app {
 namespace {
 
-// The words of the last line, in code page 949 (tools/cp949_literal.py).
-constexpr std::string_view kRead = "\xC0\xD0\xC0\xBA \xB4\xDC\xB8\xE9 ";      // 읽은 단면 
-constexpr std::string_view kWarnings = "\xB0\xB3, \xB0\xE6\xB0\xED ";           // 개, 경고 
-constexpr std::string_view kErrors = "\xB0\xB3, \xBF\xC0\xB7\xF9 ";             // 개, 오류 
-constexpr std::string_view kCount = "\xB0\xB3";                                 // 개
+// The words of the last line.
+constexpr std::string_view kRead = cp949::text<"읽은 단면 ">;
+constexpr std::string_view kWarnings = cp949::text<"개, 경고 ">;
+constexpr std::string_view kErrors = cp949::text<"개, 오류 ">;
+constexpr std::string_view kCount = cp949::text<"개">;
 
 struct Input {
   Role role;
@@ -43,10 +45,11 @@ Input open(Role role, const std::string& name, Diagnostics& diagnostics) {
 
 void say_stop(const Input& in, const std::optional<DataStop>& stop, std::int32_t sections, Diagnostics& diagnostics) {
   if (!stop || !in.opened) return;  // a file not opened is said already
-  diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, sections, stop->expected);
+  diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, stop->station_before, sections,
+                           stop->expected);
 }
 
-std::string number(std::int64_t value) { return std::to_string(value); }
+std::string number(std::int64_t value) { return grouped(value); }
 
 }  // namespace
 

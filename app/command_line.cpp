@@ -7,6 +7,7 @@
 #include "app/check_command.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "messages/cp949.h"
 #include "messages/diagnostics.h"
 #include "app/preview_command.h"
 #include "app/run.h"
@@ -69,14 +70,11 @@ int run_preview_command(Arguments operands) {
   return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt);
 }
 
-constexpr std::string_view kRecordsMissing =
-    "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 출력화일명이 없습니다
+constexpr std::string_view kRecordsMissing = cp949::text<"출력화일명이 없습니다">;
 constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
 
-constexpr std::string_view kCoordinatesMissing =
-    "\xC1\xC2\xC7\xA5 \xB5\xA5\xC0\xCC\xC5\xCD \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 좌표 데이터 입력화일명이 없습니다
-constexpr std::string_view kNormalsMissing =
-    "\xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 좌우측 법선위치 입력화일명이 없습니다
+constexpr std::string_view kCoordinatesMissing = cp949::text<"좌표 데이터 입력화일명이 없습니다">;
+constexpr std::string_view kNormalsMissing = cp949::text<"좌우측 법선위치 입력화일명이 없습니다">;
 constexpr std::array<std::string_view, 2> kCheckMissing = {kCoordinatesMissing, kNormalsMissing};
 
 constexpr std::array<std::string_view, 3> kConversionMissing = {

@@ -111,7 +111,7 @@ class Diagnostic {
     quote(words, name);
     return *this;
   }
-  Diagnostic& reason(int error) { return error == 0 ? *this : say(kCause).say(error_text(error)); }
+  Diagnostic& reason(int error) { return error == 0 ? *this : say(kCause).say(cause_text(error)); }
 
  private:
   ConsoleStream& err_;

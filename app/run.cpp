@@ -153,7 +153,8 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
 // not be opened has been reported already.
 void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections, Diagnostics& diagnostics) {
   if (!in.opened) return;
-  diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, sections, stop.expected);
+  diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, stop.station_before, sections,
+                           stop.expected);
 }
 
 // N, once the three files are open: the dialogue asks for it only then.

@@ -122,15 +122,16 @@ class Maker {
   std::int32_t make(std::int32_t number) {
     std::size_t station_line = 0;
     std::size_t first_line = 0;
+    const double station_before = section_.station;
     const auto coordinates_stop = input::read_cross_section(coordinates_, section_, &station_line);
     const auto normals_stop = input::read_normal_positions(normals_, positions_, &first_line);
     std::uint16_t mark = kSectionMark;
     if (coordinates_stop && !stops_[0]) {
-      stops_[0] = DataStop{number, *coordinates_stop, section_.station, coordinates_.stop()};
+      stops_[0] = DataStop{number, *coordinates_stop, section_.station, coordinates_.stop(), station_before};
       mark |= kCoordinatesStopped;
     }
     if (normals_stop && !stops_[1]) {
-      stops_[1] = DataStop{number, *normals_stop, section_.station, normals_.stop()};
+      stops_[1] = DataStop{number, *normals_stop, section_.station, normals_.stop(), station_before};
       mark |= kNormalsStopped;
     }
     // Once both sources are silent every cross-section repeats this one; once

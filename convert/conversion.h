@@ -22,12 +22,15 @@ enum class DataSource { coordinates, normals };
 
 // Where a source first went silent: the cross-section (1-based), the value
 // that was expected then, the station written for that cross-section, and
-// where and why the source stopped.
+// where and why the source stopped; and the station of the cross-section
+// before it (0 for the first), the last whole one when the data ended
+// between two.
 struct DataStop {
   std::int32_t section = 0;
   input::Expected expected;
   double station = 0.0;
   input::Stop stop;
+  double station_before = 0.0;
 };
 
 struct ConversionReport {

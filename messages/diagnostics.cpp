@@ -16,93 +16,106 @@
 namespace kirvel::app {
 namespace {
 
-// The words of the diagnostics, in code page 949 (tools/cp949_literal.py).
-constexpr std::string_view kCoordinateFile = "\xC1\xC2\xC7\xA5 \xB5\xA5\xC0\xCC\xC5\xCD \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF";  // 좌표 데이터 입력화일
-constexpr std::string_view kNormalFile = "\xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF";  // 좌우측 법선위치 입력화일
-constexpr std::string_view kInputEnded = "\xC0\xD4\xB7\xC2\xC0\xCC \xB3\xA1\xB3\xAA ";  // 입력이 끝나 
-constexpr std::string_view kNameMissing = "\xB8\xED\xC0\xBB \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. ";  // 명을 받지 못했습니다. 
-constexpr std::string_view kReadAsEmpty = "\xC8\xAD\xC0\xCF\xC0\xBB \xBF\xAD\xC1\xF6 \xBE\xCA\xB0\xED \xBA\xF3 \xB5\xA5\xC0\xCC\xC5\xCD\xB7\xCE \xC3\xB3\xB8\xAE\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";  // 화일을 열지 않고 빈 데이터로 처리했습니다
-constexpr std::string_view kNotCreated = "\xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xBB \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 출력화일을 만들지 않았습니다
-constexpr std::string_view kCreatedEmpty = "\xC0\xCC(\xB0\xA1) \xBE\xF8\xBE\xEE\xBC\xAD \xBA\xF3 \xC8\xAD\xC0\xCF\xB7\xCE \xB8\xB8\xB5\xE9\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오
-constexpr std::string_view kCannotOpen = "\xC0\xBB(\xB8\xA6) \xBF\xAD \xBC\xF6 \xBE\xF8\xBE\xEE \xBA\xF3 \xB5\xA5\xC0\xCC\xC5\xCD\xB7\xCE \xC3\xB3\xB8\xAE\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 열 수 없어 빈 데이터로 처리했습니다
-constexpr std::string_view kCannotCreate = "\xC0\xBB(\xB8\xA6) \xB8\xB8\xB5\xE9 \xBC\xF6 \xBE\xF8\xBE\xEE \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 만들 수 없어 아무것도 쓰지 않았습니다
-constexpr std::string_view kSameAsInput = "\xC0\xCC(\xB0\xA1) \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB0\xFA \xB0\xB0\xC0\xBA \xC8\xAD\xC0\xCF\xC0\xCC\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xB0\xED \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오
-constexpr std::string_view kCannotWrite = "\xBF\xA1 \xB4\xD9 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xD8 \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오
-constexpr std::string_view kSectionCount = "\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6";  // 총 단면의 갯수
-constexpr std::string_view kCountTyped = "\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB7\xCE \xC0\xD4\xB7\xC2\xC7\xD1 ";  // 총 단면의 갯수로 입력한 
-constexpr std::string_view kNotInteger = "\xC0\xCC(\xB0\xA1) \xC1\xA4\xBC\xF6\xB0\xA1 \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE 0\xC0\xB8\xB7\xCE \xBA\xB8\xB0\xED \xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB4\xC2 \xC1\xA4\xBC\xF6\xB7\xCE \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오
-constexpr std::string_view kCountMissing = "\xB8\xA6 \xB9\xDE\xC1\xF6 \xB8\xF8\xC7\xDF\xC0\xB8\xB9\xC7\xB7\xCE 0\xC0\xB8\xB7\xCE \xBA\xB8\xB0\xED \xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xB8\xED \xBC\xC2 \xB4\xD9\xC0\xBD\xBF\xA1 \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오
-constexpr std::string_view kStation = "\xC3\xF8\xC1\xA1\xC0\xBB";  // 측점을
-constexpr std::string_view kPointCount = "\xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xB8\xA6";  // 점의 개수를
-constexpr std::string_view kPointX = "\xB9\xF8\xC2\xB0 \xC1\xA1\xC0\xC7 x\xB8\xA6";  // 번째 점의 x를
-constexpr std::string_view kPointY = "\xB9\xF8\xC2\xB0 \xC1\xA1\xC0\xC7 y\xB8\xA6";  // 번째 점의 y를
-constexpr std::string_view kFirst = "\xC3\xB9\xC2\xB0 \xB0\xAA\xC0\xBB";  // 첫째 값을
-constexpr std::string_view kLeft = "\xC1\xC2\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1\xB8\xA6";  // 좌측 법선위치를
-constexpr std::string_view kThird = "\xBC\xC2\xC2\xB0 \xB0\xAA\xC0\xBB";  // 셋째 값을
-constexpr std::string_view kRight = "\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1\xB8\xA6";  // 우측 법선위치를
-constexpr std::string_view kButEnded = " \xC0\xD0\xBE\xEE\xBE\xDF \xC7\xCF\xB4\xC2\xB5\xA5 \xB5\xA5\xC0\xCC\xC5\xCD\xB0\xA1 \xB3\xA1\xB3\xB5\xBD\xC0\xB4\xCF\xB4\xD9";  //  읽어야 하는데 데이터가 끝났습니다
-constexpr std::string_view kButFound = " \xC0\xD0\xBE\xEE\xBE\xDF \xC7\xCF\xB4\xC2\xB5\xA5 \xBC\xFD\xC0\xDA\xB0\xA1 \xBE\xC6\xB4\xD1 ";  //  읽어야 하는데 숫자가 아닌 
-constexpr std::string_view kFound = "\xC0\xCC(\xB0\xA1) \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // 이(가) 있습니다
-constexpr std::string_view kReadError = " \xC0\xD0\xB4\xF8 \xC1\xDF \xC8\xAD\xC0\xCF\xC0\xBB \xB4\xF5 \xC0\xD0\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";  //  읽던 중 화일을 더 읽지 못했습니다
-constexpr std::string_view kAllUnread = "\xC0\xD0\xC1\xF6 \xB8\xF8\xC7\xD1 \xB0\xAA\xC0\xBA 0\xC0\xB8\xB7\xCE \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 읽지 못한 값은 0으로 썼습니다
-constexpr std::string_view kNothingRead = "\xC0\xCC \xC8\xAD\xC0\xCF\xBF\xA1\xBC\xAD \xC0\xD0\xC0\xBA \xB0\xAA\xC0\xCC \xBE\xF8\xBE\xEE \xB8\xF0\xB5\xCE 0\xC0\xB8\xB7\xCE \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다
-constexpr std::string_view kFrom = "\xBA\xCE\xC5\xCD \xB4\xDC\xB8\xE9 ";  // 부터 단면 
-constexpr std::string_view kTo = "\xB1\xEE\xC1\xF6 ";  // 까지 
-constexpr std::string_view kUnread = "\xC0\xD0\xC1\xF6 \xB8\xF8\xC7\xD1 \xB0\xAA\xC0\xBA \xB8\xB6\xC1\xF6\xB8\xB7\xC0\xB8\xB7\xCE \xC0\xD0\xC0\xBA \xB0\xAA\xC0\xCC\xB3\xAA 0\xC0\xB8\xB7\xCE \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다
-constexpr std::string_view kCheckCount = ". \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6(";  // . 총 단면의 갯수(
-constexpr std::string_view kCheckData = ")\xB0\xA1 \xB8\xC2\xB4\xC2\xC1\xF6, \xC8\xAD\xC0\xCF\xBF\xA1 \xBA\xFC\xC1\xF8 \xB0\xAA\xC0\xCC \xBE\xF8\xB4\xC2\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // )가 맞는지, 화일에 빠진 값이 없는지 확인하십시오
-constexpr std::string_view kFixValue = ". \xB1\xD7 \xB0\xAA\xC0\xBB \xBC\xFD\xC0\xDA\xB7\xCE \xB0\xED\xC4\xA1\xBD\xCA\xBD\xC3\xBF\xC0";  // . 그 값을 숫자로 고치십시오
-constexpr std::string_view kReadAgain = ". \xC8\xAD\xC0\xCF\xC0\xBB \xC0\xD0\xC0\xBB \xBC\xF6 \xC0\xD6\xB0\xD4 \xC7\xD1 \xB5\xDA \xB4\xD9\xBD\xC3 \xBD\xC7\xC7\xE0\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // . 화일을 읽을 수 있게 한 뒤 다시 실행하십시오
-constexpr std::string_view kWider = ": \xC4\xAD\xBA\xB8\xB4\xD9 \xB3\xD0\xC0\xBA \xB0\xAA ";  // : 칸보다 넓은 값 
-constexpr std::string_view kShifted = "\xB0\xB3\xB8\xA6 \xB1\xD7\xB4\xEB\xB7\xCE \xBD\xE1\xBC\xAD \xB1\xD7 \xB0\xAA\xC0\xCC \xC0\xD6\xB4\xC2 \xC1\xD9\xC0\xBA \xBF\xAD\xC0\xCC \xB9\xD0\xB7\xC8\xBD\xC0\xB4\xCF\xB4\xD9. ";  // 개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 
-constexpr std::string_view kTheValue = "\xB1\xD7 \xB0\xAA\xC0\xBA ";  // 그 값은 
-constexpr std::string_view kTheFirst = "\xC3\xB3\xC0\xBD \xB0\xCD\xC0\xBA ";  // 처음 것은 
-constexpr std::string_view kRecordOf = " \xB7\xB9\xC4\xDA\xB5\xE5\xC0\xC7 ";  //  레코드의 
-constexpr std::string_view kFixWidth = "\xC0\xD4\xB4\xCF\xB4\xD9. \xC4\xAD\xC0\xC7 \xC6\xF8\xC0\xBA \xC1\xA4\xC7\xD8\xC1\xAE \xC0\xD6\xC0\xB8\xB9\xC7\xB7\xCE(\xC3\xB9 \xC4\xAD 6\xC0\xDA\xB8\xAE, \xB3\xAA\xB8\xD3\xC1\xF6 \xC4\xAD 8\xC0\xDA\xB8\xAE) \xB0\xAA\xC0\xCC \xC4\xAD\xBF\xA1 \xB5\xE9\xBE\xEE\xB0\xA1\xB5\xB5\xB7\xCF \xC0\xD4\xB7\xC2 \xB5\xA5\xC0\xCC\xC5\xCD\xB8\xA6 \xB0\xED\xC4\xA1\xBD\xCA\xBD\xC3\xBF\xC0";  // 입니다. 칸의 폭은 정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 고치십시오
-constexpr std::string_view kUnknownArgument = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xCE\xC0\xDA ";  // 알 수 없는 인자 
-constexpr std::string_view kSeeHelp = "\xC0\xD4\xB4\xCF\xB4\xD9. \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // 입니다. 도움말: kirvel --help
-constexpr std::string_view kNotOurs = "\xC0\xCC(\xB0\xA1) \xC0\xCC\xB9\xCC \xC0\xD6\xB0\xED KIRVEL\xC0\xCC \xBE\xB4 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xB0\xED \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0 (\xC8\xAD\xC0\xCF\xB8\xED\xBF\xA1 \xBA\xF3\xC4\xAD\xC0\xCC \xC0\xD6\xC0\xB8\xB8\xE9 \xB1\xD7 \xB5\xDA\xB4\xC2 \xB4\xD9\xC0\xBD \xB4\xE4\xC0\xCC \xB5\xCB\xB4\xCF\xB4\xD9)";  // 이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 (화일명에 빈칸이 있으면 그 뒤는 다음 답이 됩니다)
+// The words of the diagnostics.
+constexpr std::string_view kCoordinateFile = cp949::text<"좌표 데이터 입력화일">;
+constexpr std::string_view kNormalFile = cp949::text<"좌우측 법선위치 입력화일">;
+constexpr std::string_view kInputEnded = cp949::text<"입력이 끝나 ">;
+constexpr std::string_view kNameMissing = cp949::text<"명을 받지 못했습니다. ">;
+constexpr std::string_view kReadAsEmpty = cp949::text<"화일을 열지 않고 빈 데이터로 처리했습니다">;
+constexpr std::string_view kNotCreated = cp949::text<"출력화일을 만들지 않았습니다">;
+constexpr std::string_view kCreatedEmpty = cp949::text<"이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오">;
+constexpr std::string_view kCannotOpen = cp949::text<"을(를) 열 수 없어 빈 데이터로 처리했습니다">;
+constexpr std::string_view kCannotCheck = cp949::text<"을(를) 열 수 없어 검사하지 못했습니다">;
+constexpr std::string_view kCannotCreate = cp949::text<"을(를) 만들 수 없어 아무것도 쓰지 않았습니다">;
+constexpr std::string_view kSameAsInput = cp949::text<"이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오">;
+constexpr std::string_view kCannotWrite = cp949::text<"에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오">;
+constexpr std::string_view kSectionCount = cp949::text<"총 단면의 개수">;
+constexpr std::string_view kCountTyped = cp949::text<"총 단면의 개수로 입력한 ">;
+constexpr std::string_view kNotInteger = cp949::text<"이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 개수는 정수로 입력하십시오">;
+constexpr std::string_view kCountMissing = cp949::text<"를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 개수를 입력하십시오">;
+constexpr std::string_view kStation = cp949::text<"측점을">;
+constexpr std::string_view kPointCount = cp949::text<"점의 개수를">;
+constexpr std::string_view kPointX = cp949::text<"번째 점의 x를">;
+constexpr std::string_view kPointY = cp949::text<"번째 점의 y를">;
+constexpr std::string_view kFirst = cp949::text<"첫째 값을">;
+constexpr std::string_view kLeft = cp949::text<"좌측 법선위치를">;
+constexpr std::string_view kThird = cp949::text<"셋째 값을">;
+constexpr std::string_view kRight = cp949::text<"우측 법선위치를">;
+constexpr std::string_view kButEnded = cp949::text<" 읽어야 하는데 데이터가 끝났습니다">;
+constexpr std::string_view kButFound = cp949::text<" 읽어야 하는데 숫자가 아닌 ">;
+constexpr std::string_view kFound = cp949::text<"이(가) 있습니다">;
+constexpr std::string_view kReadError = cp949::text<" 읽던 중 화일을 더 읽지 못했습니다">;
+constexpr std::string_view kAllUnread = cp949::text<"읽지 못한 값은 0으로 썼습니다">;
+constexpr std::string_view kNothingRead = cp949::text<"이 화일에서 읽은 값이 없어 모두 0으로 썼습니다">;
+constexpr std::string_view kFrom = cp949::text<"부터 단면 ">;
+constexpr std::string_view kTo = cp949::text<"까지 ">;
+constexpr std::string_view kUnread = cp949::text<"읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다">;
+constexpr std::string_view kCheckCount = cp949::text<". 총 단면의 개수(">;
+constexpr std::string_view kCheckData = cp949::text<")가 맞는지, 화일에 빠진 값이 없는지 확인하십시오">;
+// The data ended between two cross-sections: N is larger than the file.
+constexpr std::string_view kEndedAfter = cp949::text<" 뒤에서 데이터가 끝났습니다. 화일에는 단면이 ">;
+constexpr std::string_view kOnly = cp949::text<"개뿐입니다">;
+constexpr std::string_view kSetCountTo = cp949::text<". 총 단면의 개수를 ">;
+constexpr std::string_view kOrAddSections = cp949::text<" 하거나, 빠진 단면을 화일에 넣으십시오">;
+constexpr std::string_view kFixValue = cp949::text<". 그 값을 숫자로 고치십시오">;
+constexpr std::string_view kReadAgain = cp949::text<". 화일을 읽을 수 있게 한 뒤 다시 실행하십시오">;
+constexpr std::string_view kWider = cp949::text<": 칸보다 넓은 값 ">;
+constexpr std::string_view kShifted = cp949::text<"개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. ">;
+constexpr std::string_view kTheValue = cp949::text<"그 값은 ">;
+constexpr std::string_view kTheFirst = cp949::text<"처음 것은 ">;
+constexpr std::string_view kRecordOf = cp949::text<" 레코드의 ">;
+constexpr std::string_view kFixWidth = cp949::text<"입니다. 칸의 폭은 정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 고치십시오">;
+constexpr std::string_view kUnknownArgument = cp949::text<"알 수 없는 인자 ">;
+constexpr std::string_view kSeeHelp = cp949::text<"입니다. 도움말: kirvel --help">;
+constexpr std::string_view kNotOurs = cp949::text<"이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 (화일명에 빈칸이 있으면 그 뒤는 다음 답이 됩니다)">;
 // The record file is not touched while an input cannot be read as the user meant.
-constexpr std::string_view kUntouchedInputMissing = "\xC0\xBA(\xB4\xC2) \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBE\xF8\xBE\xEE\xBC\xAD \xB8\xB8\xB5\xE9\xC1\xF6\xB5\xB5 \xBA\xF1\xBF\xEC\xC1\xF6\xB5\xB5 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xB0\xED \xB4\xD9\xBD\xC3 \xBD\xC7\xC7\xE0\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오
-constexpr std::string_view kUntouchedInputUnopened = "\xC0\xBA(\xB4\xC2) \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xBB \xBF\xAD \xBC\xF6 \xBE\xF8\xBE\xEE\xBC\xAD \xB8\xB8\xB5\xE9\xC1\xF6\xB5\xB5 \xBA\xF1\xBF\xEC\xC1\xF6\xB5\xB5 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xB0\xC5\xB3\xAA \xC8\xAD\xC0\xCF\xC0\xBB \xC0\xD0\xC0\xBB \xBC\xF6 \xC0\xD6\xB0\xD4 \xC7\xD1 \xB5\xDA \xB4\xD9\xBD\xC3 \xBD\xC7\xC7\xE0\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 은(는) 입력화일을 열 수 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하거나 화일을 읽을 수 있게 한 뒤 다시 실행하십시오
-constexpr std::string_view kIsADevice = "\xC0\xCC(\xB0\xA1) \xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xB6\xF3 \xC0\xE5\xC4\xA1\xC0\xCC\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xB0\xED \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 화일이 아니라 장치이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오
-constexpr std::string_view kIs = "\xC0\xCC(\xB0\xA1) ";  // 이(가) 
+constexpr std::string_view kUntouchedInputMissing = cp949::text<"은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오">;
+constexpr std::string_view kUntouchedInputUnopened = cp949::text<"은(는) 입력화일을 열 수 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하거나 화일을 읽을 수 있게 한 뒤 다시 실행하십시오">;
+constexpr std::string_view kIsADevice = cp949::text<"이(가) 화일이 아니라 장치이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오">;
+constexpr std::string_view kIs = cp949::text<"이(가) ">;
 constexpr std::string_view kStandardStreams[] = {
-    "\xC7\xA5\xC1\xD8 \xC0\xD4\xB7\xC2\xB0\xFA",  // 표준 입력과
-    "\xC7\xA5\xC1\xD8 \xC3\xE2\xB7\xC2\xB0\xFA",  // 표준 출력과
-    "\xC7\xA5\xC1\xD8 \xBF\xC0\xB7\xF9\xBF\xCD",  // 표준 오류와
+    cp949::text<"표준 입력과">,
+    cp949::text<"표준 출력과">,
+    cp949::text<"표준 오류와">,
 };
-constexpr std::string_view kSameAsStream = " \xB0\xB0\xC0\xBA \xC8\xAD\xC0\xCF\xC0\xCC\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xB0\xED \xBE\xC6\xB9\xAB\xB0\xCD\xB5\xB5 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC0\xD4\xB7\xC2\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  //  같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오
-constexpr std::string_view kOutOfMemory = "\xB8\xDE\xB8\xF0\xB8\xAE\xB0\xA1 \xBA\xCE\xC1\xB7\xC7\xCF\xBF\xA9 \xBD\xC7\xC7\xE0\xC0\xBB \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 메모리가 부족하여 실행을 멈췄습니다
-constexpr std::string_view kUnexpected = "\xBF\xB9\xBB\xF3\xC7\xCF\xC1\xF6 \xB8\xF8\xC7\xD1 \xBF\xC0\xB7\xF9\xB7\xCE \xBD\xC7\xC7\xE0\xC0\xBB \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 예상하지 못한 오류로 실행을 멈췄습니다
-constexpr std::string_view kMayBeIncomplete = ". \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF \xBB\xE7\xBF\xEB\xC7\xCF\xC1\xF6 \xB8\xB6\xBD\xCA\xBD\xC3\xBF\xC0";  // . 출력화일이 불완전할 수 있으니 사용하지 마십시오
+constexpr std::string_view kSameAsStream = cp949::text<" 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오">;
+constexpr std::string_view kOutOfMemory = cp949::text<"메모리가 부족하여 실행을 멈췄습니다">;
+constexpr std::string_view kUnexpected = cp949::text<"예상하지 못한 오류로 실행을 멈췄습니다">;
+constexpr std::string_view kMayBeIncomplete = cp949::text<". 출력화일이 불완전할 수 있으니 사용하지 마십시오">;
 
 // What a run stopped by a failure may have left unfinished, by what it writes.
-constexpr std::string_view kCheckMayBeIncomplete = ". \xC1\xA1\xB0\xCB \xB0\xE1\xB0\xFA\xB0\xA1 \xB4\xD9 \xB3\xAA\xBF\xC0\xC1\xF6 \xBE\xCA\xBE\xD2\xC0\xBB \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF \xB4\xD9\xBD\xC3 \xC1\xA1\xB0\xCB\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // . 점검 결과가 다 나오지 않았을 수 있으니 다시 점검하십시오
-constexpr std::string_view kPageMayBeIncomplete = ". \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2 \xC8\xAD\xC0\xCF\xC0\xCC \xB8\xB8\xB5\xE9\xBE\xEE\xC1\xF6\xC1\xF6 \xBE\xCA\xBE\xD2\xB0\xC5\xB3\xAA \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD2 \xBC\xF6 \xC0\xD6\xC0\xB8\xB4\xCF \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // . 미리보기 화일이 만들어지지 않았거나 불완전할 수 있으니 다시 만드십시오
-constexpr std::string_view kRunAgain = ". \xB4\xD9\xBD\xC3 \xBD\xC7\xC7\xE0\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // . 다시 실행하십시오
-constexpr std::string_view kOutputLost = "\xC7\xA5\xC1\xD8 \xC3\xE2\xB7\xC2\xBF\xA1 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. \xC7\xA5\xC1\xD8 \xC3\xE2\xB7\xC2\xC0\xCC \xB0\xA1\xB4\xC2 \xB0\xF7\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 표준 출력에 쓰지 못했습니다. 표준 출력이 가는 곳을 확인하십시오
+constexpr std::string_view kCheckMayBeIncomplete = cp949::text<". 점검 결과가 다 나오지 않았을 수 있으니 다시 점검하십시오">;
+constexpr std::string_view kPageMayBeIncomplete = cp949::text<". 미리보기 화일이 만들어지지 않았거나 불완전할 수 있으니 다시 만드십시오">;
+constexpr std::string_view kRunAgain = cp949::text<". 다시 실행하십시오">;
+constexpr std::string_view kOutputLost = cp949::text<"표준 출력에 쓰지 못했습니다. 표준 출력이 가는 곳을 확인하십시오">;
 
 // The page count of SN, wider than its field: N is the cause.
-constexpr std::string_view kPageCountOf = ": \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6(";  // : 총 단면의 갯수(
-constexpr std::string_view kPageCountIs = ")\xB7\xCE \xBC\xC0\xC7\xD1 \xC2\xCA\xBC\xF6(";  // )로 셈한 쪽수(
-constexpr std::string_view kPageCountWide = ")\xB0\xA1 SN \xB7\xB9\xC4\xDA\xB5\xE5\xC0\xC7 \xC2\xCA\xBC\xF6 \xC4\xAD(8\xC0\xDA\xB8\xAE)\xBF\xA1 \xB5\xE9\xBE\xEE\xB0\xA1\xC1\xF6 \xBE\xCA\xBE\xC6 \xB1\xD7\xB4\xEB\xB7\xCE \xBD\xE8\xC0\xB8\xB9\xC7\xB7\xCE \xB1\xD7 \xC1\xD9\xC0\xBA \xBF\xAD\xC0\xCC \xB9\xD0\xB7\xC8\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // )가 SN 레코드의 쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 갯수를 확인하십시오
+constexpr std::string_view kPageCountOf = cp949::text<": 총 단면의 개수(">;
+constexpr std::string_view kPageCountIs = cp949::text<")로 셈한 쪽수(">;
+constexpr std::string_view kPageCountWide = cp949::text<")가 SN 레코드의 쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 개수를 확인하십시오">;
 
 // The command line's usage errors, and what counting N found.
-constexpr std::string_view kSeeHelpAfter = ". \xB5\xB5\xBF\xF2\xB8\xBB: kirvel --help";  // . 도움말: kirvel --help
-constexpr std::string_view kCountRefused = "\xC0\xBA(\xB4\xC2) \xBE\xB5 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. -2147483648\xBA\xCE\xC5\xCD 2147483647\xB1\xEE\xC1\xF6\xC0\xC7 10\xC1\xF8 \xC1\xA4\xBC\xF6\xB7\xCE \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 은(는) 쓸 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오
-constexpr std::string_view kCountGiven = "\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB7\xCE \xC1\xD8 ";  // 총 단면의 갯수로 준 
-constexpr std::string_view kCannotCount = "\xC0\xCC(\xB0\xA1) \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xBE\xEE\xBC\xAD \xB4\xDC\xB8\xE9\xC0\xBB \xB9\xCC\xB8\xAE \xBC\xBF \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC7\xD4\xB2\xB2 \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 보통 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 갯수를 함께 주십시오
-constexpr std::string_view kCountedUpTo = "\xB4\xDC\xB8\xE9\xC0\xBB ";  // 단면을
-constexpr std::string_view kCountedOnly = "\xB0\xB3\xB1\xEE\xC1\xF6\xB8\xB8 \xBC\xC3\xB0\xED \xB1\xD7 \xB5\xDA\xC0\xC7 \xB5\xA5\xC0\xCC\xC5\xCD\xB4\xC2 \xBA\xAF\xC8\xAF\xC7\xCF\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다
-constexpr std::string_view kCountedNone = "\xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBC\xBC\xC1\xF6 \xB8\xF8\xC7\xD8 \xBE\xC6\xB9\xAB \xB4\xDC\xB8\xE9\xB5\xB5 \xBA\xAF\xC8\xAF\xC7\xCF\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 단면을 하나도 세지 못해 아무 단면도 변환하지 않았습니다
+constexpr std::string_view kSeeHelpAfter = cp949::text<". 도움말: kirvel --help">;
+constexpr std::string_view kCountRefused = cp949::text<"은(는) 쓸 수 없습니다. -2,147,483,648부터 2,147,483,647까지의 정수를 10진 숫자로만 주십시오">;
+constexpr std::string_view kCountGiven = cp949::text<"총 단면의 개수로 준 ">;
+constexpr std::string_view kCannotCount = cp949::text<"이(가) 일반 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 개수를 함께 주십시오">;
+constexpr std::string_view kCountedUpTo = cp949::text<"단면을 ">;
+constexpr std::string_view kCountedOnly = cp949::text<"개까지만 셌고 그 뒤의 데이터는 변환하지 않았습니다">;
+constexpr std::string_view kCountedNone = cp949::text<"단면을 하나도 세지 못해 아무 단면도 변환하지 않았습니다">;
 
 // A run stopped by a stop signal (Ctrl-C, a termination request).
-constexpr std::string_view kStopSignal = "\xC1\xDF\xB4\xDC \xBD\xC5\xC8\xA3\xB8\xA6 \xB9\xDE\xBE\xC6 ";  // 중단 신호를 받아 
-constexpr std::string_view kObject = "\xC0\xBB(\xB8\xA6) ";  // 을(를) 
-constexpr std::string_view kWrittenUpTo = "\xB1\xEE\xC1\xF6\xB8\xB8 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 까지만 썼습니다. 화일이 불완전하니 다시 변환하십시오
-constexpr std::string_view kNoSectionWritten = "\xBF\xA1 \xB4\xDC\xB8\xE9\xC0\xBB \xC7\xCF\xB3\xAA\xB5\xB5 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 단면을 하나도 쓰지 못했습니다. 화일이 불완전하니 다시 변환하십시오
-constexpr std::string_view kRunStopped = "\xBA\xAF\xC8\xAF\xC0\xBB \xB8\xB6\xC4\xA1\xC1\xF6 \xB8\xF8\xC7\xCF\xB0\xED \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 변환을 마치지 못하고 멈췄습니다
+constexpr std::string_view kStopSignal = cp949::text<"중단 신호를 받아 ">;
+constexpr std::string_view kObject = cp949::text<"을(를) ">;
+constexpr std::string_view kWrittenUpTo = cp949::text<"까지만 썼습니다. 화일이 불완전하니 다시 변환하십시오">;
+constexpr std::string_view kNoSectionWritten = cp949::text<"에 단면을 하나도 쓰지 못했습니다. 화일이 불완전하니 다시 변환하십시오">;
+constexpr std::string_view kRunStopped = cp949::text<"변환을 마치지 못하고 멈췄습니다">;
+
+// The particle 로 or 으로 after a number, as it is read: 으로 after a final
+// consonant other than ㄹ, so after 0 (영, 십, 백, 천, 만...), 3 (삼) and 6 (육).
+std::string_view to_particle(std::int64_t number) {
+  const std::int64_t last = number % 10;
+  return last == 0 || last == 3 || last == 6 || last == -3 || last == -6 ? cp949::text<"으로"> : cp949::text<"로">;
+}
 
 }  // namespace
 
@@ -157,21 +170,10 @@ class Diagnostics::Line {
     return say({digits, static_cast<std::size_t>(end - digits)});
   }
   // With a comma between each group of three digits: 1,234,567.
-  Line& grouped(std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::string_view all(digits, static_cast<std::size_t>(end - digits));
-    const std::size_t sign = all.front() == '-' ? 1 : 0;
-    std::string text(all.substr(0, sign));
-    for (std::size_t at = sign; at < all.size(); ++at) {
-      if (at > sign && (all.size() - at) % 3 == 0) text += ',';
-      text += all[at];
-    }
-    return say(text);
-  }
+  Line& grouped(std::int64_t value) { return say(app::grouped(value)); }
   Line& reason(int error) {
     if (error == 0) return *this;
-    return say(kCause).say(error_text(error));
+    return say(kCause).say(cause_text(error));
   }
   Line& file(Role role, std::string_view name) { return say(role_name(role)).say(" ").quote(name); }
   // As an engineer finds it: its number, and its station in kilometres to the
@@ -200,7 +202,7 @@ void Diagnostics::name_missing(Role role) {
 void Diagnostics::input_created(Role role, std::string_view name) { Line(*this).file(role, name).say(kCreatedEmpty); }
 
 void Diagnostics::cannot_open(Role role, std::string_view name, int error) {
-  Line(*this).file(role, name).say(role == Role::records ? kCannotCreate : kCannotOpen).reason(error);
+  Line(*this).file(role, name).say(role == Role::records ? kCannotCreate : writes_ ? kCannotOpen : kCannotCheck).reason(error);
 }
 
 void Diagnostics::record_file_is_input(std::string_view name) {
@@ -314,11 +316,25 @@ void Diagnostics::section_count_not_integer(std::string_view found) {
 void Diagnostics::section_count_missing() { Line(*this).say(kInputEnded).say(kSectionCount).say(kCountMissing); }
 
 void Diagnostics::data_stopped(Role role, std::string_view name, const input::Stop& stop, std::int32_t section,
-                               double station, std::int32_t sections, const input::Expected& expected) {
+                               double station, double station_before, std::int32_t sections,
+                               const input::Expected& expected) {
   Line line(*this);
   line.file(role, name).say(" ").number(static_cast<std::int64_t>(stop.line)).say(kLineOf);
-  line.section(section, station).say(kOf);
   using V = input::Expected::Value;
+  // The data ended where a cross-section would start, after a whole one: the
+  // file holds fewer cross-sections than N, and that is what to say.
+  const bool between = stop.error == 0 && stop.end_of_data && section > 1 &&
+                       (expected.value == V::station || expected.value == V::first);
+  if (between) {
+    const std::int32_t there = section - 1;
+    line.section(there, station_before).say(kEndedAfter).grouped(there).say(kOnly);
+    if (writes_) line.say(". ").say(kSection).number(section).say(section == sections ? kOf : kFrom);
+    if (writes_ && section != sections) line.number(sections).say(kTo);
+    if (writes_) line.say(kUnread);
+    line.say(kSetCountTo).grouped(there).say(to_particle(there)).say(kOrAddSections);
+    return;
+  }
+  line.section(section, station).say(kOf);
   switch (expected.value) {
     case V::station: line.say(kStation); break;
     case V::point_count: line.say(kPointCount); break;
@@ -349,21 +365,21 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
   }
 
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
-  else if (stop.end_of_data) line.say(kCheckCount).number(sections).say(kCheckData);
+  else if (stop.end_of_data) line.say(kCheckCount).grouped(sections).say(kCheckData);
   else line.say(kFixValue);
 }
 
 void Diagnostics::fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
                                     std::int32_t section, double station) {
   Line line(*this);
-  line.file(Role::records, name).say(kWider).number(static_cast<std::int64_t>(overflow.fields)).say(kShifted);
+  line.file(Role::records, name).say(kWider).grouped(static_cast<std::int64_t>(overflow.fields)).say(kShifted);
   line.say(overflow.fields == 1 ? kTheValue : kTheFirst).section(section, station);
   line.say(" ").say(overflow.record).say(kRecordOf).say(overflow.text).say(kFixWidth);
 }
 
 void Diagnostics::page_count_overflowed(std::string_view name, std::int32_t sections, std::string_view written) {
   Line line(*this);
-  line.file(Role::records, name).say(kPageCountOf).number(sections).say(kPageCountIs).say(written);
+  line.file(Role::records, name).say(kPageCountOf).grouped(sections).say(kPageCountIs).say(written);
   line.say(kPageCountWide);
 }
 
@@ -388,7 +404,7 @@ void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, 
   if (stop.error != 0) line.say(kReadError);
   else line.say(kButFound).quote(stop.found).say(kFound);
   if (counted == 0) line.say(". ").say(kCountedNone);
-  else line.say(". ").say(kCountedUpTo).number(counted).say(kCountedOnly);
+  else line.say(". ").say(kCountedUpTo).grouped(counted).say(kCountedOnly);
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
   else line.say(kFixValue);
 }

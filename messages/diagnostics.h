@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "checks/files.h"
+#include "messages/causes.h"
 #include "messages/quoting.h"
 #include "platform/console.h"
 #include "input/sections.h"
@@ -88,9 +89,10 @@ class Diagnostics {
   void interrupted(std::optional<std::string_view> name, std::int32_t sections, double station);
   void section_count_not_integer(std::string_view found);
   void section_count_missing();
-  // `station` is the one written for that cross-section.
+  // `station` is the one written for that cross-section, `station_before`
+  // that of the one before it (0 for the first).
   void data_stopped(Role role, std::string_view name, const input::Stop& stop, std::int32_t section, double station,
-                    std::int32_t sections, const input::Expected& expected);
+                    double station_before, std::int32_t sections, const input::Expected& expected);
   void fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
                          std::int32_t section, double station);
   // The SN record's page count, `written` as it was, did not fit its field:

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "messages/cp949.h"
+#include "messages/phrases.h"
 
 namespace kirvel::app {
 namespace {
@@ -16,7 +17,7 @@ constexpr auto kFirstAfter = 1s;
 constexpr auto kEvery = 250ms;
 
 // In code page 949: two columns a Hangul syllable.
-constexpr std::string_view kWriting = cp949::text<"출력화일 쓰는 중: 단면 ">;
+constexpr std::string_view kWriting = cp949::text<"출력화일을 쓰는 중: 단면 ">;
 
 void append_number(std::string& to, std::int64_t value) {
   std::array<char, 24> digits;
@@ -42,16 +43,22 @@ void ProgressLine::update(std::int32_t written, std::uint64_t bytes) {
       out_.line_ended();
     }
   }
-  // "출력화일 쓰는 중: 단면 1234/150000, 12.3 MB"; code page 949 bytes are
-  // columns on the screen, so the byte count is the line's width.
+  // "출력화일을 쓰는 중: 단면 83,668/200,000 (41%), 12.3 MB", the share
+  // rounded down so that 100% means done; code page 949 bytes are columns on
+  // the screen, so the byte count is the line's width.
   std::string line = "\r";
   line.append(kWriting);
-  append_number(line, written);
+  line.append(grouped(written));
   line += '/';
-  append_number(line, sections_);
+  line.append(grouped(sections_));
+  if (sections_ > 0) {
+    line += " (";
+    append_number(line, std::int64_t{written} * 100 / sections_);
+    line += "%)";
+  }
   line += ", ";
   const std::uint64_t tenths = (bytes + 50'000) / 100'000;
-  append_number(line, static_cast<std::int64_t>(tenths / 10));
+  line.append(grouped(static_cast<std::int64_t>(tenths / 10)));
   line += '.';
   append_number(line, static_cast<std::int64_t>(tenths % 10));
   line += " MB";

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "input/source.h"
+#include "messages/cp949.h"
+#include "messages/phrases.h"
 
 namespace kirvel::app {
 namespace {
 
-constexpr std::string_view kEllipsis = "\xA1\xA6";  // …
-constexpr std::string_view kBytes = "\xB9\xD9\xC0\xCC\xC6\xAE)";  // 바이트)
-constexpr std::string_view kMoreBytes = "\xB9\xD9\xC0\xCC\xC6\xAE \xC3\xCA\xB0\xFA)";  // 바이트 초과)
+constexpr std::string_view kEllipsis = cp949::text<"…">;
+constexpr std::string_view kBytes = cp949::text<"바이트)">;
+constexpr std::string_view kMoreBytes = cp949::text<"바이트 초과)">;
 
 bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
@@ -137,11 +139,9 @@ void quote(Words& words, std::string_view typed) {
   if (!shown.cut) return words.text("'");
   // The program keeps no more than that of a word.
   const bool more = shown.length > input::kMaxWordBytes;
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, more ? input::kMaxWordBytes : shown.length).ptr;
   words.text(kEllipsis);
   words.text("'(");
-  words.text({digits, static_cast<std::size_t>(end - digits)});
+  words.text(grouped(static_cast<std::int64_t>(more ? input::kMaxWordBytes : shown.length)));
   words.text(more ? kMoreBytes : kBytes);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "messages/cp949.h"
+
 namespace kirvel::app {
 namespace {
 
@@ -28,8 +30,8 @@ bool holds_control(std::string_view name) { return std::any_of(name.begin(), nam
 // left without its command for that is safe all the same.
 bool holds_typographic_quote(std::string_view name) {
   constexpr std::array<std::string_view, 11> kQuotes = {
-      "\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9A", "\xE2\x80\x9B", "\xE2\x80\x9C", "\xE2\x80\x9D",
-      "\xE2\x80\x9E", "\xA1\xAE",     "\xA1\xAF",     "\xA1\xB0",     "\xA1\xB1",
+      "‘", "’", "‚", "‛", "“", "”", "„",
+      cp949::text<"‘">, cp949::text<"’">, cp949::text<"“">, cp949::text<"”">,
   };
   return std::any_of(kQuotes.begin(), kQuotes.end(),
                      [&](std::string_view quote) { return name.find(quote) != std::string_view::npos; });

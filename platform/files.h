@@ -71,8 +71,9 @@ std::unique_ptr<input::ByteStream> standard_input();
 // Does nothing where there is no such thing, or when it cannot be done.
 void read_with_own_descriptors();
 
-// The system's words for an error code of the functions above, as code
-// page 949 text without a line end.
+// The system's own text for an error code of the functions above, as code
+// page 949 text without a line end; empty where the system has none. The
+// program's words for it are the messages' (messages/causes.h).
 std::string error_text(int error);
 
 // The system's error code for a name longer than any file system takes.

@@ -429,46 +429,46 @@ void read_with_own_descriptors() {
 #endif
 }
 
-// The program's words for the errno values it can meet; the first entry for
-// a code counts (some systems give two names one number).
-constexpr system_errors::OwnWords kOwnWords[] = {
-    {ENOENT, system_errors::no_such_file},
-    {EACCES, system_errors::no_permission},
-    {EPERM, system_errors::no_permission},
-    {EISDIR, system_errors::is_a_folder},
-    {ENOTDIR, system_errors::not_a_folder},
-    {ENAMETOOLONG, system_errors::name_too_long},
-    {ELOOP, system_errors::too_many_links},
-    {EINVAL, system_errors::invalid_request},
-    {EEXIST, system_errors::already_exists},
-    {ENOSPC, system_errors::disk_full},
-    {EDQUOT, system_errors::quota_exceeded},
-    {EROFS, system_errors::read_only},
-    {EFBIG, system_errors::file_too_large},
-    {EOVERFLOW, system_errors::file_too_large},
-    {EIO, system_errors::input_output},
-    {EAGAIN, system_errors::try_again},
-    {EWOULDBLOCK, system_errors::try_again},
-    {EMFILE, system_errors::too_many_open},
-    {ENFILE, system_errors::too_many_open_system},
-    {ENOMEM, system_errors::out_of_memory},
-    {EPIPE, system_errors::pipe_closed},
-    {ETXTBSY, system_errors::program_running},
-    {EBUSY, system_errors::busy},
-    {ENXIO, system_errors::no_device},
-    {ENODEV, system_errors::no_device},
-    {EBADF, system_errors::not_open_for_it},
-    {ENOTSUP, system_errors::not_supported},
-    {EOPNOTSUPP, system_errors::not_supported},
-    {ESTALE, system_errors::stale},
-    {ECONNRESET, system_errors::network_gone},
+// What the errno values the program can meet are; the first entry for a
+// code counts (some systems give two names one number).
+constexpr KnownError kKnownErrors[] = {
+    {ENOENT, ErrorKind::no_such_file},
+    {EACCES, ErrorKind::no_permission},
+    {EPERM, ErrorKind::no_permission},
+    {EISDIR, ErrorKind::is_a_folder},
+    {ENOTDIR, ErrorKind::not_a_folder},
+    {ENAMETOOLONG, ErrorKind::too_long_name},
+    {ELOOP, ErrorKind::too_many_links},
+    {EINVAL, ErrorKind::invalid_request},
+    {EEXIST, ErrorKind::already_exists},
+    {ENOSPC, ErrorKind::disk_full},
+    {EDQUOT, ErrorKind::quota_exceeded},
+    {EROFS, ErrorKind::read_only},
+    {EFBIG, ErrorKind::file_too_large},
+    {EOVERFLOW, ErrorKind::file_too_large},
+    {EIO, ErrorKind::input_output},
+    {EAGAIN, ErrorKind::try_again},
+    {EWOULDBLOCK, ErrorKind::try_again},
+    {EMFILE, ErrorKind::too_many_open},
+    {ENFILE, ErrorKind::too_many_open_system},
+    {ENOMEM, ErrorKind::out_of_memory},
+    {EPIPE, ErrorKind::pipe_closed},
+    {ETXTBSY, ErrorKind::program_running},
+    {EBUSY, ErrorKind::busy},
+    {ENXIO, ErrorKind::no_device},
+    {ENODEV, ErrorKind::no_device},
+    {EBADF, ErrorKind::not_open_for_it},
+    {ENOTSUP, ErrorKind::not_supported},
+    {EOPNOTSUPP, ErrorKind::not_supported},
+    {ESTALE, ErrorKind::stale},
+    {ECONNRESET, ErrorKind::network_gone},
 };
 
-std::string error_text(int error) {
-  const std::string_view own = system_errors::own_words(kOwnWords, error);
-  if (!own.empty()) return std::string(own);
-  return system_errors::system_words(std::strerror(error), error);
-}
+ErrorKind error_kind(int code) { return kind_in(kKnownErrors, code); }
+
+long long error_number(int code) { return code; }
+
+std::string error_text(int error) { return std::strerror(error); }
 
 const int name_too_long = ENAMETOOLONG;
 

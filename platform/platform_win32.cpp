@@ -494,60 +494,62 @@ const int name_too_long = ERROR_FILENAME_EXCED_RANGE;
 // ERROR_DISK_QUOTA_EXCEEDED, which not every SDK's headers name either.
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;
 
-// The program's words for the error codes it can meet. Some SDKs' headers
+// What the error codes the program can meet are. Some SDKs' headers
 // lack a name: ERROR_DIRECTORY_NOT_SUPPORTED is kErrorIsAFolder above.
-constexpr system_errors::OwnWords kOwnWords[] = {
-    {ERROR_FILE_NOT_FOUND, system_errors::no_such_file},
-    {ERROR_PATH_NOT_FOUND, system_errors::no_such_file},
-    {ERROR_ACCESS_DENIED, system_errors::no_permission},
-    {kErrorIsAFolder, system_errors::is_a_folder},
-    {ERROR_DIRECTORY, system_errors::bad_folder_name},
-    {ERROR_FILENAME_EXCED_RANGE, system_errors::name_too_long},
-    {ERROR_INVALID_NAME, system_errors::invalid_name},
-    {ERROR_BAD_PATHNAME, system_errors::invalid_name},
-    {ERROR_INVALID_PARAMETER, system_errors::invalid_request},
-    {ERROR_NO_UNICODE_TRANSLATION, system_errors::not_characters},
-    {ERROR_CANT_RESOLVE_FILENAME, system_errors::too_many_links},
-    {ERROR_FILE_EXISTS, system_errors::already_exists},
-    {ERROR_ALREADY_EXISTS, system_errors::already_exists},
-    {ERROR_DISK_FULL, system_errors::disk_full},
-    {ERROR_HANDLE_DISK_FULL, system_errors::disk_full},
-    {kErrorDiskQuotaExceeded, system_errors::quota_exceeded},
-    {ERROR_WRITE_PROTECT, system_errors::write_protected},
-    {ERROR_FILE_TOO_LARGE, system_errors::file_too_large},
-    {ERROR_IO_DEVICE, system_errors::input_output},
-    {ERROR_READ_FAULT, system_errors::input_output},
-    {ERROR_WRITE_FAULT, system_errors::input_output},
-    {ERROR_CRC, system_errors::input_output},
-    {ERROR_SECTOR_NOT_FOUND, system_errors::input_output},
-    {ERROR_GEN_FAILURE, system_errors::input_output},
-    {ERROR_TOO_MANY_OPEN_FILES, system_errors::too_many_open},
-    {ERROR_NOT_ENOUGH_MEMORY, system_errors::out_of_memory},
-    {ERROR_OUTOFMEMORY, system_errors::out_of_memory},
-    {ERROR_BROKEN_PIPE, system_errors::pipe_closed},
-    {ERROR_NO_DATA, system_errors::pipe_closed},
-    {ERROR_PIPE_NOT_CONNECTED, system_errors::pipe_closed},
-    {ERROR_SHARING_VIOLATION, system_errors::in_use},
-    {ERROR_LOCK_VIOLATION, system_errors::locked},
-    {ERROR_USER_MAPPED_FILE, system_errors::in_use},
-    {ERROR_BUSY, system_errors::busy},
-    {ERROR_PIPE_BUSY, system_errors::busy},
-    {ERROR_NOT_READY, system_errors::not_ready},
-    {ERROR_DEV_NOT_EXIST, system_errors::no_device},
-    {ERROR_DEVICE_NOT_CONNECTED, system_errors::no_device},
-    {ERROR_INVALID_DRIVE, system_errors::no_drive},
-    {ERROR_INVALID_HANDLE, system_errors::not_open_for_it},
-    {ERROR_NOT_SUPPORTED, system_errors::not_supported},
-    {ERROR_NETNAME_DELETED, system_errors::network_gone},
-    {ERROR_UNEXP_NET_ERR, system_errors::network_gone},
-    {ERROR_BAD_NETPATH, system_errors::no_network_path},
-    {ERROR_BAD_NET_NAME, system_errors::no_network_path},
-    {ERROR_DELETE_PENDING, system_errors::being_deleted},
+constexpr KnownError kKnownErrors[] = {
+    {ERROR_FILE_NOT_FOUND, ErrorKind::no_such_file},
+    {ERROR_PATH_NOT_FOUND, ErrorKind::no_such_file},
+    {ERROR_ACCESS_DENIED, ErrorKind::no_permission},
+    {kErrorIsAFolder, ErrorKind::is_a_folder},
+    {ERROR_DIRECTORY, ErrorKind::bad_folder_name},
+    {ERROR_FILENAME_EXCED_RANGE, ErrorKind::too_long_name},
+    {ERROR_INVALID_NAME, ErrorKind::invalid_name},
+    {ERROR_BAD_PATHNAME, ErrorKind::invalid_name},
+    {ERROR_INVALID_PARAMETER, ErrorKind::invalid_request},
+    {ERROR_NO_UNICODE_TRANSLATION, ErrorKind::not_characters},
+    {ERROR_CANT_RESOLVE_FILENAME, ErrorKind::too_many_links},
+    {ERROR_FILE_EXISTS, ErrorKind::already_exists},
+    {ERROR_ALREADY_EXISTS, ErrorKind::already_exists},
+    {ERROR_DISK_FULL, ErrorKind::disk_full},
+    {ERROR_HANDLE_DISK_FULL, ErrorKind::disk_full},
+    {kErrorDiskQuotaExceeded, ErrorKind::quota_exceeded},
+    {ERROR_WRITE_PROTECT, ErrorKind::write_protected},
+    {ERROR_FILE_TOO_LARGE, ErrorKind::file_too_large},
+    {ERROR_IO_DEVICE, ErrorKind::input_output},
+    {ERROR_READ_FAULT, ErrorKind::input_output},
+    {ERROR_WRITE_FAULT, ErrorKind::input_output},
+    {ERROR_CRC, ErrorKind::input_output},
+    {ERROR_SECTOR_NOT_FOUND, ErrorKind::input_output},
+    {ERROR_GEN_FAILURE, ErrorKind::input_output},
+    {ERROR_TOO_MANY_OPEN_FILES, ErrorKind::too_many_open},
+    {ERROR_NOT_ENOUGH_MEMORY, ErrorKind::out_of_memory},
+    {ERROR_OUTOFMEMORY, ErrorKind::out_of_memory},
+    {ERROR_BROKEN_PIPE, ErrorKind::pipe_closed},
+    {ERROR_NO_DATA, ErrorKind::pipe_closed},
+    {ERROR_PIPE_NOT_CONNECTED, ErrorKind::pipe_closed},
+    {ERROR_SHARING_VIOLATION, ErrorKind::in_use},
+    {ERROR_LOCK_VIOLATION, ErrorKind::locked},
+    {ERROR_USER_MAPPED_FILE, ErrorKind::in_use},
+    {ERROR_BUSY, ErrorKind::busy},
+    {ERROR_PIPE_BUSY, ErrorKind::busy},
+    {ERROR_NOT_READY, ErrorKind::not_ready},
+    {ERROR_DEV_NOT_EXIST, ErrorKind::no_device},
+    {ERROR_DEVICE_NOT_CONNECTED, ErrorKind::no_device},
+    {ERROR_INVALID_DRIVE, ErrorKind::no_drive},
+    {ERROR_INVALID_HANDLE, ErrorKind::not_open_for_it},
+    {ERROR_NOT_SUPPORTED, ErrorKind::not_supported},
+    {ERROR_NETNAME_DELETED, ErrorKind::network_gone},
+    {ERROR_UNEXP_NET_ERR, ErrorKind::network_gone},
+    {ERROR_BAD_NETPATH, ErrorKind::no_network_path},
+    {ERROR_BAD_NET_NAME, ErrorKind::no_network_path},
+    {ERROR_DELETE_PENDING, ErrorKind::being_deleted},
 };
 
+ErrorKind error_kind(int code) { return kind_in(kKnownErrors, code); }
+
+long long error_number(int code) { return static_cast<DWORD>(code); }
+
 std::string error_text(int error) {
-  const std::string_view own = system_errors::own_words(kOwnWords, error);
-  if (!own.empty()) return std::string(own);
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
@@ -559,7 +561,7 @@ std::string error_text(int error) {
   }
   std::string bytes = narrow(kProgramCodePage, text);
   LocalFree(message);
-  return system_errors::system_words(std::move(bytes), static_cast<DWORD>(error));
+  return bytes;
 }
 
 // To a console go UTF-16 characters, shown right on any console code page;

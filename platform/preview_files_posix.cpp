@@ -167,11 +167,15 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   return file;
 }
 
+// U+FFFD REPLACEMENT CHARACTER, in UTF-8 as the page is.
+constexpr std::string_view kReplacement = "\uFFFD";
+static_assert(kReplacement.size() == 3);
+
 std::string utf8_from_cp949(std::string_view text) {
   std::string out;
   const iconv_t cd = iconv_open("UTF-8", "CP949");
   if (cd == reinterpret_cast<iconv_t>(-1)) {
-    for (const char c : text) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
+    for (const char c : text) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string(kReplacement);
     return out;
   }
   std::string converted(text.size() * 3 + 8, '\0');
@@ -183,7 +187,7 @@ std::string utf8_from_cp949(std::string_view text) {
     if (iconv(cd, &in, &in_left, &at, &out_left) != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) break;  // cannot happen: a character grows to three bytes at most
     // A byte that starts no character, or a character cut off at the end.
-    std::memcpy(at, "\xEF\xBF\xBD", 3);
+    std::memcpy(at, kReplacement.data(), kReplacement.size());
     at += 3;
     out_left -= 3;
     ++in;

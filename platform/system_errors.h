@@ -1,75 +1,72 @@
-// The program's own words for the failures a person can meet, as code page
-// 949 text, and how a cause is said. Each system's error_text gives these for
-// its codes (a table in each platform file) and, for any other code, the
-// system's own text with the code after it.
+// The failures a person can meet, as the program tells them apart: each
+// system's error_kind gives one for its codes (a table in each platform
+// file), `other` for any code the program has no words for. The words are
+// the messages' (messages/causes.h); the platform says none.
 #pragma once
 
-#include <charconv>
 #include <span>
-#include <string>
-#include <string_view>
 
-namespace kirvel::app::system_errors {
+namespace kirvel::app {
 
-inline constexpr std::string_view no_such_file = "\xB1\xD7\xB7\xB1 \xC8\xAD\xC0\xCF\xC0\xCC\xB3\xAA \xC6\xFA\xB4\xF5\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 그런 화일이나 폴더가 없습니다
-inline constexpr std::string_view no_permission = "\xC1\xA2\xB1\xD9 \xB1\xC7\xC7\xD1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 접근 권한이 없습니다
-inline constexpr std::string_view is_a_folder = "\xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xB6\xF3 \xC6\xFA\xB4\xF5\xC0\xD4\xB4\xCF\xB4\xD9";  // 화일이 아니라 폴더입니다
-inline constexpr std::string_view not_a_folder = "\xB0\xE6\xB7\xCE \xC1\xDF\xB0\xA3\xBF\xA1 \xC6\xFA\xB4\xF5\xB0\xA1 \xBE\xC6\xB4\xD1 \xC8\xAD\xC0\xCF\xC0\xCC \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // 경로 중간에 폴더가 아닌 화일이 있습니다
-inline constexpr std::string_view bad_folder_name = "\xC6\xFA\xB4\xF5 \xC0\xCC\xB8\xA7\xC0\xCC \xBF\xC3\xB9\xD9\xB8\xA3\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9";  // 폴더 이름이 올바르지 않습니다
-inline constexpr std::string_view name_too_long = "\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xB3\xCA\xB9\xAB \xB1\xE9\xB4\xCF\xB4\xD9";  // 화일명이 너무 깁니다
-inline constexpr std::string_view invalid_name = "\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBF\xC3\xB9\xD9\xB8\xA3\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9";  // 화일명이 올바르지 않습니다
-inline constexpr std::string_view invalid_request = "\xC8\xAD\xC0\xCF\xB8\xED\xC0\xCC \xBF\xC3\xB9\xD9\xB8\xA3\xC1\xF6 \xBE\xCA\xB0\xC5\xB3\xAA \xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xDB\xBE\xF7\xC0\xD4\xB4\xCF\xB4\xD9";  // 화일명이 올바르지 않거나 할 수 없는 작업입니다
-inline constexpr std::string_view not_characters = "\xC8\xAD\xC0\xCF\xB8\xED\xBF\xA1 \xB9\xAE\xC0\xDA\xB7\xCE \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xB4\xC2 \xB9\xD9\xC0\xCC\xC6\xAE\xB0\xA1 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // 화일명에 문자로 읽을 수 없는 바이트가 있습니다
-inline constexpr std::string_view too_many_links = "\xBD\xC9\xBA\xBC\xB8\xAF \xB8\xB5\xC5\xA9\xB8\xA6 \xB5\xFB\xB6\xF3\xB0\xA1\xB4\xC2 \xB4\xDC\xB0\xE8\xB0\xA1 \xB3\xCA\xB9\xAB \xB8\xB9\xBD\xC0\xB4\xCF\xB4\xD9";  // 심볼릭 링크를 따라가는 단계가 너무 많습니다
-inline constexpr std::string_view already_exists = "\xB0\xB0\xC0\xBA \xC0\xCC\xB8\xA7\xC0\xC7 \xC8\xAD\xC0\xCF\xC0\xCC \xC0\xCC\xB9\xCC \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // 같은 이름의 화일이 이미 있습니다
-inline constexpr std::string_view disk_full = "\xB5\xF0\xBD\xBA\xC5\xA9\xBF\xA1 \xB3\xB2\xC0\xBA \xB0\xF8\xB0\xA3\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 디스크에 남은 공간이 없습니다
-inline constexpr std::string_view quota_exceeded = "\xB5\xF0\xBD\xBA\xC5\xA9 \xBB\xE7\xBF\xEB \xC7\xD1\xB5\xB5\xB8\xA6 \xB3\xD1\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9";  // 디스크 사용 한도를 넘었습니다
-inline constexpr std::string_view read_only = "\xC0\xD0\xB1\xE2 \xC0\xFC\xBF\xEB \xC8\xAD\xC0\xCF \xBD\xC3\xBD\xBA\xC5\xDB\xC0\xD4\xB4\xCF\xB4\xD9";  // 읽기 전용 화일 시스템입니다
-inline constexpr std::string_view write_protected = "\xBE\xB2\xB1\xE2\xB0\xA1 \xB1\xDD\xC1\xF6\xB5\xC8 \xB8\xC5\xC3\xBC\xC0\xD4\xB4\xCF\xB4\xD9";  // 쓰기가 금지된 매체입니다
-inline constexpr std::string_view file_too_large = "\xC8\xAD\xC0\xCF\xC0\xCC \xB3\xCA\xB9\xAB \xC5\xAE\xB4\xCF\xB4\xD9";  // 화일이 너무 큽니다
-inline constexpr std::string_view input_output = "\xC0\xD4\xC3\xE2\xB7\xC2 \xBF\xC0\xB7\xF9\xB0\xA1 \xB3\xB5\xBD\xC0\xB4\xCF\xB4\xD9";  // 입출력 오류가 났습니다
-inline constexpr std::string_view try_again = "\xC0\xDA\xBF\xF8\xC0\xBB \xC0\xE1\xBD\xC3 \xBE\xB5 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 자원을 잠시 쓸 수 없습니다
-inline constexpr std::string_view too_many_open = "\xBF\xAD\xB8\xB0 \xC8\xAD\xC0\xCF\xC0\xCC \xB3\xCA\xB9\xAB \xB8\xB9\xBD\xC0\xB4\xCF\xB4\xD9";  // 열린 화일이 너무 많습니다
-inline constexpr std::string_view too_many_open_system = "\xBD\xC3\xBD\xBA\xC5\xDB \xC0\xFC\xC3\xBC\xBF\xA1 \xBF\xAD\xB8\xB0 \xC8\xAD\xC0\xCF\xC0\xCC \xB3\xCA\xB9\xAB \xB8\xB9\xBD\xC0\xB4\xCF\xB4\xD9";  // 시스템 전체에 열린 화일이 너무 많습니다
-inline constexpr std::string_view out_of_memory = "\xB8\xDE\xB8\xF0\xB8\xAE\xB0\xA1 \xBA\xCE\xC1\xB7\xC7\xD5\xB4\xCF\xB4\xD9";  // 메모리가 부족합니다
-inline constexpr std::string_view pipe_closed = "\xC6\xC4\xC0\xCC\xC7\xC1\xC0\xC7 \xC0\xD0\xB4\xC2 \xC2\xCA\xC0\xCC \xB4\xDD\xC7\xFB\xBD\xC0\xB4\xCF\xB4\xD9";  // 파이프의 읽는 쪽이 닫혔습니다
-inline constexpr std::string_view program_running = "\xBD\xC7\xC7\xE0 \xC1\xDF\xC0\xCE \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5 \xC8\xAD\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9";  // 실행 중인 프로그램 화일입니다
-inline constexpr std::string_view busy = "\xC0\xE5\xC4\xA1\xB3\xAA \xC0\xDA\xBF\xF8\xC0\xCC \xBB\xE7\xBF\xEB \xC1\xDF\xC0\xD4\xB4\xCF\xB4\xD9";  // 장치나 자원이 사용 중입니다
-inline constexpr std::string_view in_use = "\xB4\xD9\xB8\xA5 \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xCC \xBE\xB2\xB0\xED \xC0\xD6\xB4\xC2 \xC8\xAD\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9";  // 다른 프로그램이 쓰고 있는 화일입니다
-inline constexpr std::string_view locked = "\xB4\xD9\xB8\xA5 \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xCC \xC8\xAD\xC0\xCF\xC0\xC7 \xC0\xCF\xBA\xCE\xB8\xA6 \xC0\xE1\xB0\xA1 \xB5\xCE\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9";  // 다른 프로그램이 화일의 일부를 잠가 두었습니다
-inline constexpr std::string_view no_device = "\xC0\xE5\xC4\xA1\xB0\xA1 \xBE\xF8\xB0\xC5\xB3\xAA \xBF\xAC\xB0\xE1\xB5\xC7\xBE\xEE \xC0\xD6\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9";  // 장치가 없거나 연결되어 있지 않습니다
-inline constexpr std::string_view not_ready = "\xC0\xE5\xC4\xA1\xB0\xA1 \xC1\xD8\xBA\xF1\xB5\xC7\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 장치가 준비되지 않았습니다
-inline constexpr std::string_view no_drive = "\xB1\xD7\xB7\xB1 \xB5\xE5\xB6\xF3\xC0\xCC\xBA\xEA\xB0\xA1 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 그런 드라이브가 없습니다
-inline constexpr std::string_view not_open_for_it = "\xC0\xD0\xB1\xE2\xB3\xAA \xBE\xB2\xB1\xE2\xBF\xEB\xC0\xB8\xB7\xCE \xBF\xAD\xB7\xC1 \xC0\xD6\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9";  // 읽기나 쓰기용으로 열려 있지 않습니다
-inline constexpr std::string_view not_supported = "\xC0\xCC \xC8\xAD\xC0\xCF \xBD\xC3\xBD\xBA\xC5\xDB\xBF\xA1\xBC\xAD\xB4\xC2 \xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xC2 \xC0\xDB\xBE\xF7\xC0\xD4\xB4\xCF\xB4\xD9";  // 이 화일 시스템에서는 할 수 없는 작업입니다
-inline constexpr std::string_view network_gone = "\xB3\xD7\xC6\xAE\xBF\xF6\xC5\xA9 \xBF\xAC\xB0\xE1\xC0\xCC \xB2\xF7\xB0\xE5\xBD\xC0\xB4\xCF\xB4\xD9";  // 네트워크 연결이 끊겼습니다
-inline constexpr std::string_view no_network_path = "\xB3\xD7\xC6\xAE\xBF\xF6\xC5\xA9 \xB0\xE6\xB7\xCE\xB8\xA6 \xC3\xA3\xC0\xBB \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 네트워크 경로를 찾을 수 없습니다
-inline constexpr std::string_view stale = "\xB3\xD7\xC6\xAE\xBF\xF6\xC5\xA9 \xC8\xAD\xC0\xCF \xBD\xC3\xBD\xBA\xC5\xDB\xBF\xA1\xBC\xAD \xC8\xAD\xC0\xCF\xC0\xCC \xBB\xE7\xB6\xF3\xC1\xB3\xBD\xC0\xB4\xCF\xB4\xD9";  // 네트워크 화일 시스템에서 화일이 사라졌습니다
-inline constexpr std::string_view being_deleted = "\xC1\xF6\xBF\xEC\xB4\xC2 \xC1\xDF\xC0\xCE \xC8\xAD\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9";  // 지우는 중인 화일입니다
-
-// A code and the program's words for it.
-struct OwnWords {
-  int code;
-  std::string_view words;
+enum class ErrorKind {
+  other,
+  no_such_file,
+  no_permission,
+  is_a_folder,
+  not_a_folder,
+  bad_folder_name,
+  too_long_name,
+  invalid_name,
+  invalid_request,
+  not_characters,
+  too_many_links,
+  already_exists,
+  disk_full,
+  quota_exceeded,
+  read_only,
+  write_protected,
+  file_too_large,
+  input_output,
+  try_again,
+  too_many_open,
+  too_many_open_system,
+  out_of_memory,
+  pipe_closed,
+  program_running,
+  busy,
+  in_use,
+  locked,
+  no_device,
+  not_ready,
+  no_drive,
+  not_open_for_it,
+  not_supported,
+  network_gone,
+  no_network_path,
+  stale,
+  being_deleted,
 };
 
-// The words for `code` in `table`, or empty when it has none.
-constexpr std::string_view own_words(std::span<const OwnWords> table, int code) {
-  for (const OwnWords& own : table) {
-    if (own.code == code) return own.words;
+// What `code` is (errno on POSIX systems, a Windows error code on Windows).
+ErrorKind error_kind(int code);
+
+// The code as the system numbers it, for a person to look up: a Windows
+// error code is unsigned.
+long long error_number(int code);
+
+// A code and what it is.
+struct KnownError {
+  int code;
+  ErrorKind kind;
+};
+
+// What `code` is by `table`, `other` when the table does not list it; the
+// first entry for a code counts.
+constexpr ErrorKind kind_in(std::span<const KnownError> table, int code) {
+  for (const KnownError& known : table) {
+    if (known.code == code) return known.kind;
   }
-  return {};
+  return ErrorKind::other;
 }
 
-// A code the program has no words for: the system's text (empty when it has
-// none), then the code, so that it can be looked up: "… (오류 코드 18)".
-inline std::string system_words(std::string system_text, long long code) {
-  constexpr std::string_view kCode = "\xBF\xC0\xB7\xF9 \xC4\xDA\xB5\xE5 ";  // 오류 코드
-  char digits[24];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, code).ptr;
-  const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-  if (system_text.empty()) return std::string(kCode).append(number);
-  return system_text.append(" (").append(kCode).append(number).append(")");
-}
-
-}  // namespace kirvel::app::system_errors
+}  // namespace kirvel::app

@@ -148,7 +148,7 @@ TEST_F(Conversion, ShortCoordinateFileRepeatsTheLastValuesAndSaysSo) {
                                      "1"));
   EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 0.525)의 2번째 점의 x를 읽어야 "
                            "하는데 데이터가 끝났습니다. 단면 2부터 단면 3까지 읽지 못한 값은 마지막으로 읽은 값이나 "
-                           "0으로 썼습니다. 총 단면의 갯수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
+                           "0으로 썼습니다. 총 단면의 개수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
 }
 
 TEST_F(Conversion, ShortNormalFileRepeatsTheLastValuesAndSaysSo) {
@@ -160,7 +160,7 @@ TEST_F(Conversion, ShortNormalFileRepeatsTheLastValuesAndSaysSo) {
                                      "1"));
   EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt' 2번째 줄: 단면 2 (측점 2.000)의 셋째 값을 읽어야 "
                            "하는데 데이터가 끝났습니다. 단면 2부터 단면 3까지 읽지 못한 값은 마지막으로 읽은 값이나 "
-                           "0으로 썼습니다. 총 단면의 갯수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n") +
+                           "0으로 썼습니다. 총 단면의 개수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n") +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. "
                                  "단면에는 점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
                                  "보기: kirvel --check c.txt n.txt 3 [too-few-points]"));
@@ -175,15 +175,34 @@ TEST_F(Conversion, TextThatIsNoNumberIsShownInTheDiagnostic) {
                            "고치십시오\r\n"));
 }
 
+// N larger than both files, which end after a whole cross-section: each
+// says which was the last, how many it holds and what to do, the count with
+// the particle it takes when read (10으로).
+TEST_F(Conversion, DataEndingAfterTheLastWholeCrossSectionNamesIt) {
+  std::string coordinates;
+  std::string normals;
+  for (int k = 1; k <= 10; ++k) {
+    coordinates += std::to_string(k) + " 2 0 10 10 10\n";
+    normals += "0 2 0 8\n";
+  }
+  const Outcome run = convert(coordinates, normals, 20);
+  EXPECT_EQ(run.status, 1);
+  const std::string after = " 10번째 줄: 단면 10 (측점 10.000) 뒤에서 데이터가 끝났습니다. 화일에는 단면이 10개뿐입니다. "
+                            "단면 11부터 단면 20까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 "
+                            "개수를 10으로 하거나, 빠진 단면을 화일에 넣으십시오\r\n";
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'" + after + "kirvel: 좌우측 법선위치 입력화일 'n.txt'" +
+                           after));
+}
+
 TEST_F(Conversion, EndOfFileByteEndsTheData) {
   const Outcome run = convert("1 1 2 3\x1A 4 1 5 6", "0 1 0 2 0 3 0 4", 2);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read("out.txt"), records({"X1     1       0    1.00    2.00       1       0", "GR  2.00    3.00",
                                       "X1     1       0    3.00    4.00       1       0", "GR  2.00    3.00"},
                                      "1"));
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1.000)의 측점을 읽어야 하는데 "
-                           "데이터가 끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. "
-                           "총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n") +
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) 뒤에서 데이터가 "
+                           "끝났습니다. 화일에는 단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 "
+                           "0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오\r\n") +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. "
                                  "단면에는 점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
                                  "보기: kirvel --check c.txt n.txt 2 [too-few-points]") +
@@ -208,7 +227,7 @@ TEST_F(Conversion, EmptyNormalFileGivesZeroPositionsAndAMissingOneNoRecordFile) 
   EXPECT_EQ(read("out.txt"), records({"X1     1       0    0.00    0.00       0       0"}, "1"));
   EXPECT_EQ(run.err, cp949("kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 첫째 값을 읽어야 "
                            "하는데 데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. 총 단면의 "
-                           "갯수(1)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
+                           "개수(1)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n"));
 }
 
 TEST_F(Conversion, ManyPointsAreAllWritten) {

@@ -61,8 +61,8 @@ TEST_F(Dialogue, PageCountFollowsTheSectionCountAlsoWhenNegative) {
   for (const Case& c : {Case{"-1", "1", ""}, Case{"-3", "-1", ""}, Case{"-7", "-1", ""}, Case{"-6", "-2", ""},
                         Case{"-29999997", "-9999999", ""},
                         Case{"-2147483648", "-715827881",
-                             "kirvel: 출력화일 'out.txt': 총 단면의 갯수(-2147483648)로 셈한 쪽수(-715827881)가 SN 레코드의 "
-                             "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 갯수를 "
+                             "kirvel: 출력화일 'out.txt': 총 단면의 개수(-2,147,483,648)로 셈한 쪽수(-715827881)가 SN 레코드의 "
+                             "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 개수를 "
                              "확인하십시오\r\n"}}) {
     const Outcome run = this->run(std::string("c.txt n.txt out.txt\n") + c.answer + "\n");
     EXPECT_EQ(run.status, *c.diagnostic == '\0' ? 0 : 1) << c.answer;
@@ -91,10 +91,10 @@ TEST_F(Dialogue, SectionCountThatIsNoIntegerOrMissingCountsAsZeroAndIsReported) 
     const char* diagnostic;
   };
   for (const Case& c : {
-           Case{"c.txt n.txt out.txt\nabc\n", "kirvel: 총 단면의 갯수로 입력한 'abc'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"},
-           Case{"c.txt n.txt out.txt\n-", "kirvel: 총 단면의 갯수로 입력한 '-'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"},
-           Case{"c.txt n.txt out.txt", "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"},
-           Case{"c.txt n.txt out.txt\n\n \n", "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"},
+           Case{"c.txt n.txt out.txt\nabc\n", "kirvel: 총 단면의 개수로 입력한 'abc'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 개수는 정수로 입력하십시오\r\n"},
+           Case{"c.txt n.txt out.txt\n-", "kirvel: 총 단면의 개수로 입력한 '-'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 총 단면의 개수는 정수로 입력하십시오\r\n"},
+           Case{"c.txt n.txt out.txt", "kirvel: 입력이 끝나 총 단면의 개수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 개수를 입력하십시오\r\n"},
+           Case{"c.txt n.txt out.txt\n\n \n", "kirvel: 입력이 끝나 총 단면의 개수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 개수를 입력하십시오\r\n"},
        }) {
     const Outcome run = this->run(c.console);
     EXPECT_EQ(run.status, 1) << c.console;
@@ -116,7 +116,7 @@ TEST_F(Dialogue, ConsoleEndingBeforeTheNamesOpensNothingForThem) {
   EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
                            "kirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n"
                            "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n"
-                           "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"));
+                           "kirvel: 입력이 끝나 총 단면의 개수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 개수를 입력하십시오\r\n"));
 }
 
 // A mistyped input name would give a record file of zeros: the record file
@@ -467,8 +467,8 @@ TEST_F(Dialogue, BlankInANameEmptiesNoDataFile) {
                                        "화일명을 확인하십시오\r\n"
                                        "kirvel: 출력화일 'normal.txt") +
                            kUntouchedMissing +
-                           "kirvel: 총 단면의 갯수로 입력한 'out.txt'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 "
-                           "않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n"));
+                           "kirvel: 총 단면의 개수로 입력한 'out.txt'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 쓰지 "
+                           "않았습니다. 총 단면의 개수는 정수로 입력하십시오\r\n"));
 }
 
 // A name pasted or dragged into the dialogue comes quoted, as the system

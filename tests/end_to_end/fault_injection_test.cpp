@@ -104,7 +104,7 @@ const char kNormalsMissing[] = "kirvel: 입력이 끝나 좌우측 법선위치 
 const char kRecordsMissing[] = "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n";
 const char kUntouchedMissing[] = "'은(는) 입력화일이 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하고 다시 실행하십시오\r\n";
 const char kUntouchedUnopened[] = "'은(는) 입력화일을 열 수 없어서 만들지도 비우지도 않았습니다. 입력화일명을 확인하거나 화일을 읽을 수 있게 한 뒤 다시 실행하십시오\r\n";
-const char kCountMissing[] = "kirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n";
+const char kCountMissing[] = "kirvel: 입력이 끝나 총 단면의 개수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. 화일명 셋 다음에 총 단면의 개수를 입력하십시오\r\n";
 
 TEST_F(FaultInjection, ConsoleInputEndingAtEachPrompt) {
   write("c.txt", "1 0\n");
@@ -431,9 +431,9 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
   const char* const normals_file = "좌우측 법선위치 입력화일 'n.txt'";
   const std::vector<Case> cases = {
       {"0x1A inside y", std::string("1 1 2 3\x1A" "4 1 1 5 6"), "2", x1 + "GR  2.00    3.00\r\n" + x1 + "GR  2.00    3.00\r\n",
-       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1.000)의 측점을 읽어야 하는데 데이터가 끝났습니다. "
-       "단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 "
-       "없는지 확인하십시오\r\n", one_point("2")},
+       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) 뒤에서 데이터가 끝났습니다. 화일에는 "
+       "단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 개수를 1로 "
+       "하거나, 빠진 단면을 화일에 넣으십시오\r\n", one_point("2")},
       {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", "",
        one_point("1") + left_over(coordinates_file)},
       {"zero byte before y", std::string("1 1 2 \0" "34", 9), "1", x1 + "GR  2.00    0.00\r\n",
@@ -471,8 +471,8 @@ TEST_F(FaultInjection, QuotedTextReachesTheTerminalEscapedAndCut) {
   };
   const std::vector<Case> cases = {
       {"c.txt n.txt out.txt \x07\x7f" + cp949("단면") + "\x1b]0;x\x07 9\n",
-       cp949("kirvel: 총 단면의 갯수로 입력한 '\\x07\\x7f단면\\x1b]0;x\\x07'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 "
-             "쓰지 않았습니다. 총 단면의 갯수는 정수로 입력하십시오\r\n")},
+       cp949("kirvel: 총 단면의 개수로 입력한 '\\x07\\x7f단면\\x1b]0;x\\x07'이(가) 정수가 아니므로 0으로 보고 단면을 하나도 "
+             "쓰지 않았습니다. 총 단면의 개수는 정수로 입력하십시오\r\n")},
       {"c.txt " + long_name + " out.txt 0\n",
        cp949("kirvel: 좌우측 법선위치 입력화일 '") + std::string(59, 'a') +
            cp949(std::string("…'(99바이트)이(가) 없어서 빈 화일로 만들었습니다. 화일명을 확인하십시오\r\n"
@@ -509,7 +509,7 @@ TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
     const char* normals;
     std::string diagnostics;
   };
-  const std::string check = "총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n";
+  const std::string check = "총 단면의 개수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n";
   const std::string coordinates_first = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.000)의 측점을 읽어야 "
                                         "하는데 데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. " +
                                         check;
@@ -519,12 +519,14 @@ TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
   const std::string normals_first_no_station = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.000)의 "
                                                "첫째 값을 읽어야 하는데 데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 "
                                                "모두 0으로 썼습니다. " + check;
-  const std::string coordinates_second = "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1.000)의 측점을 읽어야 "
-                                         "하는데 데이터가 끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 "
-                                         "0으로 썼습니다. " + check;
-  const std::string normals_second = "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 2 (측점 0.000)의 첫째 값을 "
-                                     "읽어야 하는데 데이터가 끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 "
-                                     "0으로 썼습니다. " + check;
+  // Ended after the first cross-section: the file holds one, and N is 2.
+  const std::string only_one = "뒤에서 데이터가 끝났습니다. 화일에는 단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 "
+                               "마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 "
+                               "화일에 넣으십시오\r\n";
+  const std::string coordinates_second =
+      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) " + only_one;
+  const std::string normals_second =
+      "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.000) " + only_one;
   for (const Case& c : {Case{"1 0", "", normals_first + coordinates_second},
                         Case{"", "0 1 0 2", coordinates_first + normals_second},
                         Case{"", "", coordinates_first + normals_first_no_station}}) {
@@ -632,7 +634,7 @@ TEST_F(FaultInjection, HundredMegabyteNameIsRefusedInConstantMemory) {
   expect_dialogue(large.out);
   // The diagnostic shows its start, and that it is longer than the program keeps.
   EXPECT_EQ(large.err, cp949("kirvel: 좌표 데이터 입력화일 '") + std::string(60, 'c') +
-                           cp949("…'(1048576바이트 초과)을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
+                           cp949("…'(1,048,576바이트 초과)을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: ") +
                            system_text(errors::name_over_bound) + "\r\n" +
                            cp949(std::string("kirvel: 출력화일 'out.txt") + kUntouchedUnopened));
   EXPECT_EQ(read("out.txt"), headers("0") + "ED");  // the small run's, left as it was
@@ -662,11 +664,11 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
   fs::create_directory(path("dir"));
   const std::string stops = cp949(
       "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1000000000.000)의 첫째 값을 읽어야 하는데 "
-      "데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. 총 단면의 갯수(2147483647)가 맞는지, "
+      "데이터가 끝났습니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다. 총 단면의 개수(2,147,483,647)가 맞는지, "
       "화일에 빠진 값이 없는지 확인하십시오\r\n"
-      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 2 (측점 1000000000.000)의 측점을 읽어야 하는데 "
-      "데이터가 끝났습니다. 단면 2부터 단면 2147483647까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. "
-      "총 단면의 갯수(2147483647)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n");
+      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1000000000.000) 뒤에서 데이터가 끝났습니다. "
+      "화일에는 단면이 1개뿐입니다. 단면 2부터 단면 2147483647까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 "
+      "썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오\r\n");
   struct Case {
     const char* name;
     std::string diagnostics;
@@ -677,10 +679,10 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
         Case{"full/out.txt",
              stops + cp949("kirvel: 출력화일 'full/out.txt'에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오. 원인: ") +
                  system_text(errors::disk_full) + "\r\n" +
-                 cp949("kirvel: 출력화일 'full/out.txt': 총 단면의 갯수(2147483647)로 셈한 쪽수(715827883)가 SN 레코드의 "
-                       "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 갯수를 "
+                 cp949("kirvel: 출력화일 'full/out.txt': 총 단면의 개수(2,147,483,647)로 셈한 쪽수(715827883)가 SN 레코드의 "
+                       "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 개수를 "
                        "확인하십시오\r\n"
-                       "kirvel: 출력화일 'full/out.txt': 칸보다 넓은 값 2147483647개를 그대로 써서 그 값이 있는 줄은 열이 "
+                       "kirvel: 출력화일 'full/out.txt': 칸보다 넓은 값 2,147,483,647개를 그대로 써서 그 값이 있는 줄은 열이 "
                        "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) X1 레코드의 1000000000입니다. 칸의 폭은 "
                        "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
                        "고치십시오\r\n")}}) {

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,51 @@ std::string coordinates(int from, int to) {
   std::string text;
   for (int k = from; k < to; ++k) text += std::to_string(k) + ".5 0\r\n";
   return text;
+}
+
+// The progress line: its label (ten Hangul syllables, two columns each on
+// the screen), then "83,668/200,000 (41%), 12.3 MB".
+const std::string kLabel = "출력화일을 쓰는 중: 단면 ";
+constexpr std::size_t kLabelSyllables = 10;
+
+std::string with_commas(long long value) {
+  const std::string digits = std::to_string(value);
+  std::string grouped;
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    if (k > 0 && (digits.size() - k) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[k]);
+  }
+  return grouped;
+}
+
+struct Shown {
+  int written = 0;
+  int of = 0;
+  double megabytes = 0;
+  std::string unit;
+};
+
+// The numbers after the label, read: the counts with a comma between
+// thousands, the share of the cross-sections written rounded down.
+std::optional<Shown> read_progress(const std::string& text) {
+  std::string plain;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const bool between_digits = k > 0 && k + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[k - 1])) &&
+                                std::isdigit(static_cast<unsigned char>(text[k + 1]));
+    if (text[k] != ',' || !between_digits) plain += text[k];
+  }
+  Shown shown;
+  int percent = -1;
+  char unit[3] = {};
+  if (std::sscanf(plain.c_str(), "%d/%d (%d%%), %lf %2s", &shown.written, &shown.of, &percent, &shown.megabytes,
+                  unit) != 5) {
+    return std::nullopt;
+  }
+  shown.unit = unit;
+  const std::string as_written = with_commas(shown.written) + "/" + with_commas(shown.of) + " (" +
+                                 std::to_string(static_cast<long long>(shown.written) * 100 / shown.of) + "%), ";
+  if (text.compare(0, as_written.size(), as_written) != 0) return std::nullopt;
+  return shown;
 }
 
 // The survey checks' warning on these surveys of cross-sections without points.
@@ -136,10 +182,10 @@ TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
   const std::string shown = run_slowly(false);
   EXPECT_EQ(exit_status_, 0);
   expect_records();
-  const std::string label = std::string("\r") + "출력화일 쓰는 중: 단면 ";
+  const std::string label = "\r" + kLabel;
   const std::size_t first = shown.find(label);
   ASSERT_NE(first, std::string::npos) << shown;
-  // Each showing: the label, "written/20000, N.N MB", then the clearing:
+  // Each showing: the label, "written/20,000 (P%), N.N MB", then the clearing:
   // a carriage return, blanks over the whole width, a carriage return.
   std::size_t at = first;
   std::size_t widest = 0;
@@ -150,18 +196,15 @@ TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
     std::string line = shown.substr(at + 1, end - at - 1);
     const std::size_t blanks = line.find_last_not_of(' ') + 1;
     const std::string numbers = line.substr(label.size() - 1, blanks - (label.size() - 1));
-    int written = 0;
-    int of = 0;
-    double megabytes = 0;
-    char unit[3] = {};
-    ASSERT_EQ(std::sscanf(numbers.c_str(), "%d/%d, %lf %2s", &written, &of, &megabytes, unit), 4) << numbers;
-    EXPECT_GT(written, kAtOnce);
-    EXPECT_LE(written, kSections);
-    EXPECT_EQ(of, kSections);
-    EXPECT_GT(megabytes, 0.1);
-    EXPECT_EQ(std::string(unit), "MB");
+    const std::optional<Shown> read = read_progress(numbers);
+    ASSERT_TRUE(read) << numbers;
+    EXPECT_GT(read->written, kAtOnce);
+    EXPECT_LE(read->written, kSections);
+    EXPECT_EQ(read->of, kSections);
+    EXPECT_GT(read->megabytes, 0.1);
+    EXPECT_EQ(read->unit, "MB");
     // The line's width on the screen: each Hangul syllable takes two columns.
-    widest = std::max(widest, line.size() - 9 * 3 + 9 * 2);
+    widest = std::max(widest, line.size() - kLabelSyllables * 3 + kLabelSyllables * 2);
     ++showings;
     at = end;
   }
@@ -173,7 +216,7 @@ TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
   // What follows starts at the left of the cleared line: the warning, then
   // the closing line.
   EXPECT_EQ(shown.substr(at + clearing.size()),
-            "kirvel: 경고: " + kNoPoints + "\r\n단면 20000개를 'out.txt'에 썼습니다 (레코드 20007줄)\r\n");
+            "kirvel: 경고: " + kNoPoints + "\r\n단면 20,000개를 'out.txt'에 썼습니다 (레코드 20,007줄)\r\n");
 }
 
 // What a person sees on the screen at the end of what a console drew: text
@@ -226,16 +269,14 @@ TEST_F(Progress, WindowsConsoleShowsTheLineAndLeavesNoTraceOfIt) {
   EXPECT_EQ(exit_status_, 0);
   expect_records();
   const std::string text = without_control_sequences(shown);
-  const std::string label = "출력화일 쓰는 중: 단면 ";
-  const std::size_t at = text.find(label);
+  const std::size_t at = text.find(kLabel);
   ASSERT_NE(at, std::string::npos) << text;
-  int written = 0;
-  int of = 0;
-  double megabytes = 0;
-  ASSERT_EQ(std::sscanf(text.c_str() + at + label.size(), "%d/%d, %lf MB", &written, &of, &megabytes), 3) << text;
-  EXPECT_GT(written, kAtOnce);
-  EXPECT_EQ(of, kSections);
-  EXPECT_GT(megabytes, 0.1);
+  const std::optional<Shown> read = read_progress(text.substr(at + kLabel.size()));
+  ASSERT_TRUE(read) << text;
+  EXPECT_GT(read->written, kAtOnce);
+  EXPECT_EQ(read->of, kSections);
+  EXPECT_GT(read->megabytes, 0.1);
+  EXPECT_EQ(read->unit, "MB");
   const std::vector<std::string> rows = screen(shown);
   std::string seen;
   for (const std::string& row : rows) {
@@ -244,7 +285,7 @@ TEST_F(Progress, WindowsConsoleShowsTheLineAndLeavesNoTraceOfIt) {
   }
   const std::size_t warned = seen.find("kirvel: 경고: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)");
   ASSERT_NE(warned, std::string::npos) << seen;
-  EXPECT_NE(seen.find("단면 20000개를 'out.txt'에 썼습니다 (레코드 20007줄)\n", warned), std::string::npos) << seen;
+  EXPECT_NE(seen.find("단면 20,000개를 'out.txt'에 썼습니다 (레코드 20,007줄)\n", warned), std::string::npos) << seen;
 }
 
 TEST_F(Progress, PipeGetsNone) {
@@ -254,11 +295,11 @@ TEST_F(Progress, PipeGetsNone) {
   expect_records();
   // In a UTF-8 locale standard error is UTF-8, into a pipe too.
   EXPECT_EQ(error_, "kirvel: 경고: " + kNoPoints + "\r\n");
-  EXPECT_EQ(shown.find("출력화일 쓰는 중"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("출력화일을 쓰는 중"), std::string::npos) << shown;
 }
 
 // A data stop is said as soon as the writing reaches its cross-section, not
-// at the end: here the coordinate data runs out at cross-section 1001 (on line 1000) while
+// at the end: here the coordinate data runs out after cross-section 1000 (on line 1000) while
 // the normal positions, from a named pipe, stop coming after 2000 until the
 // diagnostic has been seen (for up to ten seconds).
 TEST_F(Progress, DataStopIsSaidWhileTheRunGoesOn) {
@@ -292,7 +333,10 @@ TEST_F(Progress, DataStopIsSaidWhileTheRunGoesOn) {
   std::string first_part;
   for (int k = 0; k < 2000; ++k) first_part += "0 1 0 2\n";
   EXPECT_EQ(::write(normals, first_part.data(), first_part.size()), static_cast<ssize_t>(first_part.size()));
-  const std::string diagnostic = cp949("kirvel: 좌표 데이터 입력화일 'd.txt' 1000번째 줄: 단면 1001 (측점 999.500)의 측점을 ");
+  const std::string diagnostic = cp949(
+      "kirvel: 좌표 데이터 입력화일 'd.txt' 1000번째 줄: 단면 1000 (측점 999.500) 뒤에서 데이터가 끝났습니다. "
+      "화일에는 단면이 1,000개뿐입니다. 단면 1001부터 단면 3000까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 "
+      "썼습니다. 총 단면의 개수를 1,000으로 하거나, 빠진 단면을 화일에 넣으십시오\r\n");
   std::string said;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   char buffer[4096];
@@ -383,7 +427,7 @@ class Stop : public Progress {
       if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
       else if (n < 0 && errno == EINTR) continue;
       else break;  // EIO: the program has ended and closed the terminal
-      if (!signalled && shown.find("출력화일 쓰는 중: 단면 ") != std::string::npos) {
+      if (!signalled && shown.find(kLabel) != std::string::npos) {
         signalled = kill(child, signal) == 0;
         EXPECT_TRUE(signalled);
         if (hang_up) break;
@@ -408,7 +452,7 @@ class Stop : public Progress {
   // the last cross-section written; the record file holds the header
   // records and the lines of exactly those cross-sections.
   void expect_stopped(const std::string& shown) {
-    const std::string label = std::string("\r") + "출력화일 쓰는 중: 단면 ";
+    const std::string label = "\r" + kLabel;
     const std::size_t first = shown.find(label);
     ASSERT_NE(first, std::string::npos) << shown;
     std::size_t at = first;
@@ -418,8 +462,10 @@ class Stop : public Progress {
       const std::size_t end = shown.find_first_of('\r', at + 1);
       ASSERT_NE(end, std::string::npos) << shown;
       const std::string line = shown.substr(at + 1, end - at - 1);
-      ASSERT_EQ(std::sscanf(line.c_str() + label.size() - 1, "%d/", &last_shown), 1) << line;
-      widest = std::max(widest, line.size() - 9 * 3 + 9 * 2);
+      const std::optional<Shown> read = read_progress(line.substr(label.size() - 1));
+      ASSERT_TRUE(read) << line;
+      last_shown = read->written;
+      widest = std::max(widest, line.size() - kLabelSyllables * 3 + kLabelSyllables * 2);
       at = end;
     }
     std::string clearing(widest + 2, ' ');
@@ -439,13 +485,8 @@ class Stop : public Progress {
     const int written = std::stoi(digits);
     EXPECT_GE(written, last_shown);
     EXPECT_LE(written, kGiven);
-    std::string grouped;
-    for (std::size_t k = 0; k < digits.size(); ++k) {
-      if (k > 0 && (digits.size() - k) % 3 == 0) grouped.push_back(',');
-      grouped.push_back(digits[k]);
-    }
     std::string whole = before;
-    whole.append(grouped).append(" (측점 ").append(std::to_string(written - 1));
+    whole.append(with_commas(written)).append(" (측점 ").append(std::to_string(written - 1));
     whole.append(".500)까지만 썼습니다. 화일이 불완전하니 다시 변환하십시오\r\n");
     EXPECT_EQ(said, whole);
     std::string expected = headers("6667");
@@ -569,7 +610,7 @@ TEST_F(Stop, WindowsConsoleCtrlCEndsTheRunBetweenTwoCrossSectionsAndSaysWhere) {
     else if (n < 0 && errno == EINTR) continue;
     else break;
     const std::string text = without_control_sequences(shown);
-    if (!signalled && text.find("출력화일 쓰는 중: 단면 ") != std::string::npos) signalled = kill(child, SIGINT) == 0;
+    if (!signalled && text.find(kLabel) != std::string::npos) signalled = kill(child, SIGINT) == 0;
     // The window of its own waits for a key, so that the diagnostic is read.
     if (signalled && !pressed && text.find(kPressAnyKey) != std::string::npos) pressed = ::write(terminal, "x", 1) == 1;
   }

@@ -414,8 +414,8 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
        "단면 1개를 'out.txt'에 썼습니다 (레코드 9줄)\r\n", 1},
       // A usage error.
       {{"--frob" + csi + "2J"}, "kirvel: 알 수 없는 인자 '--frob\\xc2\\x9b2J'입니다. 도움말: kirvel --help\r\n" + help, 2},
-      {{"c.txt", "n.txt", "out.txt", "1" + osc}, "kirvel: 총 단면의 갯수로 준 '1\\x1b]2;X\\x07'은(는) 쓸 수 없습니다. "
-       "-2147483648부터 2147483647까지의 10진 정수로 주십시오. 도움말: kirvel --help\r\n", 2},
+      {{"c.txt", "n.txt", "out.txt", "1" + osc}, "kirvel: 총 단면의 개수로 준 '1\\x1b]2;X\\x07'은(는) 쓸 수 없습니다. "
+       "-2,147,483,648부터 2,147,483,647까지의 정수를 10진 숫자로만 주십시오. 도움말: kirvel --help\r\n", 2},
       // A warning: the command it suggests could not be pasted as shown.
       {{"c" + nel + ".txt", "rn.txt", "out.txt", "2"},
        "kirvel: 경고: 좌표 데이터 입력화일 'c\\xc2\\x85.txt'" + warning_rest + " 이 경고에 해당하는 단면은 모두 "
@@ -545,8 +545,8 @@ TEST_F(Terminal, DiagnosticAfterAnOpenPromptStartsOnANewLine) {
        prompt_a + "c.txt\n\r\n" + prompt_b + "\r\n" + prompt_c +
            "\r\nkirvel: 입력이 끝나 좌우측 법선위치 입력화일명을 받지 못했습니다. 화일을 열지 않고 빈 데이터로 처리했습니다\r\n"
            "kirvel: 입력이 끝나 출력화일명을 받지 못했습니다. 출력화일을 만들지 않았습니다\r\n\r\n" +
-           prompt_d + "\r\nkirvel: 입력이 끝나 총 단면의 갯수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. "
-           "화일명 셋 다음에 총 단면의 갯수를 입력하십시오\r\n"
+           prompt_d + "\r\nkirvel: 입력이 끝나 총 단면의 개수를 받지 못했으므로 0으로 보고 단면을 하나도 쓰지 않았습니다. "
+           "화일명 셋 다음에 총 단면의 개수를 입력하십시오\r\n"
            "출력화일명을 받지 못해서 아무것도 쓰지 않았습니다\r\n",
        1},
       {{{prompt_a, "c.txt typo.txt\n"}, {prompt_c, "out.txt 0\n"}},

@@ -150,7 +150,7 @@ const std::vector<Survey>& surveys() {
       // said at its end; in the listing, at its cross-section.
       {"a warning and a data stop", "1 2 0 10 10 10\n2 2 0 10\n", "0 8 0 2\n0 2 0 8\n", "2", "2",
        {"좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 2.000)의 2번째 점의 x를 읽어야 하는데 데이터가 "
-        "끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 갯수(2)가 맞는지, "
+        "끝났습니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 개수(2)가 맞는지, "
         "화일에 빠진 값이 없는지 확인하십시오",
         kW + "좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(8.00)가 우측 "
              "법선위치(2.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 "
@@ -160,7 +160,7 @@ const std::vector<Survey>& surveys() {
              "법선위치(2.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 "
              "확인하십시오. [banks-reversed]",
         "좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 2.000)의 2번째 점의 x를 읽어야 하는데 데이터가 "
-        "끝났습니다. 총 단면의 갯수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오"},
+        "끝났습니다. 총 단면의 개수(2)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오"},
        "읽은 단면 1개, 경고 1개, 오류 1개", 1, 1},
   };
   return all;
@@ -251,10 +251,26 @@ TEST_F(SurveyCheck, TheListingReportsAMissingInputAndCreatesNone) {
   const Outcome run = this->run("", {"--check", "nothere.txt", "n.txt", "1"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, lines({"좌표 데이터 입력화일 'nothere.txt'을(를) 열 수 없어 빈 데이터로 처리했습니다. 원인: 그런 "
+  EXPECT_EQ(run.out, lines({"좌표 데이터 입력화일 'nothere.txt'을(를) 열 수 없어 검사하지 못했습니다. 원인: 그런 "
                             "화일이나 폴더가 없습니다"}) +
                          cp949("읽은 단면 0개, 경고 0개, 오류 1개") + "\r\n");
   EXPECT_FALSE(exists("nothere.txt"));
+}
+
+// N larger than the files: the listing names the last whole cross-section
+// of each file and how many there are, and what to do; nothing was written,
+// so it says nothing of what was written in place of the values not read.
+TEST_F(SurveyCheck, TheListingNamesTheLastCrossSectionWhenNIsTooLarge) {
+  write("c.txt", "1.5 2 0 10 10 10\n2.5 2 0 10 10 10\n3.5 2 0 10 10 10\n");
+  write("n.txt", "0 2 0 8\n0 2 0 8\n0 2 0 8\n");
+  const Outcome run = this->run("", {"--check", "c.txt", "n.txt", "1000"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, lines({"좌표 데이터 입력화일 'c.txt' 3번째 줄: 단면 3 (측점 3.500) 뒤에서 데이터가 끝났습니다. "
+                            "화일에는 단면이 3개뿐입니다. 총 단면의 개수를 3으로 하거나, 빠진 단면을 화일에 넣으십시오",
+                            "좌우측 법선위치 입력화일 'n.txt' 3번째 줄: 단면 3 (측점 3.500) 뒤에서 데이터가 끝났습니다. "
+                            "화일에는 단면이 3개뿐입니다. 총 단면의 개수를 3으로 하거나, 빠진 단면을 화일에 넣으십시오"}) +
+                         cp949("읽은 단면 3개, 경고 0개, 오류 2개") + "\r\n");
 }
 
 // What follows the last cross-section is looked at only in a plain file: a
@@ -299,7 +315,7 @@ TEST_F(SurveyCheck, ArgumentsTheListingCannotTakeAreRefused) {
       {{"--check"}, "좌표 데이터 입력화일명이 없습니다. 도움말: kirvel --help"},
       {{"--check", "c.txt"}, "좌우측 법선위치 입력화일명이 없습니다. 도움말: kirvel --help"},
       {{"--check", "c.txt", "n.txt", "x"},
-       "총 단면의 갯수로 준 'x'은(는) 쓸 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오. 도움말: "
+       "총 단면의 개수로 준 'x'은(는) 쓸 수 없습니다. -2,147,483,648부터 2,147,483,647까지의 정수를 10진 숫자로만 주십시오. 도움말: "
        "kirvel --help"},
       {{"--check", "c.txt", "n.txt", "1", "2"}, "알 수 없는 인자 '2'입니다. 도움말: kirvel --help"},
   };

@@ -30,13 +30,14 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
   input::NormalPositions positions;
   for (std::int64_t k = 1; k <= sections; ++k) {
     const auto number = static_cast<std::int32_t>(k);
+    const double station_before = section.station;
     const auto coordinates_stop = input::read_cross_section(coordinates, section);
     const auto normals_stop = input::read_normal_positions(normals, positions);
     if (coordinates_stop && !report.coordinates) {
-      report.coordinates = app::DataStop{number, *coordinates_stop, section.station, coordinates.stop()};
+      report.coordinates = app::DataStop{number, *coordinates_stop, section.station, coordinates.stop(), station_before};
     }
     if (normals_stop && !report.normals) {
-      report.normals = app::DataStop{number, *normals_stop, section.station, normals.stop()};
+      report.normals = app::DataStop{number, *normals_stop, section.station, normals.stop(), station_before};
     }
     records::write_section(writer, section, positions);
     if (report.first_overflow_section == 0 && writer.overflow().fields > 0) {

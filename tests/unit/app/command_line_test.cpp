@@ -153,20 +153,25 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
                                "  1. 좌표 데이터 입력화일명: 단면마다 측점(km), 점의 개수, 점마다 x y(m)\r\n"
                                "  2. 좌우측 법선위치 입력화일명: 단면마다 값 네 개 (둘째가 좌측, 넷째가 우측)\r\n"
                                "  3. 출력화일명: 있으면 비우고 새로 씁니다\r\n"
-                               "  4. 총 단면의 갯수 N\r\n"
+                               "  4. 총 단면의 개수 N\r\n"
                                "\r\n"
                                "화일명 셋과 N을 인자로 주면 묻지 않고 바로 변환합니다. N은 부호와 10진\r\n"
-                               "숫자로만 씁니다 (예: 48). N을 빼면 좌표화일의 단면을 세어 그 수만큼\r\n"
-                               "변환하므로, 좌표화일은 두 번 읽을 수 있는 보통 화일이어야 합니다 (파이프나\r\n"
-                               "장치는 안 됩니다). 빈칸이 든 화일명은 따옴표로 묶으십시오.\r\n"
+                               "숫자로만 씁니다 (예: 48). N을 빼면 좌표 데이터 입력화일의 단면을 세어 그\r\n"
+                               "수만큼 변환하므로, 좌표 데이터 입력화일은 두 번 읽을 수 있는 일반 화일이어야\r\n"
+                               "합니다 (파이프나 장치는 안 됩니다). 빈칸이 든 화일명은 따옴표로 묶으십시오.\r\n"
                                "\r\n"
+                               "옵션:\r\n"
                                "  --preview  출력화일의 단면을 그린 미리보기(HTML)를 씁니다\r\n"
                                "  --check    두 입력화일을 검사만 하고 경고와 오류를 모두 보입니다\r\n"
                                "  --help     이 도움말을 보이고 끝냅니다\r\n"
-                               "  --version  판 번호를 보이고 끝냅니다\r\n"
+                               "  --version  버전을 보이고 끝냅니다\r\n"
                                "\r\n"
-                               "끝 상태: 0 알릴 것 없음, 1 메시지를 냄, 2 잘못된 인자\r\n"
-                               "자세한 설명: man kirvel\r\n"));
+                               "종료 코드: 0 알릴 것 없음, 1 메시지를 냄, 2 잘못된 인자\r\n") +
+                             // Where the manual and the guide are: installed beside the program,
+                             // or in the zip beside kirvel.exe.
+                             (windows_build() ? cp949("자세한 설명: kirvel.exe와 같은 폴더의 readme.txt\r\n")
+                                              : cp949("자세한 설명: man -L ko kirvel\r\n"
+                                                      "사용 안내서: /usr/share/doc/kirvel/guide.ko.md\r\n")));
   // Every line fits an 80-column console: a code page 949 syllable takes two
   // bytes and two columns.
   for (std::size_t start = 0, end; (end = outcome.out.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -189,7 +194,7 @@ TEST_F(CommandLine, UsageErrorsSayWhatIsWrongInOneLineAndExitTwo) {
   write("n.txt", "0 1 0 2\n");
   fs::create_directory(path("folder"));
   const std::string see_help = ". 도움말: kirvel --help\r\n";
-  const std::string bad_count = "'은(는) 쓸 수 없습니다. -2147483648부터 2147483647까지의 10진 정수로 주십시오";
+  const std::string bad_count = "'은(는) 쓸 수 없습니다. -2,147,483,648부터 2,147,483,647까지의 정수를 10진 숫자로만 주십시오";
   struct Case {
     std::vector<std::string> arguments;
     std::string diagnostic;  // UTF-8, without "kirvel: " and the pointer to --help
@@ -199,13 +204,13 @@ TEST_F(CommandLine, UsageErrorsSayWhatIsWrongInOneLineAndExitTwo) {
       {{"c.txt", "n.txt", "out.txt", "1", "extra"}, "알 수 없는 인자 'extra'입니다. 도움말: kirvel --help\r\n"},
       {{"c.txt"}, "좌우측 법선위치 입력화일명이 없습니다" + see_help},
       {{"c.txt", "n.txt"}, "출력화일명이 없습니다" + see_help},
-      {{"c.txt", "n.txt", "out.txt", "abc"}, "총 단면의 갯수로 준 'abc" + bad_count + see_help},
-      {{"c.txt", "n.txt", "out.txt", "1e3"}, "총 단면의 갯수로 준 '1e3" + bad_count + see_help},
-      {{"c.txt", "n.txt", "out.txt", ""}, "총 단면의 갯수로 준 '" + bad_count + see_help},
-      {{"c.txt", "n.txt", "out.txt", "2147483648"}, "총 단면의 갯수로 준 '2147483648" + bad_count + see_help},
-      {{"c.txt", "n.txt", "out.txt", "+-1"}, "총 단면의 갯수로 준 '+-1" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", "abc"}, "총 단면의 개수로 준 'abc" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", "1e3"}, "총 단면의 개수로 준 '1e3" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", ""}, "총 단면의 개수로 준 '" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", "2147483648"}, "총 단면의 개수로 준 '2147483648" + bad_count + see_help},
+      {{"c.txt", "n.txt", "out.txt", "+-1"}, "총 단면의 개수로 준 '+-1" + bad_count + see_help},
       {{"folder", "n.txt", "out.txt"},
-       "좌표 데이터 입력화일 'folder'이(가) 보통 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 갯수를 함께 "
+       "좌표 데이터 입력화일 'folder'이(가) 일반 화일이 아니어서 단면을 미리 셀 수 없습니다. 총 단면의 개수를 함께 "
        "주십시오" + see_help},
   };
   for (const Case& c : cases) {
@@ -224,8 +229,8 @@ TEST_F(CommandLine, APipeIsNotCountedAndNothingIsOpened) {
   write("n.txt", "");
   const Outcome refused = run(kConsole, {"fifo", "n.txt", "out.txt"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err, cp949("kirvel: 좌표 데이터 입력화일 'fifo'이(가) 보통 화일이 아니어서 단면을 미리 셀 수 "
-                               "없습니다. 총 단면의 갯수를 함께 주십시오. 도움말: kirvel --help\r\n"));
+  EXPECT_EQ(refused.err, cp949("kirvel: 좌표 데이터 입력화일 'fifo'이(가) 일반 화일이 아니어서 단면을 미리 셀 수 "
+                               "없습니다. 총 단면의 개수를 함께 주십시오. 도움말: kirvel --help\r\n"));
   EXPECT_FALSE(exists("out.txt"));
 }
 

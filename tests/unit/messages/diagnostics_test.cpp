@@ -59,7 +59,7 @@ std::string cp949(std::string_view utf8) {
 // A cause is said in the program's own Korean for every code it can meet,
 // whatever the system's language; any other code in the system's words with
 // the code after them.
-TEST(ErrorText, TheProgramsOwnWordsForEveryCodeItCanMeet) {
+TEST(Causes, TheProgramsOwnWordsForEveryCodeItCanMeet) {
   struct Case {
     int code;
     const char* words;  // UTF-8
@@ -144,18 +144,34 @@ TEST(ErrorText, TheProgramsOwnWordsForEveryCodeItCanMeet) {
   const int other = EXDEV;
   const int unknown = -1;  // strerror still has words for it
 #endif
-  for (const Case& c : cases) EXPECT_EQ(error_text(c.code), cp949(c.words)) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(cause_text(c.code), cp949(c.words)) << c.code;
 
   // The system's words, then the code: "… (오류 코드 18)".
-  const std::string other_text = error_text(other);
+  const std::string other_text = cause_text(other);
   const std::string code = cp949(" (오류 코드 " + std::to_string(other) + ")");
   ASSERT_GT(other_text.size(), code.size());
   EXPECT_TRUE(other_text.ends_with(code)) << other_text;
 #if defined(_WIN32)
-  EXPECT_EQ(error_text(unknown), cp949("오류 코드 " + std::to_string(unknown)));
+  EXPECT_EQ(cause_text(unknown), cp949("오류 코드 " + std::to_string(unknown)));
 #else
-  EXPECT_EQ(error_text(unknown), std::strerror(unknown) + cp949(" (오류 코드 -1)"));
+  EXPECT_EQ(cause_text(unknown), std::strerror(unknown) + cp949(" (오류 코드 -1)"));
   EXPECT_EQ(other_text, std::strerror(other) + code);
+#endif
+}
+
+// Every kind of failure the platform tells apart has words, and the platform
+// itself gives only the system's text: the words are the messages'.
+TEST(Causes, EveryKindHasWordsAndThePlatformSaysNone) {
+  for (int kind = static_cast<int>(ErrorKind::no_such_file); kind <= static_cast<int>(ErrorKind::being_deleted);
+       ++kind) {
+    EXPECT_FALSE(cause_words(static_cast<ErrorKind>(kind)).empty()) << kind;
+  }
+  EXPECT_TRUE(cause_words(ErrorKind::other).empty());
+#if !defined(_WIN32)
+  EXPECT_EQ(error_kind(ENOENT), ErrorKind::no_such_file);
+  EXPECT_EQ(error_kind(EXDEV), ErrorKind::other);
+  EXPECT_EQ(error_text(ENOENT), std::strerror(ENOENT));
+  EXPECT_EQ(cause_text(ENOENT), cp949("그런 화일이나 폴더가 없습니다"));
 #endif
 }
 

@@ -1,0 +1,20 @@
+// The cause of a system error (원인) in the program's own words, as code page
+// 949 text: for every failure a person can meet (platform/system_errors.h
+// tells them apart), and for any other code the system's own text followed
+// by the code, so that it can be looked up: "… (오류 코드 18)".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/system_errors.h"
+
+namespace kirvel::app {
+
+// The program's words for `kind`; empty for ErrorKind::other.
+std::string_view cause_words(ErrorKind kind);
+
+// The cause of the error `code` of the platform's functions.
+std::string cause_text(int code);
+
+}  // namespace kirvel::app
