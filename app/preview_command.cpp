@@ -131,7 +131,8 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
   found.clear();
   geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
   for (const checks::Finding& f : found) {
-    findings.push_back({number, checks::code_name(f.code), finding_on_page(f, s.point_count), mark_of(f), f.index});
+    findings.push_back(
+        {number, checks::code_name(f.code), finding_name(f.code), finding_on_page(f), mark_of(f), f.index});
   }
 }
 
@@ -304,14 +305,14 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   }
   // The closing line: the cross-sections drawn, where, and the findings.
   out.text(kSection);
-  out.text(number_text(first.sections));
+  out.text(grouped_text(first.sections));
   out.text(kPreviewOf);
   Onto words(out);
   quote(words, page_file);
   out.text(kWritten);
   if (first.findings > 0) {
     out.text(kFindingsOpen);
-    out.text(number_text(static_cast<std::int64_t>(first.findings)));
+    out.text(grouped_text(static_cast<std::int64_t>(first.findings)));
     out.text(kFindingsClose);
   }
   out.text("\n");

@@ -28,7 +28,7 @@ inline constexpr std::string_view kCheckTheFile = cp949::text<". KIRVEL로 만�
 inline constexpr std::string_view kOtherFile = cp949::text<"이(가) 이미 있고 KIRVEL이 쓴 미리보기가 아니므로 그대로 두었습니다. 다른 화일명을 지정하십시오">;
 inline constexpr std::string_view kCannotCreate = cp949::text<"을(를) 만들 수 없어 미리보기를 쓰지 않았습니다">;
 inline constexpr std::string_view kIncomplete = cp949::text<"에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오">;
-inline constexpr std::string_view kNotRegular = cp949::text<"이(가) 보통 화일이 아니어서 미리보기를 만들지 않았습니다. 보통 화일로 저장된 출력화일을 주십시오">;
+inline constexpr std::string_view kNotRegular = cp949::text<"이(가) 일반 화일이 아니어서 미리보기를 만들지 않았습니다. 일반 화일로 저장된 출력화일을 주십시오">;
 inline constexpr std::string_view kUnfinished = cp949::text<"은(는) 변환이 끝나지 않은 화일입니다: ">;
 inline constexpr std::string_view kInHeader = cp949::text<"머리 레코드에서">;
 inline constexpr std::string_view kAfterHeader = cp949::text<"머리 레코드 뒤에서">;
@@ -41,7 +41,7 @@ inline constexpr std::string_view kChanged = cp949::text<"이(가) 미리보기�
 inline constexpr std::string_view kPageUnfinished = cp949::text<"이(가) 불완전합니다. 변환이 끝난 뒤 다시 만드십시오">;
 inline constexpr std::string_view kPreviewOf = cp949::text<"개의 미리보기를 ">;
 inline constexpr std::string_view kWritten = cp949::text<"에 썼습니다">;
-inline constexpr std::string_view kFindingsOpen = cp949::text<" (점검 결과 ">;
+inline constexpr std::string_view kFindingsOpen = cp949::text<" (검사 결과 ">;
 inline constexpr std::string_view kFindingsClose = cp949::text<"건)">;
 
 // With a comma between each three digits: 1,234.

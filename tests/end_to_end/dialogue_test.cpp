@@ -231,7 +231,9 @@ TEST_F(Dialogue, ReadOnlyInputGivenAsRecordFileIsLeftUntouched) {
   EXPECT_EQ(read("c.txt"), "1 0\n");
   EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n") +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 총 단면의 갯수가 0이므로 읽은 단면이 없는데 값이 "
-                                 "있습니다. 총 단면의 갯수를 확인하십시오. 모두 보기: kirvel --check c.txt n.txt 0 "
+                                 "있습니다. 이 화일에는 단면이 1개 있습니다. 모두 변환하려면 총 단면의 갯수를 1로 주십시오. "
+                                 "명령줄에서는 kirvel c.txt n.txt 다음에 출력화일명만 주면 단면을 세어 모두 "
+                                 "변환합니다. 모두 보기: kirvel --check c.txt n.txt 0 "
                                  "[data-left-over]"));
 }
 

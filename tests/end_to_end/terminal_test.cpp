@@ -353,10 +353,9 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
        "-2147483648부터 2147483647까지의 10진 정수로 주십시오. 도움말: kirvel --help\r\n", 2},
       // A warning: the command it suggests could not be pasted as shown.
       {{"c" + nel + ".txt", "rn.txt", "out.txt", "2"},
-       "kirvel: 경고: 좌표 데이터 입력화일 'c\\xc2\\x85.txt'" + warning_rest + " 이 경고에 해당하는 단면은 모두 "
-       "1개입니다." + by_hand + "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n", 0},
+       "kirvel: 경고: 좌표 데이터 입력화일 'c\\xc2\\x85.txt'" + warning_rest + "" + by_hand + "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n", 0},
       {{"r.txt", "n" + nel + ".txt", "out.txt", "2"},
-       "kirvel: 경고: 좌표 데이터 입력화일 'r.txt'" + warning_rest + " 이 경고에 해당하는 단면은 모두 1개입니다." +
+       "kirvel: 경고: 좌표 데이터 입력화일 'r.txt'" + warning_rest + "" +
        by_hand + "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n", 0},
       // --check lists the findings with the names as the rule shows them.
       {{"--check", "c" + nel + ".txt", "n" + nel + ".txt", "2"},
@@ -537,7 +536,7 @@ TEST_F(Terminal, WarningsAreShownAsKorean) {
   EXPECT_EQ(exit_status_, 0);
   std::string warning =
       "kirvel: 경고: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 측점(1.000)과 "
-      "같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
+      "같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 모두 "
       "보기: kirvel --check c.txt n.txt 2 [station-repeated]\r\n";
   if (windows_build()) {
     // The console breaks a line at its width, 80 columns.

@@ -248,11 +248,11 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
   const std::string list = cp949(" 모두 보기: kirvel --check ") + mark + name + mark + " n.txt 1";
   EXPECT_EQ(outcome.err,
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
-                cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다. 이 "
-                      "경고에 해당하는 단면은 모두 1개입니다.") + list + " [too-few-points]\r\n" +
+                cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다."
+                      "") + list + " [too-few-points]\r\n" +
                 cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
                 cp949("' 1번째 줄: 단면 1 (측점 0.500)의 좌측 법선위치(2.50)가 점의 x 범위(0.00 ~ 0.00) 밖에 있습니다. "
-                      "법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다.") + list +
+                      "법선위치와 점의 x 값을 확인하십시오.") + list +
                 " [bank-outside]\r\n");
   EXPECT_EQ(get(records), headers("1") + "X1     0     500    2.50    7.50       1       0\r\nGR  0.00   10.00\r\nED");
 
@@ -299,8 +299,8 @@ TEST_F(CommandLine, ASuggestedCommandRunsNothingWhenPasted) {
                                  "총 단면의 갯수(2)를 차례로 주십시오."
                                : "모두 보기: kirvel --check 'c$(touch PWNED).txt' 'it'\\''s n.txt' 2";
   EXPECT_EQ(outcome.err, warning("좌표 데이터 입력화일 'c$(touch PWNED).txt' 2번째 줄: 단면 2 (측점 1.000)의 측점이 앞 "
-                                 "단면의 측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 "
-                                 "경고에 해당하는 단면은 모두 1개입니다. " + list + " [station-repeated]"));
+                                 "단면의 측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오."
+                                 " " + list + " [station-repeated]"));
   EXPECT_FALSE(exists("PWNED"));
   if (windows_build()) return;
 
