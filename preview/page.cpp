@@ -467,9 +467,9 @@ dl.about dd { margin: 0; }
 ul.summary li, ul.findings li { color: #b00020; }
 ul.summary a { color: inherit; }
 table.sections { border-collapse: collapse; font-variant-numeric: tabular-nums; margin-top: .4rem; }
-table.sections th, table.sections td { border: 1px solid #c8c8c8; padding: .1rem .5rem; text-align: right; }
+table.sections th, table.sections td { border: 1px solid #c8c8c8; padding: .1rem .5rem; text-align: right; white-space: nowrap; }
 table.sections th { background: #f0f0f0; }
-table.sections td.codes, table.sections th.codes { text-align: left; color: #b00020; }
+table.sections td.codes, table.sections th.codes { text-align: left; color: #b00020; white-space: normal; }
 table.sections th.codes { color: inherit; }
 p.kind { margin: 0; color: #555; }
 table.sections tr.has-findings td:first-child { border-left: 3px solid #b00020; }
