@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "messages/diagnostics.h"
 #include "messages/phrases.h"
+#include "messages/preview_words.h"
 #include "messages/survey_warnings.h"
 #include "platform/preview_files.h"
 #include "checks/survey_checks.h"
@@ -15,54 +16,10 @@ namespace {
 
 using records::ReadProblem;
 
-// The words of the preview's messages, in code page 949 (tools/cp949_literal.py).
-constexpr std::string_view kPageFile = "\xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2 \xC8\xAD\xC0\xCF";  // 미리보기 화일
-constexpr std::string_view kCannotRead = "\xC0\xBB(\xB8\xA6) \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBE\xEE \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 읽을 수 없어 미리보기를 만들지 않았습니다
-constexpr std::string_view kLine = " \xB9\xF8\xC2\xB0 \xC1\xD9: ";  //  번째 줄: 
-constexpr std::string_view kNoTn = "\xC3\xB9 \xC1\xD9\xC0\xCC TN \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xBE\xC6\xB4\xD5\xB4\xCF\xB4\xD9";  // 첫 줄이 TN 레코드가 아닙니다
-constexpr std::string_view kHeaderDiffers = " \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 KIRVEL\xC0\xCC \xBE\xB2\xB4\xC2 \xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5\xBF\xCD \xB4\xD9\xB8\xA8\xB4\xCF\xB4\xD9";  //  레코드가 KIRVEL이 쓰는 머리 레코드와 다릅니다
-constexpr std::string_view kOfRecord = " \xB7\xB9\xC4\xDA\xB5\xE5\xC0\xC7 ";  //  레코드의 
-constexpr std::string_view kFieldFrom = "\xB9\xF8\xC2\xB0 \xC4\xAD(";  // 번째 칸(
-constexpr std::string_view kUnreadable = "\xBF\xAD\xBA\xCE\xC5\xCD)\xC0\xBB \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9";  // 열부터)을 읽을 수 없습니다
-constexpr std::string_view kLeftOver = "\xBF\xAD\xBA\xCE\xC5\xCD \xC0\xD0\xC0\xBB \xBC\xF6 \xBE\xF8\xB4\xC2 \xB3\xBB\xBF\xEB\xC0\xCC \xB4\xF5 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // 열부터 읽을 수 없는 내용이 더 있습니다
-constexpr std::string_view kExpectedSection = "X1 \xB7\xB9\xC4\xDA\xB5\xE5\xB3\xAA ED \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xBF\xCD\xBE\xDF \xC7\xD5\xB4\xCF\xB4\xD9";  // X1 레코드나 ED 레코드가 와야 합니다
-constexpr std::string_view kPointsMissing = ")\xC0\xC7 GR \xB7\xB9\xC4\xDA\xB5\xE5\xB0\xA1 \xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xBA\xB8\xB4\xD9 \xC0\xFB\xBD\xC0\xB4\xCF\xB4\xD9";  // )의 GR 레코드가 점의 개수보다 적습니다
-constexpr std::string_view kAfterEnd = "ED \xB7\xB9\xC4\xDA\xB5\xE5 \xB5\xDA\xBF\xA1 \xB3\xBB\xBF\xEB\xC0\xCC \xB4\xF5 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9";  // ED 레코드 뒤에 내용이 더 있습니다
-constexpr std::string_view kCheckTheFile = ". KIRVEL\xB7\xCE \xB8\xB8\xB5\xE7 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xCE\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0. \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB4\xC2 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // . KIRVEL로 만든 출력화일인지 확인하십시오. 미리보기는 만들지 않았습니다
-constexpr std::string_view kOtherFile = "\xC0\xCC(\xB0\xA1) \xC0\xCC\xB9\xCC \xC0\xD6\xB0\xED KIRVEL\xC0\xCC \xBE\xB4 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB0\xA1 \xBE\xC6\xB4\xCF\xB9\xC7\xB7\xCE \xB1\xD7\xB4\xEB\xB7\xCE \xB5\xCE\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xB8\xA5 \xC8\xAD\xC0\xCF\xB8\xED\xC0\xBB \xC1\xF6\xC1\xA4\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 이미 있고 KIRVEL이 쓴 미리보기가 아니므로 그대로 두었습니다. 다른 화일명을 지정하십시오
-constexpr std::string_view kCannotCreate = "\xC0\xBB(\xB8\xA6) \xB8\xB8\xB5\xE9 \xBC\xF6 \xBE\xF8\xBE\xEE \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xBE\xB2\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9";  // 을(를) 만들 수 없어 미리보기를 쓰지 않았습니다
-constexpr std::string_view kIncomplete = "\xBF\xA1 \xB4\xD9 \xBE\xB2\xC1\xF6 \xB8\xF8\xC7\xD8 \xC8\xAD\xC0\xCF\xC0\xCC \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xCF\xB4\xCF \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 다 쓰지 못해 화일이 불완전하니 다시 만드십시오
-constexpr std::string_view kNotRegular = "\xC0\xCC(\xB0\xA1) \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xC0\xCC \xBE\xC6\xB4\xCF\xBE\xEE\xBC\xAD \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE9\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9. \xBA\xB8\xC5\xEB \xC8\xAD\xC0\xCF\xB7\xCE \xC0\xFA\xC0\xE5\xB5\xC8 \xC3\xE2\xB7\xC2\xC8\xAD\xC0\xCF\xC0\xBB \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 보통 화일이 아니어서 미리보기를 만들지 않았습니다. 보통 화일로 저장된 출력화일을 주십시오
-constexpr std::string_view kUnfinished = "\xC0\xBA(\xB4\xC2) \xBA\xAF\xC8\xAF\xC0\xCC \xB3\xA1\xB3\xAA\xC1\xF6 \xBE\xCA\xC0\xBA \xC8\xAD\xC0\xCF\xC0\xD4\xB4\xCF\xB4\xD9: ";  // 은(는) 변환이 끝나지 않은 화일입니다: 
-constexpr std::string_view kInHeader = "\xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5\xBF\xA1\xBC\xAD";  // 머리 레코드에서
-constexpr std::string_view kAfterHeader = "\xB8\xD3\xB8\xAE \xB7\xB9\xC4\xDA\xB5\xE5 \xB5\xDA\xBF\xA1\xBC\xAD";  // 머리 레코드 뒤에서
-constexpr std::string_view kAfterSection = ") \xB5\xDA\xBF\xA1\xBC\xAD";  // ) 뒤에서
-constexpr std::string_view kCutThere = " \xB2\xF7\xB0\xE5\xBD\xC0\xB4\xCF\xB4\xD9";  //  끊겼습니다
-constexpr std::string_view kConvertAgain = ". \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xD1 \xB5\xDA \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // . 다시 변환한 뒤 미리보기를 만드십시오
-constexpr std::string_view kDrawnBefore = ". \xB1\xD7 \xBE\xD5\xB1\xEE\xC1\xF6 \xB1\xD7\xB8\xB0 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 ";  // . 그 앞까지 그린 미리보기를 
-constexpr std::string_view kConvertAgainAfter = "\xBF\xA1 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xBD\xC3 \xBA\xAF\xC8\xAF\xC7\xD1 \xB5\xDA \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 에 썼습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오
-constexpr std::string_view kChanged = "\xC0\xCC(\xB0\xA1) \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 \xB8\xB8\xB5\xE5\xB4\xC2 \xB5\xBF\xBE\xC8 \xB9\xD9\xB2\xEE\xBE\xEE\xBC\xAD ";  // 이(가) 미리보기를 만드는 동안 바뀌어서 
-constexpr std::string_view kPageUnfinished = "\xC0\xCC(\xB0\xA1) \xBA\xD2\xBF\xCF\xC0\xFC\xC7\xD5\xB4\xCF\xB4\xD9. \xBA\xAF\xC8\xAF\xC0\xCC \xB3\xA1\xB3\xAD \xB5\xDA \xB4\xD9\xBD\xC3 \xB8\xB8\xB5\xE5\xBD\xCA\xBD\xC3\xBF\xC0";  // 이(가) 불완전합니다. 변환이 끝난 뒤 다시 만드십시오
-constexpr std::string_view kPreviewOf = "\xB0\xB3\xC0\xC7 \xB9\xCC\xB8\xAE\xBA\xB8\xB1\xE2\xB8\xA6 ";  // 개의 미리보기를 
-constexpr std::string_view kWritten = "\xBF\xA1 \xBD\xE8\xBD\xC0\xB4\xCF\xB4\xD9";  // 에 썼습니다
-constexpr std::string_view kFindingsOpen = " (\xC1\xA1\xB0\xCB \xB0\xE1\xB0\xFA ";  //  (점검 결과 
-constexpr std::string_view kFindingsClose = "\xB0\xC7)";  // 건)
 
 std::string number_text(std::int64_t value) {
   char digits[24];
   return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
-}
-
-// With a comma between each three digits: 1,234.
-std::string grouped_text(std::int64_t value) {
-  const std::string digits = number_text(value);
-  const std::size_t sign = value < 0 ? 1 : 0;
-  std::string text = digits.substr(0, sign);
-  for (std::size_t i = sign; i < digits.size(); ++i) {
-    if (i > sign && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
 }
 
 std::string decimal_text(double value, int decimals) {
@@ -132,15 +89,6 @@ void say_unfinished(Diagnostic& d, const ReadProblem& p, const std::string* page
   }
 }
 
-// The same on the page, in UTF-8.
-std::string unfinished_notice(const ReadProblem& p) {
-  std::string where = p.in_header        ? "머리 레코드에서"
-                      : p.section == 0   ? "머리 레코드 뒤에서"
-                                         : "단면 " + grouped_text(p.section) + " (측점 " + decimal_text(p.station, 3) + ") 뒤에서";
-  return "이 출력화일은 변환이 끝나지 않았습니다: " + where +
-         " 끊겼습니다. 그 앞까지만 그렸습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오.";
-}
-
 // Where and why the record file is none of this program's, or was cut short.
 void say_problem(Diagnostic& d, const ReadProblem& p) {
   if (p.kind == ReadProblem::Kind::no_end_record) return say_unfinished(d, p);
@@ -183,7 +131,8 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
   found.clear();
   geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
   for (const checks::Finding& f : found) {
-    findings.push_back({number, checks::code_name(f.code), finding_on_page(f, s.point_count), mark_of(f), f.index});
+    findings.push_back(
+        {number, checks::code_name(f.code), finding_name(f.code), finding_on_page(f), mark_of(f), f.index});
   }
 }
 
@@ -354,16 +303,16 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     show_page(page_file);
     return 1;
   }
-  // 단면 12개의 미리보기를 'out.html'에 썼습니다 (점검 결과 2건)
+  // The closing line: the cross-sections drawn, where, and the findings.
   out.text(kSection);
-  out.text(number_text(first.sections));
+  out.text(grouped_text(first.sections));
   out.text(kPreviewOf);
   Onto words(out);
   quote(words, page_file);
   out.text(kWritten);
   if (first.findings > 0) {
     out.text(kFindingsOpen);
-    out.text(number_text(static_cast<std::int64_t>(first.findings)));
+    out.text(grouped_text(static_cast<std::int64_t>(first.findings)));
     out.text(kFindingsClose);
   }
   out.text("\n");

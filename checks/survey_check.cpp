@@ -1,6 +1,9 @@
 #include "checks/survey_check.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "input/sections.h"
 
 namespace kirvel::app {
 
@@ -76,16 +79,41 @@ void SurveyCheck::section(const SectionRead& seen) {
   }
 }
 
-void SurveyCheck::end_of(Role file, input::TextSource& source, bool regular) {
-  if (!regular || source.stop().happened) return;
-  if (const auto line = source.next_value_line()) left_over(file, *line);
+namespace {
+
+// The cross-sections read from where `source` is to its end, as the command
+// line counts N: one whose first value cannot be read ends the count, one
+// cut short after it is counted. One cross-section is held at a time.
+std::int64_t sections_after(Role file, input::TextSource& source) {
+  input::CrossSection section;
+  input::NormalPositions positions;
+  std::int64_t count = 0;
+  for (; count < std::numeric_limits<std::int32_t>::max(); ++count) {
+    const std::optional<input::Expected> expected = file == Role::normals
+                                                        ? input::read_normal_positions(source, positions)
+                                                        : input::read_cross_section(source, section);
+    if (!expected) continue;
+    const bool none = expected->value == input::Expected::Value::station ||
+                      expected->value == input::Expected::Value::first;
+    return none ? count : count + 1;
+  }
+  return count;
 }
 
-void SurveyCheck::left_over(Role file, std::size_t line) {
-  add({.finding = {.code = checks::Code::data_left_over, .section = sections_ > 0 ? sections_ : 0},
+}  // namespace
+
+void SurveyCheck::end_of(Role file, input::TextSource& source, bool regular) {
+  if (!regular || source.stop().happened) return;
+  if (const auto line = source.next_value_line()) left_over(file, *line, sections_after(file, source));
+}
+
+void SurveyCheck::left_over(Role file, std::size_t line, std::int64_t more) {
+  const std::int32_t before = sections_ > 0 ? sections_ : 0;
+  add({.finding = {.code = checks::Code::data_left_over, .section = before},
        .station = last_station_,
        .file = file,
-       .line = line});
+       .line = line,
+       .held = more > 0 ? before + more : 0});
 }
 
 }  // namespace kirvel::app

@@ -32,6 +32,10 @@ struct Located {
   // after it (for "08", read as "0" then 8).
   std::string written{};
   char next = 0;
+  // data-left-over: the cross-sections the file holds, those before the
+  // value left over and those read on from it by the same reading rules
+  // (0 when that value reads as no cross-section).
+  std::int64_t held = 0;
 };
 
 // A count-leading-zero finding, if the integer was written so: `section` 0
@@ -85,10 +89,13 @@ class SurveyCheck {
   // none is checked: the data-stop diagnostic covers them.
   void section(const SectionRead& seen);
   // After the conversion: whether `source`, a plain file that has not
-  // stopped, still holds a value. A pipe or a console is never read further.
+  // stopped, still holds a value; if it does, the cross-sections in the rest
+  // of it are counted, read one at a time. A pipe or a console is never read
+  // further.
   void end_of(Role file, input::TextSource& source, bool regular);
-  // After the N-th cross-section, a value is left on `line` of `file`.
-  void left_over(Role file, std::size_t line);
+  // After the N-th cross-section, a value is left on `line` of `file`, and
+  // `more` cross-sections are read from it on.
+  void left_over(Role file, std::size_t line, std::int64_t more = 0);
 
   const WarningSummary& summary() const { return summary_; }
   std::span<const Located> findings() const { return findings_; }

@@ -418,7 +418,7 @@ constexpr std::string_view kStartsWithQuote = cp949::text<
     "이(가) 따옴표로 시작합니다. 대화에서는 빈칸이나 따옴표가 든 화일명을 입력할 수 없어서 화일을 하나도 열지 않고 "
     "끝냈습니다. 그런 화일명은 명령행에서 ">;
 constexpr std::string_view kQuoteThem = cp949::text<"처럼 따옴표로 묶어 주십시오">;
-constexpr std::string_view kSectionCountWord = cp949::text<"[총 단면의 갯수]">;
+constexpr std::string_view kSectionCountWord = cp949::text<"[총 단면의 개수]">;
 
 }  // namespace
 

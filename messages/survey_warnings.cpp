@@ -1,10 +1,12 @@
 #include "messages/survey_warnings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
+#include "messages/cp949.h"
 #include "messages/phrases.h"
 #include "messages/shell_words.h"
 #include "records/field.h"
@@ -15,46 +17,105 @@ namespace {
 using checks::Code;
 using checks::Finding;
 
-// The words of the warnings, in code page 949 (tools/cp949_literal.py).
-constexpr std::string_view kWarning = "\xB0\xE6\xB0\xED: ";  // 경고: 
-constexpr std::string_view kSectionCount = "\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6 ";  // 총 단면의 갯수 
-constexpr std::string_view kPointCount = "\xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6 ";  // 점의 개수 
-constexpr std::string_view kReadOctal = "\xC0\xBA(\xB4\xC2) 0\xC0\xB8\xB7\xCE \xBD\xC3\xC0\xDB\xC7\xCF\xB9\xC7\xB7\xCE 8\xC1\xF8\xBC\xF6\xB7\xCE \xC0\xD0\xBE\xEE ";  // 은(는) 0으로 시작하므로 8진수로 읽어 
-constexpr std::string_view kReadHexadecimal = "\xC0\xBA(\xB4\xC2) 0x\xB7\xCE \xBD\xC3\xC0\xDB\xC7\xCF\xB9\xC7\xB7\xCE 16\xC1\xF8\xBC\xF6\xB7\xCE \xC0\xD0\xBE\xEE ";  // 은(는) 0x로 시작하므로 16진수로 읽어 
-constexpr std::string_view kReadStopped = "\xC0\xBA(\xB4\xC2) 0\xC0\xB8\xB7\xCE \xBD\xC3\xC0\xDB\xC7\xCF\xB9\xC7\xB7\xCE 0\xB1\xEE\xC1\xF6\xB8\xB8 \xC0\xD0\xBE\xEE 0";  // 은(는) 0으로 시작하므로 0까지만 읽어 0
-constexpr std::string_view kDropZero = "\xC0\xD4\xB4\xCF\xB4\xD9. 10\xC1\xF8\xBC\xF6\xB6\xF3\xB8\xE9 \xBE\xD5\xC0\xC7 0\xC0\xBB \xC1\xF6\xBF\xEC\xBD\xCA\xBD\xC3\xBF\xC0.";  // 입니다. 10진수라면 앞의 0을 지우십시오.
-constexpr std::string_view kDropZeroX = "\xC0\xD4\xB4\xCF\xB4\xD9. 10\xC1\xF8\xBC\xF6\xB6\xF3\xB8\xE9 \xBE\xD5\xC0\xC7 0x\xB8\xA6 \xC1\xF6\xBF\xEC\xBD\xCA\xBD\xC3\xBF\xC0.";  // 입니다. 10진수라면 앞의 0x를 지우십시오.
-constexpr std::string_view kAnd = "\xC0\xCC\xB0\xED, ";  // 이고, 
-constexpr std::string_view kShifted = "\xBA\xCE\xC5\xCD\xB4\xC2 \xB4\xD9\xC0\xBD \xB0\xAA\xC0\xB8\xB7\xCE \xC0\xD0\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9. \xB1\xD7 \xB5\xDA\xC0\xC7 \xB0\xAA\xC0\xCC \xB8\xF0\xB5\xCE \xB9\xD0\xB8\xB3\xB4\xCF\xB4\xD9. \xBE\xD5\xC0\xC7 0\xC0\xBB \xC1\xF6\xBF\xEC\xBD\xCA\xBD\xC3\xBF\xC0.";  // 부터는 다음 값으로 읽었습니다. 그 뒤의 값이 모두 밀립니다. 앞의 0을 지우십시오.
-constexpr std::string_view kDropZeroOnly = "\xC0\xD4\xB4\xCF\xB4\xD9. \xBE\xD5\xC0\xC7 0\xC0\xBB \xC1\xF6\xBF\xEC\xBD\xCA\xBD\xC3\xBF\xC0.";  // 입니다. 앞의 0을 지우십시오.
-constexpr std::string_view kLastSection = "\xB8\xB6\xC1\xF6\xB8\xB7 \xB4\xDC\xB8\xE9 ";  // 마지막 단면 
-constexpr std::string_view kLeftOver = ") \xB5\xDA\xBF\xA1\xB5\xB5 \xB0\xAA\xC0\xCC \xB3\xB2\xBE\xC6 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB0\xA1 \xBD\xC7\xC1\xA6 \xB4\xDC\xB8\xE9 \xBC\xF6\xBA\xB8\xB4\xD9 \xC0\xDB\xC1\xF6 \xBE\xCA\xC0\xBA\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";  // ) 뒤에도 값이 남아 있습니다. 총 단면의 갯수가 실제 단면 수보다 작지 않은지 확인하십시오.
-constexpr std::string_view kSectionCountIs = "\xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB0\xA1 ";  // 총 단면의 갯수가 
-constexpr std::string_view kNoneRead = "\xC0\xCC\xB9\xC7\xB7\xCE \xC0\xD0\xC0\xBA \xB4\xDC\xB8\xE9\xC0\xCC \xBE\xF8\xB4\xC2\xB5\xA5 \xB0\xAA\xC0\xCC \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6\xB8\xA6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";  // 이므로 읽은 단면이 없는데 값이 있습니다. 총 단면의 갯수를 확인하십시오.
-constexpr std::string_view kPointCountIs = "\xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xB0\xA1 ";  // 점의 개수가 
-constexpr std::string_view kTooFew = "\xC0\xD4\xB4\xCF\xB4\xD9. \xB4\xDC\xB8\xE9\xBF\xA1\xB4\xC2 \xC1\xA1\xC0\xCC 2\xB0\xB3 \xC0\xCC\xBB\xF3 \xC0\xD6\xBE\xEE\xBE\xDF \xC7\xD5\xB4\xCF\xB4\xD9.";  // 입니다. 단면에는 점이 2개 이상 있어야 합니다.
-constexpr std::string_view kTooMany = "\xC0\xD4\xB4\xCF\xB4\xD9. \xC0\xCC \xB7\xB9\xC4\xDA\xB5\xE5\xB8\xA6 \xC0\xD0\xB4\xC2 \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xBA \xC7\xD1 \xB4\xDC\xB8\xE9\xBF\xA1 \xC1\xA1\xC0\xBB 300\xB0\xB3\xB1\xEE\xC1\xF6\xB8\xB8 \xB9\xDE\xC0\xBB \xBC\xF6 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. \xC1\xA1\xC0\xBB 300\xB0\xB3 \xC0\xCC\xC7\xCF\xB7\xCE \xC1\xD9\xC0\xCC\xBD\xCA\xBD\xC3\xBF\xC0.";  // 입니다. 이 레코드를 읽는 프로그램은 한 단면에 점을 300개까지만 받을 수 있습니다. 점을 300개 이하로 줄이십시오.
-constexpr std::string_view kPointX = "\xB9\xF8\xC2\xB0 \xC1\xA1\xC0\xC7 x(";  // 번째 점의 x(
-constexpr std::string_view kThanPreviousX = ")\xB0\xA1 \xBE\xD5 \xC1\xA1\xC0\xC7 x(";  // )가 앞 점의 x(
-constexpr std::string_view kBackwards = ")\xBA\xB8\xB4\xD9 \xC0\xDB\xBD\xC0\xB4\xCF\xB4\xD9. \xC1\xA1\xC0\xC7 \xC2\xF7\xB7\xCA\xBF\xCD x \xB0\xAA\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";  // )보다 작습니다. 점의 차례와 x 값을 확인하십시오.
-constexpr std::string_view kLeft = "\xC1\xC2\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1(";  // 좌측 법선위치(
-constexpr std::string_view kRight = "\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1(";  // 우측 법선위치(
-constexpr std::string_view kThanRight = ")\xB0\xA1 \xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1(";  // )가 우측 법선위치(
-constexpr std::string_view kReversed = ")\xBA\xB8\xB4\xD9 \xC0\xDB\xC1\xF6 \xBE\xCA\xBD\xC0\xB4\xCF\xB4\xD9. \xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xBF\xA1\xBC\xAD \xB5\xD1\xC2\xB0 \xB0\xAA\xB0\xFA \xB3\xDD\xC2\xB0 \xB0\xAA\xC0\xCC \xB9\xD9\xB2\xEE\xC1\xF6 \xBE\xCA\xBE\xD2\xB4\xC2\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";  // )보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 확인하십시오.
-constexpr std::string_view kOutsideOf = ")\xB0\xA1 \xC1\xA1\xC0\xC7 x \xB9\xFC\xC0\xA7(";  // )가 점의 x 범위(
-constexpr std::string_view kTo = " ~ ";  //  ~ 
-constexpr std::string_view kOutside = ") \xB9\xDB\xBF\xA1 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1\xBF\xCD \xC1\xA1\xC0\xC7 x \xB0\xAA\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";  // ) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오.
-constexpr std::string_view kStationOfPrevious = "\xC3\xF8\xC1\xA1\xC0\xCC \xBE\xD5 \xB4\xDC\xB8\xE9\xC0\xC7 \xC3\xF8\xC1\xA1(";  // 측점이 앞 단면의 측점(
-constexpr std::string_view kRepeated = ")\xB0\xFA \xB0\xB0\xBD\xC0\xB4\xCF\xB4\xD9. \xB0\xB0\xC0\xBA \xB4\xDC\xB8\xE9\xC0\xCC \xB5\xCE \xB9\xF8 \xB5\xE9\xBE\xEE\xB0\xA1\xC1\xF6 \xBE\xCA\xBE\xD2\xB4\xC2\xC1\xF6 \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";  // )과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오.
-constexpr std::string_view kBelowRising = ")\xBA\xB8\xB4\xD9 \xC0\xDB\xBD\xC0\xB4\xCF\xB4\xD9. \xBE\xD5\xC0\xC7 \xB4\xDC\xB8\xE9\xB5\xE9\xC0\xBA \xC3\xF8\xC1\xA1\xC0\xCC \xC4\xBF\xC1\xF6\xB4\xC2 \xC2\xF7\xB7\xCA\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xDC\xB8\xE9\xC0\xC7 \xC2\xF7\xB7\xCA\xBF\xCD \xC3\xF8\xC1\xA1\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";  // )보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. 단면의 차례와 측점을 확인하십시오.
-constexpr std::string_view kAboveFalling = ")\xBA\xB8\xB4\xD9 \xC5\xAE\xB4\xCF\xB4\xD9. \xBE\xD5\xC0\xC7 \xB4\xDC\xB8\xE9\xB5\xE9\xC0\xBA \xC3\xF8\xC1\xA1\xC0\xCC \xC0\xDB\xBE\xC6\xC1\xF6\xB4\xC2 \xC2\xF7\xB7\xCA\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xDC\xB8\xE9\xC0\xC7 \xC2\xF7\xB7\xCA\xBF\xCD \xC3\xF8\xC1\xA1\xC0\xBB \xC8\xAE\xC0\xCE\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";  // )보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오.
-constexpr std::string_view kApplies = " \xC0\xCC \xB0\xE6\xB0\xED\xBF\xA1 \xC7\xD8\xB4\xE7\xC7\xCF\xB4\xC2 \xB4\xDC\xB8\xE9\xC0\xBA \xB8\xF0\xB5\xCE ";  //  이 경고에 해당하는 단면은 모두 
-constexpr std::string_view kAppliesEnd = "\xB0\xB3\xC0\xD4\xB4\xCF\xB4\xD9.";  // 개입니다.
-constexpr std::string_view kAlsoSections = " \xC1\xA1\xC0\xC7 \xB0\xB3\xBC\xF6\xB0\xA1 \xC0\xCC\xB7\xB8\xB0\xD4 \xC0\xFB\xC8\xF9 \xB4\xDC\xB8\xE9\xB5\xB5 ";  //  점의 개수가 이렇게 적힌 단면도 
-constexpr std::string_view kAlsoSectionsEnd = "\xB0\xB3 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9.";  // 개 있습니다.
-constexpr std::string_view kListAll = " \xB8\xF0\xB5\xCE \xBA\xB8\xB1\xE2: kirvel --check ";  //  모두 보기: kirvel --check 
-constexpr std::string_view kListAllByHand = " \xB8\xF0\xB5\xCE \xBA\xB8\xB7\xC1\xB8\xE9 kirvel --check \xB4\xD9\xC0\xBD\xBF\xA1 \xC1\xC2\xC7\xA5 \xB5\xA5\xC0\xCC\xC5\xCD \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED, \xC1\xC2\xBF\xEC\xC3\xF8 \xB9\xFD\xBC\xB1\xC0\xA7\xC4\xA1 \xC0\xD4\xB7\xC2\xC8\xAD\xC0\xCF\xB8\xED, \xC3\xD1 \xB4\xDC\xB8\xE9\xC0\xC7 \xB0\xB9\xBC\xF6(";  //  모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(
-constexpr std::string_view kListAllByHandEnd = ")\xB8\xA6 \xC2\xF7\xB7\xCA\xB7\xCE \xC1\xD6\xBD\xCA\xBD\xC3\xBF\xC0.";  // )를 차례로 주십시오.
+// A text both as the console writes it, in code page 949 (cp949.h), and as
+// the preview page does, in UTF-8: the words of a finding are one on both.
+struct Phrase {
+  std::string_view cp949;
+  std::string_view utf8;
+};
+template <cp949::detail::Utf8 S>
+inline constexpr Phrase phrase{cp949::text<S>, S.view()};
+
+// The words of the warnings.
+constexpr std::string_view kWarning = cp949::text<"경고: ">;
+constexpr std::string_view kSectionCount = cp949::text<"총 단면의 개수 ">;
+constexpr std::string_view kPointCount = cp949::text<"점의 개수 ">;
+constexpr std::string_view kReadOctal = cp949::text<"은(는) 0으로 시작하므로 8진수로 읽어 ">;
+constexpr std::string_view kReadHexadecimal = cp949::text<"은(는) 0x로 시작하므로 16진수로 읽어 ">;
+constexpr std::string_view kReadStopped = cp949::text<"은(는) 0으로 시작하므로 0까지만 읽어 0">;
+constexpr std::string_view kDropZero = cp949::text<"입니다. 10진수라면 앞의 0을 지우십시오.">;
+constexpr std::string_view kDropZeroX = cp949::text<"입니다. 10진수라면 앞의 0x를 지우십시오.">;
+constexpr std::string_view kDropZeroOnly = cp949::text<"입니다. 앞의 0을 지우십시오.">;
+// 점의 개수 '08'은(는) 0으로 시작하므로 8진수로 읽는데, 8은 8진수의 숫자가 아니므로
+// 0까지만 읽어 0이 되고 8은 다음 값으로 읽었습니다. ...
+constexpr std::string_view kReadAsOctal = cp949::text<"은(는) 0으로 시작하므로 8진수로 읽는데, ">;
+constexpr std::string_view kNoOctalDigit = cp949::text<" 8진수의 숫자가 아니므로 0까지만 읽어 0이 되고 ">;
+constexpr std::string_view kReadNext = cp949::text<" 다음 값으로 읽었습니다. 그래서 그 뒤의 값이 모두 하나씩 밀려 읽혔고, "
+                                                   "이 단면과 그 뒤 단면의 다른 경고는 이 때문일 수 있습니다. '">;
+constexpr std::string_view kWriteInstead = cp949::text<"' 대신 ">;
+constexpr std::string_view kWriteInsteadEnd = cp949::text<" 쓰십시오.">;
+constexpr std::string_view kLastSection = cp949::text<"마지막 단면 ">;
+constexpr std::string_view kLeftOver = cp949::text<") 뒤에도 값이 남아 있습니다.">;
+constexpr std::string_view kSectionCountIs = cp949::text<"총 단면의 개수가 ">;
+constexpr std::string_view kNoneRead = cp949::text<"이므로 읽은 단면이 없는데 값이 있습니다.">;
+constexpr std::string_view kHolds = cp949::text<" 이 화일에는 단면이 ">;
+constexpr std::string_view kHoldsEnd = cp949::text<"개 있습니다.">;
+constexpr std::string_view kHoldsPositions = cp949::text<" 이 화일에는 단면 ">;
+constexpr std::string_view kHoldsPositionsEnd = cp949::text<"개의 법선위치가 있습니다.">;
+constexpr std::string_view kConvertAll = cp949::text<" 모두 변환하려면 총 단면의 개수를 ">;
+constexpr std::string_view kConvertAllIfSame = cp949::text<" 좌표 데이터 입력화일에도 단면이 그만큼 있다면 총 단면의 개수를 ">;
+constexpr std::string_view kGiveIt = cp949::text<" 주십시오.">;
+constexpr std::string_view kOnTheCommandLine = cp949::text<" 명령줄에서는 kirvel ">;
+constexpr std::string_view kThenRecordFile = cp949::text<" 다음에 출력화일명만 주면 단면을 세어 모두 변환합니다.">;
+constexpr std::string_view kOnTheCommandLineByHand =
+    cp949::text<" 명령줄에서는 kirvel 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 출력화일명만 차례로 주면 "
+                "단면을 세어 모두 변환합니다.">;
+constexpr std::string_view kNoSectionLeft = cp949::text<" 남은 값은 단면으로 읽을 수 없습니다. 화일 끝의 값을 확인하십시오.">;
+constexpr std::string_view kCheckTheCount = cp949::text<" 총 단면의 개수를 확인하십시오.">;
+constexpr std::string_view kApplies = cp949::text<" 이 경고에 해당하는 단면은 모두 ">;
+constexpr std::string_view kAppliesEnd = cp949::text<"개입니다.">;
+constexpr std::string_view kAlsoSections = cp949::text<" 점의 개수가 이렇게 적힌 단면도 ">;
+constexpr std::string_view kAlsoSectionsEnd = cp949::text<"개 있습니다.">;
+constexpr std::string_view kListAll = cp949::text<" 모두 보기: kirvel --check ">;
+constexpr std::string_view kListAllByHand = cp949::text<" 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 개수(">;
+constexpr std::string_view kListAllByHandEnd = cp949::text<")를 차례로 주십시오.">;
+
+// The words of the findings of the values, on the console and the page alike.
+constexpr Phrase kPointCountIs = phrase<"점의 개수가 ">;
+constexpr Phrase kTooFew = phrase<"입니다. 단면에는 점이 2개 이상 있어야 합니다.">;
+constexpr Phrase kTooMany = phrase<"입니다. 이 레코드를 읽는 프로그램은 한 단면에 점을 300개까지만 받을 수 있습니다. 점을 300개 이하로 줄이십시오.">;
+constexpr Phrase kPointX = phrase<"번째 점의 x(">;
+constexpr Phrase kThanPreviousX = phrase<")가 앞 점의 x(">;
+constexpr Phrase kBackwards = phrase<")보다 작습니다. 점의 차례와 x 값을 확인하십시오.">;
+constexpr Phrase kLeft = phrase<"좌측 법선위치(">;
+constexpr Phrase kRight = phrase<"우측 법선위치(">;
+constexpr Phrase kThanRight = phrase<")가 우측 법선위치(">;
+constexpr Phrase kReversed = phrase<")보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 확인하십시오.">;
+constexpr Phrase kOutsideOf = phrase<")가 점의 x 범위(">;
+constexpr Phrase kTo = phrase<" ~ ">;
+constexpr Phrase kOutside = phrase<") 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오.">;
+constexpr Phrase kStationOfPrevious = phrase<"측점이 앞 단면의 측점(">;
+constexpr Phrase kRepeated = phrase<")과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오.">;
+constexpr Phrase kBelowRising = phrase<")보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. 단면의 차례와 측점을 확인하십시오.">;
+constexpr Phrase kAboveFalling = phrase<")보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오.">;
+
+// The topic particle after a digit as it is read aloud: 은 after a
+// consonant (0 영, 1 일, 3 삼, 6 육, 7 칠, 8 팔), 는 after a vowel.
+std::string_view topic_particle(int digit) {
+  return digit == 2 || digit == 4 || digit == 5 || digit == 9 ? cp949::text<"는"> : cp949::text<"은">;
+}
+
+// With a comma between each three digits: 1,234.
+std::string grouped(std::int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const std::string_view all(digits, static_cast<std::size_t>(end - digits));
+  const std::size_t sign = value < 0 ? 1 : 0;
+  std::string text(all.substr(0, sign));
+  for (std::size_t i = sign; i < all.size(); ++i) {
+    if (i > sign && (all.size() - i) % 3 == 0) text += ',';
+    text += all[i];
+  }
+  return text;
+}
+
+// The particle (으)로 after a number as it is read aloud: 로 after a vowel
+// or ㄹ (1 일, 2 이, 4 사, 5 오, 7 칠, 8 팔, 9 구), 으로 after any other
+// consonant (0 영, 3 삼, 6 육, and 십, 백, 천, 만 when it ends in 0).
+std::string_view to_particle(std::int64_t value) {
+  const std::int64_t last = value < 0 ? -(value % 10) : value % 10;
+  return last == 0 || last == 3 || last == 6 ? cp949::text<"으로"> : cp949::text<"로">;
+}
 
 // Builds one line from the program's words, numbers and typed names.
 class Line {
@@ -64,6 +125,7 @@ class Line {
     words_.text(cp949);
     return *this;
   }
+  Line& say(Phrase phrase) { return say(phrase.cp949); }
   // Bytes shown by the rule's escapes but never cut: only for what is short.
   Line& typed(std::string_view bytes) {
     words_.typed(bytes);
@@ -87,9 +149,36 @@ class Line {
   }
   Line& offset(double value) { return decimal(value, 2); }
   Line& station(double value) { return decimal(value, 3); }
+  // A count of things: 1,234.
+  Line& count(std::int64_t value) { return say(grouped(value)); }
 
  private:
   Words& words_;
+};
+
+// The same words onto the preview page, in UTF-8.
+class PageLine {
+ public:
+  PageLine& say(Phrase phrase) {
+    text_ += phrase.utf8;
+    return *this;
+  }
+  PageLine& number(std::int64_t value) {
+    text_ += std::to_string(value);
+    return *this;
+  }
+  PageLine& offset(double value) {
+    records::append_decimal(text_, value, 0, 2);
+    return *this;
+  }
+  PageLine& station(double value) {
+    records::append_decimal(text_, value, 0, 3);
+    return *this;
+  }
+  std::string text() && { return std::move(text_); }
+
+ private:
+  std::string text_;
 };
 
 // Point counts and N are int32 values held in a double.
@@ -114,6 +203,14 @@ void say_place(Line& line, const Survey& survey, const Located& at) {
   line.say(kSection).number(at.finding.section).say(kStationOpen).station(at.station).say(")").say(kOf);
 }
 
+// A name as the command line takes it back (messages/shell_words.h), when what
+// is shown of it is the name itself (nothing escaped, nothing cut, no byte
+// a UTF-8 terminal cannot show): only that can be copied from the screen.
+std::optional<std::string> pasted(std::string_view name, ShownAs as) {
+  if (!shown_as_given(name, as)) return std::nullopt;
+  return shell_word(name);
+}
+
 void say_leading_zero(Line& line, const Located& at) {
   const bool answer = at.finding.section == 0;
   line.say(answer ? kSectionCount : kPointCount);
@@ -130,54 +227,87 @@ void say_leading_zero(Line& line, const Located& at) {
       // "0", "-0" or "+0" as written and the digit after it: no more to cut.
       const char next[] = {at.next, '\0'};
       const std::string_view rest(next, at.next == '\0' ? 0 : 1);
-      line.say("'").typed(at.written).typed(rest).say("'").say(kReadStopped);
-      if (answer) line.say(kDropZeroOnly);
-      else line.say(kAnd).typed(rest).say(kShifted);
+      line.say("'").typed(at.written).typed(rest).say("'");
+      if (answer) {
+        line.say(kReadStopped).say(kDropZeroOnly);
+        break;
+      }
+      // '08': read as octal, the 8 is no octal digit, so 0, and the 8 the
+      // next value; written as the 8 alone.
+      const bool digit = !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]));
+      const std::string_view topic = digit ? topic_particle(rest[0] - '0') : cp949::text<"은(는)">;
+      line.say(kReadAsOctal).typed(rest).say(topic).say(kNoOctalDigit).typed(rest).say(topic).say(kReadNext);
+      line.typed(at.written).typed(rest).say(kWriteInstead).typed(rest);
+      line.say(digit ? to_particle(rest[0] - '0') : cp949::text<"(으)로">).say(kWriteInsteadEnd);
       break;
     }
   }
 }
 
-void say_left_over(Line& line, const Survey& survey, const Located& at) {
+// How many cross-sections the file holds, and how to convert them all.
+void say_held(Line& line, Words& words, const Survey& survey, const Located& at) {
+  if (at.held <= 0) {
+    line.say(at.finding.section > 0 ? kNoSectionLeft : kCheckTheCount);
+    return;
+  }
+  if (at.file == Role::normals) {
+    line.say(kHoldsPositions).count(at.held).say(kHoldsPositionsEnd);
+    line.say(kConvertAllIfSame).count(at.held).say(to_particle(at.held)).say(kGiveIt);
+    return;
+  }
+  line.say(kHolds).count(at.held).say(kHoldsEnd);
+  line.say(kConvertAll).count(at.held).say(to_particle(at.held)).say(kGiveIt);
+  // Without N the command line counts the cross-sections itself.
+  const std::optional<std::string> coordinates = pasted(survey.coordinates, words.shown_as());
+  const std::optional<std::string> normals = pasted(survey.normals, words.shown_as());
+  if (!coordinates || !normals) {
+    line.say(kOnTheCommandLineByHand);
+    return;
+  }
+  line.say(kOnTheCommandLine).typed(*coordinates).say(" ").typed(*normals).say(kThenRecordFile);
+}
+
+void say_left_over(Line& line, Words& words, const Survey& survey, const Located& at) {
   say_file_line(line, survey, at);
   if (survey.sections <= 0) {
     line.say(kSectionCountIs).number(survey.sections).say(kNoneRead);
-    return;
+  } else {
+    line.say(kLastSection).number(at.finding.section).say(kStationOpen).station(at.station).say(kLeftOver);
   }
-  line.say(kLastSection).number(at.finding.section).say(kStationOpen).station(at.station).say(kLeftOver);
+  say_held(line, words, survey, at);
 }
 
-void say_finding(Line& line, const Survey& survey, const Located& at) {
+// What is wrong with the values and what to do, in the same words on the
+// console and on the page, the numbers as the record file writes them.
+template <typename Out>
+void say_values(Out& out, const Finding& f) {
+  switch (f.code) {
+    case Code::too_few_points: out.say(kPointCountIs).number(whole(f.value)).say(kTooFew); break;
+    case Code::over_300_points: out.say(kPointCountIs).number(whole(f.value)).say(kTooMany); break;
+    case Code::offsets_backwards:
+      out.number(f.index + 1).say(kPointX).offset(f.value).say(kThanPreviousX).offset(f.other).say(kBackwards);
+      break;
+    case Code::banks_reversed: out.say(kLeft).offset(f.value).say(kThanRight).offset(f.other).say(kReversed); break;
+    case Code::bank_outside:
+      out.say(f.bank == checks::Bank::left ? kLeft : kRight).offset(f.value).say(kOutsideOf).offset(f.low);
+      out.say(kTo).offset(f.high).say(kOutside);
+      break;
+    case Code::station_repeated: out.say(kStationOfPrevious).station(f.other).say(kRepeated); break;
+    case Code::station_order:
+      out.say(kStationOfPrevious).station(f.other).say(f.value < f.other ? kBelowRising : kAboveFalling);
+      break;
+    case Code::count_leading_zero:
+    case Code::data_left_over: break;  // made from the input text (say_finding)
+  }
+}
+
+void say_finding(Line& line, Words& words, const Survey& survey, const Located& at) {
   const Finding& f = at.finding;
-  if (f.code == Code::data_left_over) return say_left_over(line, survey, at);
+  if (f.code == Code::data_left_over) return say_left_over(line, words, survey, at);
   if (f.code == Code::count_leading_zero && f.section == 0) return say_leading_zero(line, at);
   say_place(line, survey, at);
-  switch (f.code) {
-    case Code::too_few_points: line.say(kPointCountIs).number(whole(f.value)).say(kTooFew); break;
-    case Code::over_300_points: line.say(kPointCountIs).number(whole(f.value)).say(kTooMany); break;
-    case Code::offsets_backwards:
-      line.number(f.index + 1).say(kPointX).offset(f.value).say(kThanPreviousX).offset(f.other).say(kBackwards);
-      break;
-    case Code::banks_reversed: line.say(kLeft).offset(f.value).say(kThanRight).offset(f.other).say(kReversed); break;
-    case Code::bank_outside:
-      line.say(f.bank == checks::Bank::left ? kLeft : kRight).offset(f.value).say(kOutsideOf).offset(f.low);
-      line.say(kTo).offset(f.high).say(kOutside);
-      break;
-    case Code::station_repeated: line.say(kStationOfPrevious).station(f.other).say(kRepeated); break;
-    case Code::station_order:
-      line.say(kStationOfPrevious).station(f.other).say(f.value < f.other ? kBelowRising : kAboveFalling);
-      break;
-    case Code::count_leading_zero: say_leading_zero(line, at); break;
-    case Code::data_left_over: break;
-  }
-}
-
-// A name as the command line takes it back (messages/shell_words.h), when what
-// is shown of it is the name itself (nothing escaped, nothing cut, no byte
-// a UTF-8 terminal cannot show): only that can be copied from the screen.
-std::optional<std::string> pasted(std::string_view name, ShownAs as) {
-  if (!shown_as_given(name, as)) return std::nullopt;
-  return shell_word(name);
+  if (f.code == Code::count_leading_zero) return say_leading_zero(line, at);
+  say_values(line, f);
 }
 
 // The command that lists every finding, when it can be pasted as shown;
@@ -194,20 +324,12 @@ void say_list_all(Line& line, Words& words, const Survey& survey) {
 
 void say_code(Line& line, Code code) { line.say(" [").say(checks::code_name(code)).say("]"); }
 
-// The numbers of the page's words.
-std::string number_text(std::int64_t value) { return std::to_string(value); }
-std::string decimal_text(double value, int decimals) {
-  std::string text;
-  records::append_decimal(text, value, 0, decimals);
-  return text;
-}
-
 }  // namespace
 
 void write_finding(Words& words, const Survey& survey, const Located& located) {
   Line line(words);
   line.say(kWarning);
-  say_finding(line, survey, located);
+  say_finding(line, words, survey, located);
   say_code(line, located.finding.code);
 }
 
@@ -216,36 +338,35 @@ void write_warning(Words& words, const Survey& survey, const WarningSummary& sum
   const Located& first = *per.first;
   Line line(words);
   line.say(kWarning);
-  say_finding(line, survey, first);
+  say_finding(line, words, survey, first);
   if (first.finding.section == 0 && per.sections > 0) {
-    line.say(kAlsoSections).number(per.sections).say(kAlsoSectionsEnd);
-  } else if (first.finding.section > 0 && first.finding.code != Code::data_left_over) {
-    line.say(kApplies).number(per.sections).say(kAppliesEnd);
+    line.say(kAlsoSections).count(per.sections).say(kAlsoSectionsEnd);
+  } else if (first.finding.section > 0 && first.finding.code != Code::data_left_over && per.sections > 1) {
+    line.say(kApplies).count(per.sections).say(kAppliesEnd);
   }
   say_list_all(line, words, survey);
   say_code(line, first.finding.code);
 }
 
-std::string finding_on_page(const checks::Finding& f, std::int32_t point_count) {
-  using checks::Code;
-  const auto m = [](double v) { return decimal_text(v, 2); };
-  switch (f.code) {
-    case Code::too_few_points: return "점의 개수가 2개보다 적습니다 (" + number_text(point_count) + "개)";
-    case Code::over_300_points: return "점의 개수가 300개를 넘습니다 (" + number_text(point_count) + "개)";
-    case Code::offsets_backwards:
-      return number_text(f.index + 1) + "번째 점의 거리가 앞 점보다 작습니다 (" + m(f.value) + " m < " + m(f.other) + " m)";
-    case Code::banks_reversed:
-      return "좌측 법선위치가 우측 법선위치보다 작지 않습니다 (좌 " + m(f.value) + " m, 우 " + m(f.other) + " m)";
-    case Code::bank_outside:
-      return std::string(f.bank == checks::Bank::left ? "좌측" : "우측") + " 법선위치가 점들의 x 범위 밖에 있습니다 (" +
-             m(f.value) + " m, 범위 " + m(f.low) + " ~ " + m(f.high) + " m)";
-    case Code::station_repeated: return "측점이 앞 단면과 같습니다 (" + decimal_text(f.value, 3) + ")";
-    case Code::station_order:
-      return "측점의 순서가 바뀌었습니다 (앞 단면 " + decimal_text(f.other, 3) + ", 이 단면 " + decimal_text(f.value, 3) + ")";
-    case Code::count_leading_zero:
-    case Code::data_left_over: break;  // made from the input text, which a record file does not keep
+std::string finding_on_page(const checks::Finding& finding) {
+  PageLine line;
+  say_values(line, finding);
+  return std::move(line).text();
+}
+
+std::string_view finding_name(checks::Code code) {
+  switch (code) {
+    case Code::too_few_points: return "점이 2개 미만";
+    case Code::over_300_points: return "점이 300개 초과";
+    case Code::offsets_backwards: return "점의 x가 거꾸로";
+    case Code::banks_reversed: return "좌우측 법선위치가 뒤바뀜";
+    case Code::bank_outside: return "법선위치가 x 범위 밖";
+    case Code::station_repeated: return "앞 단면과 같은 측점";
+    case Code::station_order: return "측점의 차례가 바뀜";
+    case Code::count_leading_zero: return "0으로 시작하는 점의 개수";
+    case Code::data_left_over: return "남은 값";
   }
-  return std::string(checks::code_name(f.code));
+  return checks::code_name(code);
 }
 
 void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey) {

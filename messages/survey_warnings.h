@@ -28,8 +28,12 @@ struct Survey {
 void write_finding(Words& words, const Survey& survey, const Located& located);
 
 // A finding of a cross-section read back from a record file, as the preview
-// page lists it (UTF-8): what is wrong and the values that show it.
-std::string finding_on_page(const checks::Finding& finding, std::int32_t point_count);
+// page lists it (UTF-8): what is wrong, the values that show it and what to
+// do, in the words of the console's warning.
+std::string finding_on_page(const checks::Finding& finding);
+
+// A finding's short name, for the page's table of cross-sections (UTF-8).
+std::string_view finding_name(checks::Code code);
 
 // One warning of a conversion's summary, to follow "kirvel: ": the first
 // finding of its code, the cross-sections it applies to, the command that

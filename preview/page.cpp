@@ -69,6 +69,18 @@ void append_number(std::string& out, std::int64_t value) {
   out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
 
+// A count with a comma between each three digits: 1,234.
+void append_grouped(std::string& out, std::int64_t value) {
+  std::string digits;
+  append_number(digits, value);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  out.append(digits, 0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+}
+
 // A coordinate of the drawing, to a tenth of a unit: as tenths, an integer,
 // which is quicker to write than a real.
 void append_coordinate(std::string& out, double value) {
@@ -163,12 +175,13 @@ void attribute(std::string& out, std::string_view name, std::string_view value) 
 }
 
 // A finding as the page says it, in its figure and at the top alike: the
-// text, then its code.
+// words of the console's warning, its code as a tooltip.
 void finding_words(std::string& out, const Finding& finding) {
+  out += "<span";
+  attribute(out, "title", finding.code);
+  out += ">";
   append_escaped(out, finding.text);
-  out += " <code>[";
-  append_escaped(out, finding.code);
-  out += "]</code>";
+  out += "</span>";
 }
 
 void line(std::string& out, std::string_view css, double x1, double y1, double x2, double y2) {
@@ -454,9 +467,9 @@ dl.about dd { margin: 0; }
 ul.summary li, ul.findings li { color: #b00020; }
 ul.summary a { color: inherit; }
 table.sections { border-collapse: collapse; font-variant-numeric: tabular-nums; margin-top: .4rem; }
-table.sections th, table.sections td { border: 1px solid #c8c8c8; padding: .1rem .5rem; text-align: right; }
+table.sections th, table.sections td { border: 1px solid #c8c8c8; padding: .1rem .5rem; text-align: right; white-space: nowrap; }
 table.sections th { background: #f0f0f0; }
-table.sections td.codes, table.sections th.codes { text-align: left; color: #b00020; }
+table.sections td.codes, table.sections th.codes { text-align: left; color: #b00020; white-space: normal; }
 table.sections th.codes { color: inherit; }
 p.kind { margin: 0; color: #555; }
 table.sections tr.has-findings td:first-child { border-left: 3px solid #b00020; }
@@ -531,10 +544,15 @@ void PageWriter::head(std::string_view record_title, std::string_view record_nam
   append_escaped(out, title);
   out += "</h1>\n<dl class=\"about\"><dt>출력화일</dt><dd class=\"record-name\">";
   append_escaped(out, record_name);
-  out += "</dd><dt>단면의 갯수</dt><dd class=\"section-count\">";
-  append_number(out, static_cast<std::int64_t>(sections));
-  out += "</dd><dt>점검 결과</dt><dd class=\"finding-count\">";
-  out += findings == 0 ? std::string("찾은 문제 없음") : std::to_string(findings) + "건";
+  out += "</dd><dt>단면의 개수</dt><dd class=\"section-count\">";
+  append_grouped(out, static_cast<std::int64_t>(sections));
+  out += "</dd><dt>검사 결과</dt><dd class=\"finding-count\">";
+  if (findings == 0) {
+    out += "문제 없음";
+  } else {
+    append_grouped(out, static_cast<std::int64_t>(findings));
+    out += "건";
+  }
   out += "</dd></dl>\n";
   if (!cut_notice.empty()) {
     out += "<p class=\"cut-short\" style=\"color: #b00020; font-weight: bold;\">";
@@ -546,7 +564,7 @@ void PageWriter::head(std::string_view record_title, std::string_view record_nam
   out += "<svg class=\"definitions\" width=\"0\" height=\"0\" aria-hidden=\"true\"><defs><marker id=\"point\" "
          "viewBox=\"0 0 6 6\" refX=\"3\" refY=\"3\" markerWidth=\"6\" markerHeight=\"6\" "
          "markerUnits=\"userSpaceOnUse\"><circle cx=\"3\" cy=\"3\" r=\"2.5\"/></marker></defs></svg>\n";
-  if (findings > 0) out += "<section id=\"findings\">\n<h2>측량 점검 결과</h2>\n<ul class=\"summary\">\n";
+  if (findings > 0) out += "<section id=\"findings\">\n<h2>검사 결과</h2>\n<ul class=\"summary\">\n";
   part_ = Part::findings;
   made();
 }
@@ -570,7 +588,7 @@ void PageWriter::to_table() {
   out += sections_ == 0 ? "<p>단면이 없습니다.</p>\n"
                         : "<table class=\"sections\">\n<thead><tr><th>단면</th><th>측점</th>"
                           "<th>점의 개수</th><th>좌측 법선위치</th><th>우측 법선위치</th><th>최저 표고</th>"
-                          "<th>최고 표고</th><th class=\"codes\">점검</th></tr></thead>\n<tbody>\n";
+                          "<th>최고 표고</th><th class=\"codes\">검사 결과</th></tr></thead>\n<tbody>\n";
   part_ = Part::table;
 }
 
@@ -598,8 +616,12 @@ void PageWriter::row(std::int32_t number, const ReadSection& s, std::span<const 
   out += ys.empty() ? std::string("–") : metres(ys.high, 2);
   out += "</td><td class=\"codes\">";
   for (std::size_t i = 0; i < own.size(); ++i) {
-    if (i > 0) out += ' ';
-    append_escaped(out, own[i].code);
+    if (i > 0) out += ", ";
+    out += "<span";
+    attribute(out, "title", own[i].code);
+    out += ">";
+    append_escaped(out, own[i].name);
+    out += "</span>";
   }
   out += "</td></tr>\n";
   made();

@@ -24,7 +24,8 @@ inline constexpr std::string_view kPageStart = "<!DOCTYPE html>\n<!-- kirvel: cr
 struct Finding {
   enum class Mark { section, point, left_bank, right_bank, both_banks };
   std::int32_t section = 0;  // from 1
-  std::string_view code;     // "bank-outside", ...
+  std::string_view code;     // "bank-outside", ...: shown only as a tooltip
+  std::string_view name;     // short, for the table of cross-sections, in Korean (UTF-8)
   std::string text;          // what is wrong, in Korean (UTF-8)
   Mark mark = Mark::section;
   std::int64_t point = -1;   // from 0, for Mark::point

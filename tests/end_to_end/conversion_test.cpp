@@ -44,8 +44,8 @@ TEST_F(Conversion, HalvesAndNearHalvesRoundAsWritten) {
                               "0 3.5 0 42.25\n", 1);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
-                             "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 "
-                             "단면은 모두 1개입니다. 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]"));
+                             "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
+                             " 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]"));
   EXPECT_EQ(read("out.txt"),
             records({"X1     1     250    3.50   42.25       7       0",
                      "GR  0.00   12.50    1.25   12.13    3.00   11.88    4.50   10.00    6.00    9.99",
@@ -58,7 +58,7 @@ TEST_F(Conversion, PointRecordsHoldFivePairsALine) {
                               "0 1 0 2 0 1 0 2 0 1 0 2", 3);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. 단면에는 "
-                             "점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 보기: kirvel "
+                             "점이 2개 이상 있어야 합니다. 모두 보기: kirvel "
                              "--check c.txt n.txt 3 [too-few-points]"));
   EXPECT_EQ(read("out.txt"),
             records({"X1     1       0    1.00    2.00       0       0",
@@ -87,11 +87,10 @@ TEST_F(Conversion, StationSplitsIntoWholeAndThousandths) {
             warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 12.346)의 점의 개수가 0입니다. 단면에는 점이 2개 "
                     "이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 5개입니다." + list + " [too-few-points]") +
                 warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 12.346)의 좌측 법선위치(0.00)가 우측 "
-                        "법선위치(0.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
+                        "법선위치(0.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
                         "않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 5개입니다." + list + " [banks-reversed]") +
                 warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 3 (측점 3.142)의 측점이 앞 단면의 측점(1.000)보다 "
-                        "큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오. 이 경고에 "
-                        "해당하는 단면은 모두 1개입니다." + list + " [station-order]"));
+                        "큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오." + list + " [station-order]"));
   EXPECT_EQ(read("out.txt"), records({"X1    12     346    0.00    0.00       0       0",
                                       "X1     1       0    0.00    0.00       0       0",
                                       "X1     3     142    0.00    0.00       0       0",
@@ -126,9 +125,8 @@ TEST_F(Conversion, LeadingZeroPointCountIsOctalAndShiftsTheValues) {
   EXPECT_EQ(run.status, 0);
   const std::string list = " 모두 보기: kirvel --check c.txt n.txt 2";
   EXPECT_EQ(run.err,
-            warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 5.000)의 점의 개수 '08'은(는) 0으로 시작하므로 "
-                    "0까지만 읽어 0이고, 8부터는 다음 값으로 읽었습니다. 그 뒤의 값이 모두 밀립니다. 앞의 0을 지우십시오. "
-                    "이 경고에 해당하는 단면은 모두 1개입니다." + list + " [count-leading-zero]") +
+            warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 5.000)의 점의 개수 '08'은(는) 0으로 시작하므로 8진수로 읽는데, 8은 8진수의 숫자가 아니므로 0까지만 읽어 0이 되고 8은 다음 값으로 읽었습니다. 그래서 그 뒤의 값이 모두 하나씩 밀려 읽혔고, 이 단면과 그 뒤 단면의 다른 경고는 이 때문일 수 있습니다. '08' 대신 8로 쓰십시오."
+                    "" + list + " [count-leading-zero]") +
                 warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 5.000)의 점의 개수가 0입니다. 단면에는 점이 "
                         "2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]"));
   EXPECT_EQ(read("out.txt"), records({"X1     5       0    1.00    2.00       0       0",
@@ -162,7 +160,7 @@ TEST_F(Conversion, ShortNormalFileRepeatsTheLastValuesAndSaysSo) {
                            "하는데 데이터가 끝났습니다. 단면 2부터 단면 3까지 읽지 못한 값은 마지막으로 읽은 값이나 "
                            "0으로 썼습니다. 총 단면의 개수(3)가 맞는지, 화일에 빠진 값이 없는지 확인하십시오\r\n") +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. "
-                                 "단면에는 점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
+                                 "단면에는 점이 2개 이상 있어야 합니다. 모두 "
                                  "보기: kirvel --check c.txt n.txt 3 [too-few-points]"));
 }
 
@@ -204,11 +202,11 @@ TEST_F(Conversion, EndOfFileByteEndsTheData) {
                            "끝났습니다. 화일에는 단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 "
                            "0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오\r\n") +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. "
-                                 "단면에는 점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
+                                 "단면에는 점이 2개 이상 있어야 합니다. 모두 "
                                  "보기: kirvel --check c.txt n.txt 2 [too-few-points]") +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 "
-                                 "x 범위(2.00 ~ 2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 "
-                                 "해당하는 단면은 모두 1개입니다. 모두 보기: kirvel --check c.txt n.txt 2 [bank-outside]"));
+                                 "x 범위(2.00 ~ 2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
+                                 " 모두 보기: kirvel --check c.txt n.txt 2 [bank-outside]"));
 }
 
 // A normal-position file that holds nothing gives positions of 0; one that
@@ -253,10 +251,10 @@ TEST_F(Conversion, ManyPointsAreAllWritten) {
     EXPECT_EQ(run.err,
               warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 7.000)의 점의 개수가 " + std::to_string(n) +
                       "입니다. 이 레코드를 읽는 프로그램은 한 단면에 점을 300개까지만 받을 수 있습니다. 점을 300개 "
-                      "이하로 줄이십시오. 이 경고에 해당하는 단면은 모두 1개입니다." + list + " [over-300-points]") +
+                      "이하로 줄이십시오." + list + " [over-300-points]") +
                   warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 7.000)의 좌측 법선위치(0.00)가 우측 "
-                          "법선위치(0.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
-                          "않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다." + list + " [banks-reversed]"))
+                          "법선위치(0.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
+                          "않았는지 확인하십시오." + list + " [banks-reversed]"))
         << n;
     EXPECT_EQ(read("out.txt"), records(lines, "1")) << n;
   }
@@ -293,8 +291,8 @@ TEST_F(Conversion, ValueWiderThanItsFieldIsWrittenWholeAndReported) {
        warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. 단면에는 점이 2개 이상 "
                "있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]") +
            warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 2 (측점 -12.346)의 좌측 법선위치(123456.78)가 우측 "
-                   "법선위치(2.00)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 "
-                   "확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다." + list + " [banks-reversed]")},
+                   "법선위치(2.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 "
+                   "확인하십시오." + list + " [banks-reversed]")},
   };
   for (const Case& c : cases) {
     const Outcome run = convert(c.coordinates, c.normals, 2);
@@ -320,13 +318,15 @@ TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
     const Outcome run = this->run("c.txt n.txt out.txt\n" + std::to_string(sections) + "\n");
     EXPECT_EQ(run.status, 0);
     const std::string n = std::to_string(sections), list = " 모두 보기: kirvel --check c.txt n.txt " + n;
+    // The counts as the warnings write them, with thousands separators.
+    const std::string all = sections == 1000 ? "1,000" : "100,000", but_one = sections == 1000 ? "999" : "99,999";
     EXPECT_EQ(run.err,
               warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 12.500)의 우측 법선위치(8.50)가 점의 x "
                       "범위(0.00 ~ 6.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 "
-                      "모두 " + n + "개입니다." + list + " [bank-outside]") +
+                      "모두 " + all + "개입니다." + list + " [bank-outside]") +
                   warning("좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 12.500)의 측점이 앞 단면의 "
                           "측점(12.500)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 "
-                          "단면은 모두 " + std::to_string(sections - 1) + "개입니다." + list + " [station-repeated]"));
+                          "단면은 모두 " + but_one + "개입니다." + list + " [station-repeated]"));
     const std::string out = read("out.txt");
     std::size_t lines = 0;
     for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) ++lines;

@@ -231,8 +231,10 @@ TEST_F(Dialogue, ReadOnlyInputGivenAsRecordFileIsLeftUntouched) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read("c.txt"), "1 0\n");
   EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'c.txt'이(가) 입력화일과 같은 화일이므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오\r\n") +
-                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 총 단면의 갯수가 0이므로 읽은 단면이 없는데 값이 "
-                                 "있습니다. 총 단면의 갯수를 확인하십시오. 모두 보기: kirvel --check c.txt n.txt 0 "
+                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 총 단면의 개수가 0이므로 읽은 단면이 없는데 값이 "
+                                 "있습니다. 이 화일에는 단면이 1개 있습니다. 모두 변환하려면 총 단면의 개수를 1로 주십시오. "
+                                 "명령줄에서는 kirvel c.txt n.txt 다음에 출력화일명만 주면 단면을 세어 모두 "
+                                 "변환합니다. 모두 보기: kirvel --check c.txt n.txt 0 "
                                  "[data-left-over]"));
 }
 
@@ -487,7 +489,7 @@ TEST_F(Dialogue, AQuotedNameEndsTheRunWithNothingOpened) {
                                       : "kirvel '좌표 데이터 입력화일' '좌우측 법선위치 입력화일' 출력화일";
   const std::string rest = "이(가) 따옴표로 시작합니다. 대화에서는 빈칸이나 따옴표가 든 화일명을 입력할 수 없어서 "
                            "화일을 하나도 열지 않고 끝냈습니다. 그런 화일명은 명령행에서 " + quoted_form +
-                           " [총 단면의 갯수]처럼 따옴표로 묶어 주십시오\r\n";
+                           " [총 단면의 개수]처럼 따옴표로 묶어 주십시오\r\n";
   struct Case {
     std::string console;     // UTF-8
     std::string diagnostic;  // UTF-8, after "kirvel: "
@@ -497,7 +499,7 @@ TEST_F(Dialogue, AQuotedNameEndsTheRunWithNothingOpened) {
       {"\"C:\\Users\\me\\바탕 화면\\coord.txt\" normal.txt out.txt 1\n",
        "좌표 데이터 입력화일명으로 입력한 '\"C:\\Users\\me\\바탕'" + rest, "좌우측 법선위치 입력화일명"},
       {"coord.txt 'my normal.txt' out.txt 1\n", "좌우측 법선위치 입력화일명으로 입력한 ''my'" + rest, "\n출력화일명"},
-      {"coord.txt\nnormal.txt\n\"out.txt\"\n1\n", "출력화일명으로 입력한 '\"out.txt\"'" + rest, "총 단면의 갯수"},
+      {"coord.txt\nnormal.txt\n\"out.txt\"\n1\n", "출력화일명으로 입력한 '\"out.txt\"'" + rest, "총 단면의 개수"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.console);

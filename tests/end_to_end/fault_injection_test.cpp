@@ -174,8 +174,8 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
     std::string expected = cp949("kirvel: 출력화일 '");
     expected.append(c.name).append(cp949(c.diagnostic)).append(system_text(c.reason)).append("\r\n");
     expected += warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
-                        "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 "
-                        "모두 1개입니다. 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]");
+                        "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
+                        " 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]");
     EXPECT_EQ(run.err, expected) << c.name;
     EXPECT_TRUE(fs::is_directory(path("dir")));
     EXPECT_FALSE(exists("none"));
@@ -397,7 +397,7 @@ TEST_F(FaultInjection, ZeroByteInsideANameIsRefused) {
   EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'o\\x00ut.txt'을(를) 만들 수 없어 아무것도 쓰지 않았습니다. 원인: ") +
                          system_text(errors::invalid_name) + "\r\n" +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. 단면에는 점이 2개 "
-                                 "이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 보기: kirvel --check "
+                                 "이상 있어야 합니다. 모두 보기: kirvel --check "
                                  "c.txt n.txt 1 [too-few-points]"));
   expect_inputs_unchanged();
 }
@@ -418,17 +418,22 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
   const auto one_point = [](const char* n) {
     const std::string list = std::string(" 모두 보기: kirvel --check c.txt n.txt ") + n;
     return warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. 단면에는 점이 2개 "
-                   "이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다." + list + " [too-few-points]") +
+                   "이상 있어야 합니다." + list + " [too-few-points]") +
            warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x 범위(2.00 ~ "
-                   "2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다." +
+                   "2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오." +
                    list + " [bank-outside]");
   };
-  const auto left_over = [](const char* file) {
-    return warning(std::string(file) + " 1번째 줄: 마지막 단면 1 (측점 1.000) 뒤에도 값이 남아 있습니다. 총 단면의 갯수가 "
-                   "실제 단면 수보다 작지 않은지 확인하십시오. 모두 보기: kirvel --check c.txt n.txt 1 [data-left-over]");
+  const auto left_over = [](const std::string& file_and_words) {
+    return warning(file_and_words + " 모두 보기: kirvel --check c.txt n.txt 1 [data-left-over]");
   };
-  const char* const coordinates_file = "좌표 데이터 입력화일 'c.txt'";
-  const char* const normals_file = "좌우측 법선위치 입력화일 'n.txt'";
+  // The zero byte left in the coordinate data file reads as no cross-section;
+  // the normal-position file holds the positions of a second one.
+  const std::string coordinates_file =
+      "좌표 데이터 입력화일 'c.txt' 1번째 줄: 마지막 단면 1 (측점 1.000) 뒤에도 값이 남아 있습니다. 남은 값은 단면으로 "
+      "읽을 수 없습니다. 화일 끝의 값을 확인하십시오.";
+  const std::string normals_file =
+      "좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 마지막 단면 1 (측점 1.000) 뒤에도 값이 남아 있습니다. 이 화일에는 "
+      "단면 2개의 법선위치가 있습니다. 좌표 데이터 입력화일에도 단면이 그만큼 있다면 총 단면의 개수를 2로 주십시오.";
   const std::vector<Case> cases = {
       {"0x1A inside y", std::string("1 1 2 3\x1A" "4 1 1 5 6"), "2", x1 + "GR  2.00    3.00\r\n" + x1 + "GR  2.00    3.00\r\n",
        "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) 뒤에서 데이터가 끝났습니다. 화일에는 "
@@ -556,7 +561,7 @@ TEST_F(FaultInjection, HundredMegabyteRealIsReadInConstantMemory) {
   const Outcome large = run("c.txt n.txt out.txt 1\n");
   EXPECT_EQ(large.status, 0);
   EXPECT_EQ(large.err, warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 0입니다. 단면에는 점이 2개 "
-                                 "이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 보기: kirvel --check "
+                                 "이상 있어야 합니다. 모두 보기: kirvel --check "
                                  "c.txt n.txt 1 [too-few-points]"));
   EXPECT_EQ(read("out.txt"), expected);
   expect_inputs_unchanged();

@@ -84,7 +84,7 @@ class Preview : public ProgramTest {
 
   static std::string written(std::string_view page, int findings) {
     std::string line = cp949("단면 3개의 미리보기를 '") + std::string(page) + cp949("'에 썼습니다");
-    if (findings > 0) line += cp949(" (점검 결과 ") + std::to_string(findings) + cp949("건)");
+    if (findings > 0) line += cp949(" (검사 결과 ") + std::to_string(findings) + cp949("건)");
     return line + "\r\n";
   }
 };
@@ -194,8 +194,8 @@ TEST_F(Preview, RefusesAPipeADeviceOrAFolderAtOnce) {
     const Outcome run = run_within_deadline({"--preview", name, "p.html"});
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_EQ(run.out, "") << name;
-    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '" + name + "'이(가) 보통 화일이 아니어서 미리보기를 만들지 않았습니다. "
-                             "보통 화일로 저장된 출력화일을 주십시오\r\n"));
+    EXPECT_EQ(run.err, cp949("kirvel: 출력화일 '" + name + "'이(가) 일반 화일이 아니어서 미리보기를 만들지 않았습니다. 일반 화일로"
+                             " 저장된 출력화일을 주십시오\r\n"));
     EXPECT_EQ(files(), before) << name;
   }
 }
@@ -243,6 +243,7 @@ TEST_F(Preview, ARecordFileCutShortIsDrawnAsFarAsItGoesAndSaidToBe) {
     std::string bytes;
     std::string where;
     int drawn;  // whole cross-sections
+    std::string count;  // as the page's head says it
   };
   std::string many = headers("412");
   for (int k = 1; k <= 1234; ++k) {
@@ -250,14 +251,14 @@ TEST_F(Preview, ARecordFileCutShortIsDrawnAsFarAsItGoesAndSaidToBe) {
     many += "X1" + std::string(6 - whole.size(), ' ') + whole + "       0    0.00    1.00       0       0\r\n";
   }
   const std::vector<Case> cases = {
-      {records.substr(0, records.size() - 2), "단면 3 (측점 0.550) 뒤에서", 3},  // all but ED
-      {records.substr(0, records.size() - 8), "단면 2 (측점 0.525) 뒤에서", 2},  // inside the last GR record
-      {records.substr(0, third + 30), "단면 2 (측점 0.525) 뒤에서", 2},          // inside an X1 record
-      {records.substr(0, third), "단면 2 (측점 0.525) 뒤에서", 2},               // after a whole cross-section
-      {records.substr(0, records.find("X1")), "머리 레코드 뒤에서", 0},          // after the header records
-      {records.substr(0, records.find("SN") + 10), "머리 레코드에서", 0},        // inside them
-      {records.substr(0, records.find("VS") + 1), "머리 레코드에서", 0},
-      {many, "단면 1,234 (측점 1234.000) 뒤에서", 1234},
+      {records.substr(0, records.size() - 2), "단면 3 (측점 0.550) 뒤에서", 3, "3"},  // all but ED
+      {records.substr(0, records.size() - 8), "단면 2 (측점 0.525) 뒤에서", 2, "2"},  // inside the last GR record
+      {records.substr(0, third + 30), "단면 2 (측점 0.525) 뒤에서", 2, "2"},          // inside an X1 record
+      {records.substr(0, third), "단면 2 (측점 0.525) 뒤에서", 2, "2"},               // after a whole cross-section
+      {records.substr(0, records.find("X1")), "머리 레코드 뒤에서", 0, "0"},          // after the header records
+      {records.substr(0, records.find("SN") + 10), "머리 레코드에서", 0, "0"},        // inside them
+      {records.substr(0, records.find("VS") + 1), "머리 레코드에서", 0, "0"},
+      {many, "단면 1,234 (측점 1234.000) 뒤에서", 1234, "1,234"},
   };
   for (const Case& c : cases) {
     write("cut.txt", c.bytes);
@@ -276,7 +277,7 @@ TEST_F(Preview, ARecordFileCutShortIsDrawnAsFarAsItGoesAndSaidToBe) {
                           " 끊겼습니다. 그 앞까지만 그렸습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오.</p>"),
                 std::string::npos)
           << c.where;
-      EXPECT_NE(page.find("<dd class=\"section-count\">" + std::to_string(c.drawn) + "</dd>"), std::string::npos);
+      EXPECT_NE(page.find("<dd class=\"section-count\">" + c.count + "</dd>"), std::string::npos);
       std::size_t figures = 0;
       for (std::size_t at = page.find("<figure"); at != std::string::npos; at = page.find("<figure", at + 1)) ++figures;
       EXPECT_EQ(figures, static_cast<std::size_t>(c.drawn)) << c.where;
@@ -355,7 +356,7 @@ TEST_F(Preview, PeakMemoryDoesNotGrowWithTheRecordFile) {
   EXPECT_EQ(small.status, 0);
   EXPECT_EQ(large.status, 0);
   EXPECT_EQ(large.err, "");
-  EXPECT_TRUE(large.out.starts_with(cp949("단면 20000개의 미리보기를 'large.html'에 썼습니다"))) << large.out;
+  EXPECT_TRUE(large.out.starts_with(cp949("단면 20,000개의 미리보기를 'large.html'에 썼습니다"))) << large.out;
   const std::string page = read("large.html");
   EXPECT_TRUE(page.ends_with("</html>\n"));
   EXPECT_NE(page.find("id=\"section-20000\""), std::string::npos);
@@ -374,7 +375,7 @@ TEST_F(Preview, HangulNames) {
   Outcome run = this->run("", {"--preview", "한강 구간.txt"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(run.out.ends_with(cp949("'에 썼습니다 (점검 결과 1건)\r\n"))) << run.out;
+  EXPECT_TRUE(run.out.ends_with(cp949("'에 썼습니다 (검사 결과 1건)\r\n"))) << run.out;
   std::ifstream page(folder / "한강 구간.html", std::ios::binary);
   std::string start(preview::kPageStart.size(), '\0');
   page.read(start.data(), static_cast<std::streamsize>(start.size()));

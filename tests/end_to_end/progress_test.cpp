@@ -87,7 +87,7 @@ std::optional<Shown> read_progress(const std::string& text) {
 
 // The survey checks' warning on these surveys of cross-sections without points.
 const std::string kNoPoints = "좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. 단면에는 점이 2개 이상 있어야 "
-    "합니다. 이 경고에 해당하는 단면은 모두 20000개입니다. 모두 보기: kirvel --check c.txt n.txt 20000 [too-few-points]";
+    "합니다. 이 경고에 해당하는 단면은 모두 20,000개입니다. 모두 보기: kirvel --check c.txt n.txt 20000 [too-few-points]";
 
 class Progress : public ProgramTest {
  protected:

@@ -361,7 +361,7 @@ TEST_F(Terminal, AQuotedNameTypedAtAWindowsConsoleOpensNothing) {
   const std::string diagnostic =
       "kirvel: 좌표 데이터 입력화일명으로 입력한 '\"C:\\바탕'이(가) 따옴표로 시작합니다. 대화에서는 빈칸이나 따옴표가 "
       "든 화일명을 입력할 수 없어서 화일을 하나도 열지 않고 끝냈습니다. 그런 화일명은 명령행에서 kirvel \"좌표 데이터 "
-      "입력화일\" \"좌우측 법선위치 입력화일\" 출력화일 [총 단면의 갯수]처럼 따옴표로 묶어 주십시오";
+      "입력화일\" \"좌우측 법선위치 입력화일\" 출력화일 [총 단면의 개수]처럼 따옴표로 묶어 주십시오";
   // The console wraps the line at its 80 columns.
   std::string joined = shown;
   for (std::size_t end; (end = joined.find("\r\n")) != std::string::npos;) joined.erase(end, 2);
@@ -392,7 +392,7 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
       " 2번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 "
       "않았는지 확인하십시오.";
   const std::string by_hand =
-      " 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(2)를 "
+      " 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 개수(2)를 "
       "차례로 주십시오. [station-repeated]\r\n";
   // An option not known is followed by the usage, as --help shows it here.
   const std::string help = run_as({.arguments = {"--help"}});
@@ -418,10 +418,9 @@ TEST_F(Terminal, NamesReachTheTerminalOnlyThroughTheQuotingRule) {
        "-2,147,483,648부터 2,147,483,647까지의 정수를 10진 숫자로만 주십시오. 도움말: kirvel --help\r\n", 2},
       // A warning: the command it suggests could not be pasted as shown.
       {{"c" + nel + ".txt", "rn.txt", "out.txt", "2"},
-       "kirvel: 경고: 좌표 데이터 입력화일 'c\\xc2\\x85.txt'" + warning_rest + " 이 경고에 해당하는 단면은 모두 "
-       "1개입니다." + by_hand + "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n", 0},
+       "kirvel: 경고: 좌표 데이터 입력화일 'c\\xc2\\x85.txt'" + warning_rest + "" + by_hand + "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n", 0},
       {{"r.txt", "n" + nel + ".txt", "out.txt", "2"},
-       "kirvel: 경고: 좌표 데이터 입력화일 'r.txt'" + warning_rest + " 이 경고에 해당하는 단면은 모두 1개입니다." +
+       "kirvel: 경고: 좌표 데이터 입력화일 'r.txt'" + warning_rest + "" +
        by_hand + "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n", 0},
       // --check lists the findings with the names as the rule shows them.
       {{"--check", "c" + nel + ".txt", "n" + nel + ".txt", "2"},
@@ -606,7 +605,7 @@ TEST_F(Terminal, WarningsAreShownAsKorean) {
   EXPECT_EQ(exit_status_, 0);
   std::string warning =
       "kirvel: 경고: 좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 측점(1.000)과 "
-      "같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다. 모두 "
+      "같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 모두 "
       "보기: kirvel --check c.txt n.txt 2 [station-repeated]\r\n";
   if (windows_build()) {
     // The console breaks a line at its width, 80 columns.

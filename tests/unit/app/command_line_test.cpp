@@ -258,11 +258,11 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
   const std::string list = cp949(" 모두 보기: kirvel --check ") + mark + name + mark + " n.txt 1";
   EXPECT_EQ(outcome.err,
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
-                cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다. 이 "
-                      "경고에 해당하는 단면은 모두 1개입니다.") + list + " [too-few-points]\r\n" +
+                cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다."
+                      "") + list + " [too-few-points]\r\n" +
                 cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
                 cp949("' 1번째 줄: 단면 1 (측점 0.500)의 좌측 법선위치(2.50)가 점의 x 범위(0.00 ~ 0.00) 밖에 있습니다. "
-                      "법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다.") + list +
+                      "법선위치와 점의 x 값을 확인하십시오.") + list +
                 " [bank-outside]\r\n");
   EXPECT_EQ(get(records), headers("1") + "X1     0     500    2.50    7.50       1       0\r\nGR  0.00   10.00\r\nED");
 
@@ -306,11 +306,11 @@ TEST_F(CommandLine, ASuggestedCommandRunsNothingWhenPasted) {
   EXPECT_EQ(outcome.status, 0);
   const std::string list = windows_build()
                                ? "모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, "
-                                 "총 단면의 갯수(2)를 차례로 주십시오."
+                                 "총 단면의 개수(2)를 차례로 주십시오."
                                : "모두 보기: kirvel --check 'c$(touch PWNED).txt' 'it'\\''s n.txt' 2";
   EXPECT_EQ(outcome.err, warning("좌표 데이터 입력화일 'c$(touch PWNED).txt' 2번째 줄: 단면 2 (측점 1.000)의 측점이 앞 "
-                                 "단면의 측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 "
-                                 "경고에 해당하는 단면은 모두 1개입니다. " + list + " [station-repeated]"));
+                                 "단면의 측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오."
+                                 " " + list + " [station-repeated]"));
   EXPECT_FALSE(exists("PWNED"));
   if (windows_build()) return;
 
@@ -388,7 +388,7 @@ TEST_F(SameAsDialogue, RecordFileDiagnosticsAndStatusAreTheDialogues) {
       {"N negative", {"0.5 3 0 10 5 9 10 10", normals12}, "-7", 0},
       {"N with a plus sign", {"0.5 3 0 10 5 9 10 10", normals12}, "+1", 0},
       {"N with leading zeros", {"0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11", normals12}, "002", 0,
-       warning("총 단면의 갯수 '002'은(는) 0으로 시작하므로 8진수로 읽어 2입니다. 10진수라면 앞의 0을 지우십시오. 모두 "
+       warning("총 단면의 개수 '002'은(는) 0으로 시작하므로 8진수로 읽어 2입니다. 10진수라면 앞의 0을 지우십시오. 모두 "
                "보기: kirvel --check c.txt n.txt 2 [count-leading-zero]")},
       {"overflow", {"1234.5 2 1000 5 0 100000", normals12}, "1", 1},
       {"missing input", {"0.5 1 0 10", "", true}, "1", 1},

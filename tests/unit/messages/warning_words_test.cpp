@@ -35,6 +35,16 @@ Located at(checks::Finding finding, double station, std::size_t line, Role file 
   return {.finding = finding, .station = station, .file = file, .line = line};
 }
 
+// A data-left-over finding of a file that holds `held` cross-sections.
+Located left_over(std::int32_t section, double station, std::size_t line, std::int64_t held,
+                  Role file = Role::coordinates) {
+  return {.finding = {.code = Code::data_left_over, .section = section},
+          .station = station,
+          .file = file,
+          .line = line,
+          .held = held};
+}
+
 Located leading_zero(std::int32_t section, std::string_view written, char next, std::int32_t value) {
   const auto found = leading_zero_finding(section, 0.525, 3, written, next, value);
   EXPECT_TRUE(found.has_value()) << written;
@@ -66,7 +76,7 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
       {at({.code = Code::offsets_backwards, .section = 3, .index = 2, .value = 4, .other = 5.125}, 1.25, 7),
        kPlace + "3번째 점의 x(4.00)가 앞 점의 x(5.13)보다 작습니다. 점의 차례와 x 값을 확인하십시오. [offsets-backwards]"},
       {at({.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2.5}, 1.25, 2, Role::normals),
-       "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 좌측 법선위치(8.00)가 우측 법선위치(2.50)보다 작지 않습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
+       "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 좌측 법선위치(8.00)가 우측 법선위치(2.50)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
                 "넷째 값이 바뀌지 않았는지 확인하십시오. [banks-reversed]"},
       {at({.code = Code::bank_outside, .section = 3, .value = -0.5, .other = 0, .bank = Bank::left, .low = 0,
            .high = 10},
@@ -95,16 +105,34 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
        "16진수로 읽어 16입니다. 10진수라면 앞의 0x를 지우십시오. [count-leading-zero]"},
       {leading_zero(2, "0", '8', 0),
        "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{0}{8}'은(는) 0으로 시작하므로 "
-       "0까지만 읽어 0이고, {8}부터는 다음 값으로 읽었습니다. 그 뒤의 값이 모두 밀립니다. 앞의 0을 지우십시오. "
-       "[count-leading-zero]"},
+       "8진수로 읽는데, {8}은 8진수의 숫자가 아니므로 0까지만 읽어 0이 되고 {8}은 다음 값으로 읽었습니다. "
+       "그래서 그 뒤의 값이 모두 하나씩 밀려 읽혔고, 이 단면과 그 뒤 단면의 다른 경고는 이 때문일 수 있습니다. "
+       "'{0}{8}' 대신 {8}로 쓰십시오. [count-leading-zero]"},
+      {leading_zero(2, "0", '9', 0),
+       "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{0}{9}'은(는) 0으로 시작하므로 "
+       "8진수로 읽는데, {9}는 8진수의 숫자가 아니므로 0까지만 읽어 0이 되고 {9}는 다음 값으로 읽었습니다. "
+       "그래서 그 뒤의 값이 모두 하나씩 밀려 읽혔고, 이 단면과 그 뒤 단면의 다른 경고는 이 때문일 수 있습니다. "
+       "'{0}{9}' 대신 {9}로 쓰십시오. [count-leading-zero]"},
       {leading_zero(0, "010", 0, 8),
-       "총 단면의 갯수 '{010}'은(는) 0으로 시작하므로 8진수로 읽어 8입니다. 10진수라면 앞의 0을 지우십시오. "
+       "총 단면의 개수 '{010}'은(는) 0으로 시작하므로 8진수로 읽어 8입니다. 10진수라면 앞의 0을 지우십시오. "
        "[count-leading-zero]"},
       {leading_zero(0, "-0", '9', 0),
-       "총 단면의 갯수 '{-0}{9}'은(는) 0으로 시작하므로 0까지만 읽어 0입니다. 앞의 0을 지우십시오. [count-leading-zero]"},
+       "총 단면의 개수 '{-0}{9}'은(는) 0으로 시작하므로 0까지만 읽어 0입니다. 앞의 0을 지우십시오. [count-leading-zero]"},
       {at({.code = Code::data_left_over, .section = 5}, 0.525, 12, Role::normals),
        "좌우측 법선위치 입력화일 '{n.txt}' 12번째 줄: 마지막 단면 5 (측점 0.525) 뒤에도 값이 남아 있습니다. "
-       "총 단면의 갯수가 실제 단면 수보다 작지 않은지 확인하십시오. [data-left-over]"},
+       "남은 값은 단면으로 읽을 수 없습니다. 화일 끝의 값을 확인하십시오. [data-left-over]"},
+      {left_over(5, 0.525, 12, 14),
+       "좌표 데이터 입력화일 '{c.txt}' 12번째 줄: 마지막 단면 5 (측점 0.525) 뒤에도 값이 남아 있습니다. "
+       "이 화일에는 단면이 14개 있습니다. 모두 변환하려면 총 단면의 개수를 14로 주십시오. 명령줄에서는 "
+       "kirvel {c.txt} {n.txt} 다음에 출력화일명만 주면 단면을 세어 모두 변환합니다. [data-left-over]"},
+      {left_over(5, 0.525, 12, 1'230),
+       "좌표 데이터 입력화일 '{c.txt}' 12번째 줄: 마지막 단면 5 (측점 0.525) 뒤에도 값이 남아 있습니다. "
+       "이 화일에는 단면이 1,230개 있습니다. 모두 변환하려면 총 단면의 개수를 1,230으로 주십시오. 명령줄에서는 "
+       "kirvel {c.txt} {n.txt} 다음에 출력화일명만 주면 단면을 세어 모두 변환합니다. [data-left-over]"},
+      {left_over(5, 0.525, 3, 6, Role::normals),
+       "좌우측 법선위치 입력화일 '{n.txt}' 3번째 줄: 마지막 단면 5 (측점 0.525) 뒤에도 값이 남아 있습니다. "
+       "이 화일에는 단면 6개의 법선위치가 있습니다. 좌표 데이터 입력화일에도 단면이 그만큼 있다면 총 단면의 개수를 "
+       "6으로 주십시오. [data-left-over]"},
   };
   for (const Case& c : table) {
     EXPECT_EQ(listed(c.located), cp949("kirvel: 경고: " + c.line + "\n"));
@@ -114,8 +142,13 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
 TEST(SurveyWarnings, LeftOverWithNoSectionToRead) {
   const Survey none{"c.txt", "n.txt", 0};
   EXPECT_EQ(listed(at({.code = Code::data_left_over, .section = 0}, 0, 1), none),
-            cp949("kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 1번째 줄: 총 단면의 갯수가 0이므로 읽은 단면이 없는데 "
-                  "값이 있습니다. 총 단면의 갯수를 확인하십시오. [data-left-over]\n"));
+            cp949("kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 1번째 줄: 총 단면의 개수가 0이므로 읽은 단면이 없는데 "
+                  "값이 있습니다. 총 단면의 개수를 확인하십시오. [data-left-over]\n"));
+  EXPECT_EQ(listed(left_over(0, 0, 1, 3), none),
+            cp949("kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 1번째 줄: 총 단면의 개수가 0이므로 읽은 단면이 없는데 "
+                  "값이 있습니다. 이 화일에는 단면이 3개 있습니다. 모두 변환하려면 총 단면의 개수를 3으로 주십시오. "
+                  "명령줄에서는 kirvel {c.txt} {n.txt} 다음에 출력화일명만 주면 단면을 세어 모두 변환합니다. "
+                  "[data-left-over]\n"));
 }
 
 TEST(SurveyWarnings, OnlyCountsWrittenWithALeadingZeroAreFindings) {
@@ -153,13 +186,13 @@ TEST(SurveyWarnings, AConversionSaysEachCodeOnceWithItsCount) {
       leading_zero(3, "010", ' ', 8),
       at({.code = Code::too_few_points, .section = 4, .value = 0}, 0.75, 9),
       at({.code = Code::bank_outside, .section = 5, .value = 20, .other = 10, .bank = Bank::right, .high = 10}, 1, 11),
-      at({.code = Code::data_left_over, .section = 5}, 1, 13),
-      at({.code = Code::data_left_over, .section = 5}, 1, 2, Role::normals),
+      left_over(5, 1, 13, 7),
+      left_over(5, 1, 2, 5, Role::normals),
   };
   const std::string list = " 모두 보기: kirvel --check {c.txt} {n.txt} 5";
   EXPECT_EQ(
       summary(findings),
-      cp949("kirvel: 경고: 총 단면의 갯수 '{07}'은(는) 0으로 시작하므로 8진수로 읽어 7입니다. 10진수라면 앞의 0을 "
+      cp949("kirvel: 경고: 총 단면의 개수 '{07}'은(는) 0으로 시작하므로 8진수로 읽어 7입니다. 10진수라면 앞의 0을 "
             "지우십시오. 점의 개수가 이렇게 적힌 단면도 1개 있습니다." + list + " [count-leading-zero]\n"
             "kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 단면 2 (측점 0.500)의 점의 개수가 1입니다. 단면에는 "
             "점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]\n"
@@ -167,7 +200,33 @@ TEST(SurveyWarnings, AConversionSaysEachCodeOnceWithItsCount) {
             "범위(5.00 ~ 5.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 모두 "
             "2개입니다." + list + " [bank-outside]\n"
             "kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 13번째 줄: 마지막 단면 5 (측점 1.000) 뒤에도 값이 남아 "
-            "있습니다. 총 단면의 갯수가 실제 단면 수보다 작지 않은지 확인하십시오." + list + " [data-left-over]\n"));
+            "있습니다. 이 화일에는 단면이 7개 있습니다. 모두 변환하려면 총 단면의 개수를 7로 주십시오. 명령줄에서는 "
+            "kirvel {c.txt} {n.txt} 다음에 출력화일명만 주면 단면을 세어 모두 변환합니다." + list + " [data-left-over]\n"));
+}
+
+TEST(SurveyWarnings, ThePageSaysAFindingInTheWordsOfTheConsole) {
+  const checks::Finding reversed{.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2};
+  EXPECT_EQ(finding_on_page(reversed),
+            "좌측 법선위치(8.00)가 우측 법선위치(2.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
+            "넷째 값이 바뀌지 않았는지 확인하십시오.");
+  EXPECT_EQ(listed(at(reversed, 1.25, 7, Role::normals)),
+            cp949("kirvel: 경고: 좌우측 법선위치 입력화일 '{n.txt}' 7번째 줄: 단면 3 (측점 1.250)의 좌측 법선위치(8.00)가 "
+                  "우측 법선위치(2.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
+                  "않았는지 확인하십시오. [banks-reversed]\n"));
+  EXPECT_EQ(finding_name(Code::banks_reversed), "좌우측 법선위치가 뒤바뀜");
+}
+
+TEST(SurveyWarnings, OneCrossSectionIsNotCountedAndManyAreGrouped) {
+  std::vector<Located> one = {at({.code = Code::too_few_points, .section = 2, .value = 1}, 0.5, 4)};
+  EXPECT_EQ(summary(one), cp949("kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 단면 2 (측점 0.500)의 점의 개수가 "
+                                "1입니다. 단면에는 점이 2개 이상 있어야 합니다. 모두 보기: kirvel --check {c.txt} {n.txt} 5 "
+                                "[too-few-points]\n"));
+  std::vector<Located> many;
+  for (std::int32_t k = 1; k <= 1234; ++k) many.push_back(at({.code = Code::too_few_points, .section = k, .value = 0}, 0.5, 4));
+  EXPECT_EQ(summary(many, Survey{"c.txt", "n.txt", 1234}),
+            cp949("kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. "
+                  "단면에는 점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 1,234개입니다. 모두 보기: kirvel "
+                  "--check {c.txt} {n.txt} 1234 [too-few-points]\n"));
 }
 
 TEST(SurveyWarnings, NamesAreShownEscapedInQuotes) {
@@ -182,8 +241,8 @@ TEST(SurveyWarnings, TheCommandQuotesNamesThatNeedIt) {
   const Survey survey{"my survey.txt", normals, 12};
   EXPECT_EQ(summary({at({.code = Code::station_repeated, .section = 2, .value = 1, .other = 1}, 1, 3)}, survey),
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '{my survey.txt}' 3번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 "
-                  "측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 "
-                  "모두 1개입니다. 모두 보기: kirvel --check {'my survey.txt'} {") +
+                  "측점(1.000)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오."
+                  " 모두 보기: kirvel --check {'my survey.txt'} {") +
                 cp949("법선.txt") + "} 12 [station-repeated]\n");
 }
 
@@ -198,7 +257,7 @@ TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
     std::string list;   // the end of the line after the count, in code page 949
   };
   const std::string by_hand =
-      cp949(" 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 갯수(12)를 "
+      cp949(" 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 개수(12)를 "
             "차례로 주십시오.");
   const auto command = [](const std::string& word) {
     return cp949(" 모두 보기: kirvel --check {") + word + "} {n.txt} 12";
@@ -224,7 +283,7 @@ TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
                       {c.coordinates, "n.txt", 12}, c.as),
               cp949("kirvel: 경고: 좌표 데이터 입력화일 '{") + c.shown +
                   cp949("}" + tail + " 3번째 줄: 단면 2 (측점 1.000)의 측점이 앞 단면의 측점(1.000)과 같습니다. 같은 "
-                        "단면이 두 번 들어가지 않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 1개입니다.") +
+                        "단면이 두 번 들어가지 않았는지 확인하십시오.") +
                   c.list + " [station-repeated]\n");
   }
   // The normal-position file's name counts as much.

@@ -115,11 +115,19 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
   EXPECT_EQ(codes, (std::vector<std::string>{"1 bank-outside", "2 offsets-backwards", "2 banks-reversed",
                                              "2 bank-outside", "2 station-repeated", "3 too-few-points",
                                              "3 banks-reversed", "4 station-order"}));
-  EXPECT_EQ(findings[0].text, "우측 법선위치가 점들의 x 범위 밖에 있습니다 (42.25 m, 범위 0.00 ~ 12.35 m)");
-  EXPECT_EQ(findings[1].text, "3번째 점의 거리가 앞 점보다 작습니다 (4.00 m < 5.00 m)");
+  // In the words of the console's warnings, the values as the record file writes them.
+  EXPECT_EQ(findings[0].text,
+            "우측 법선위치(42.25)가 점의 x 범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오.");
+  EXPECT_EQ(findings[1].text, "3번째 점의 x(4.00)가 앞 점의 x(5.00)보다 작습니다. 점의 차례와 x 값을 확인하십시오.");
   EXPECT_EQ(findings[1].mark, Finding::Mark::point);
   EXPECT_EQ(findings[1].point, 2);
-  EXPECT_EQ(findings[7].text, "측점의 순서가 바뀌었습니다 (앞 단면 1.300, 이 단면 1.100)");
+  EXPECT_EQ(findings[2].text,
+            "좌측 법선위치(50.00)가 우측 법선위치(2.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
+            "넷째 값이 바뀌지 않았는지 확인하십시오.");
+  EXPECT_EQ(findings[5].text, "점의 개수가 -3입니다. 단면에는 점이 2개 이상 있어야 합니다.");
+  EXPECT_EQ(findings[7].text,
+            "측점이 앞 단면의 측점(1.300)보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. 단면의 차례와 측점을 "
+            "확인하십시오.");
 
   const std::string html = page({"", "out.txt", read, findings});
   // The summary links to each figure; each figure lists and marks its own.
@@ -131,8 +139,13 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
             (std::vector<std::string>{"offsets-backwards", "banks-reversed", "bank-outside", "station-repeated"}));
   EXPECT_EQ(all(figure2, "<g class=\"marker\" data-code=\"([^\"]+)\"").size(), 4u);
   EXPECT_NE(figure2.find("<circle class=\"ring\""), std::string::npos);  // about the point that goes back
-  EXPECT_NE(html.find("<td class=\"codes\">offsets-backwards banks-reversed bank-outside station-repeated</td>"),
+  // The table names them in Korean, the code a tooltip.
+  EXPECT_NE(html.find("<td class=\"codes\"><span title=\"offsets-backwards\">점의 x가 거꾸로</span>, "
+                      "<span title=\"banks-reversed\">좌우측 법선위치가 뒤바뀜</span>, "
+                      "<span title=\"bank-outside\">법선위치가 x 범위 밖</span>, "
+                      "<span title=\"station-repeated\">앞 단면과 같은 측점</span></td>"),
             std::string::npos);
+  EXPECT_EQ(html.find("<code>"), std::string::npos);
   EXPECT_NE(html.find("<dd class=\"finding-count\">8건</dd>"), std::string::npos);
 }
 
