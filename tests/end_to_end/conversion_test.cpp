@@ -319,7 +319,7 @@ TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
     EXPECT_EQ(run.status, 0);
     const std::string n = std::to_string(sections), list = " 모두 보기: kirvel --check c.txt n.txt " + n;
     // The counts as the warnings write them, with thousands separators.
-    const std::string all = sections == 1000 ? "1,000" : "100,000", but_one = sections == 1000 ? "999" : "99,999";
+    const std::string all = sections == 10000 ? "10,000" : "100,000", but_one = sections == 10000 ? "9,999" : "99,999";
     EXPECT_EQ(run.err,
               warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 12.500)의 우측 법선위치(8.50)가 점의 x "
                       "범위(0.00 ~ 6.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 "
@@ -334,10 +334,12 @@ TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
     EXPECT_TRUE(out.ends_with("\r\nED"));
     return run.peak_kib;
   };
-  const long small = peak_for(1000);
+  // Both runs fill the ring of lines (512 KiB) at least once: a smaller run
+  // touches only the part of it that its lines take.
+  const long small = peak_for(10000);
   const long large = peak_for(100000);
   if (windows_build()) GTEST_SKIP() << "under Wine the peak would be Wine's, not the program's";
-  std::printf("peak resident set: %ld KiB for 1,000 sections, %ld KiB for 100,000\n", small, large);
+  std::printf("peak resident set: %ld KiB for 10,000 sections, %ld KiB for 100,000\n", small, large);
   EXPECT_LT(large - small, 2048) << "memory grows with the number of sections";
 }
 
