@@ -476,18 +476,29 @@ struct ConsoleStream::State {
   explicit State(StandardStream stream) : fd(static_cast<int>(stream)), terminal(isatty(fd) != 0) {}
   int fd;
   bool terminal;
-  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);  // open while the stream is written in UTF-8 (writes_utf8)
+  bool utf8 = false;  // written in UTF-8 (writes_utf8), while the converter can be had
+  // Opened at the first words written, not before: loading the converter
+  // costs a run that says nothing (most runs, into a pipe or a file) a fifth
+  // of a millisecond.
+  iconv_t to_utf8 = kNoConverter;
   std::string buffer;
   std::string converted;
+
+  static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+  bool converter_opened() {
+    if (to_utf8 == kNoConverter) to_utf8 = iconv_open("UTF-8", "CP949");
+    utf8 = to_utf8 != kNoConverter;
+    return utf8;
+  }
 };
 
 ConsoleStream::ConsoleStream(StandardStream stream) : state_(std::make_unique<State>(stream)) {
-  if (writes_utf8(state_->fd)) state_->to_utf8 = iconv_open("UTF-8", "CP949");
+  state_->utf8 = writes_utf8(state_->fd);
 }
 
 ConsoleStream::~ConsoleStream() {
   flush();
-  if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(state_->to_utf8);
+  if (state_->to_utf8 != State::kNoConverter) iconv_close(state_->to_utf8);
 }
 
 // Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8, and
@@ -496,7 +507,7 @@ ConsoleStream::~ConsoleStream() {
 // code page 949 pairs: which one cannot be known, so the bytes that are
 // controls in the first are escaped.
 ShownAs ConsoleStream::shown_as() const {
-  if (state_->to_utf8 != reinterpret_cast<iconv_t>(-1)) return ShownAs::utf8;
+  if (state_->utf8 && state_->converter_opened()) return ShownAs::utf8;
   return state_->terminal ? ShownAs::eight_bit : ShownAs::bytes;
 }
 
@@ -504,7 +515,7 @@ void ConsoleStream::typed_escaped(std::string_view escaped) { append_text_mode(s
 
 void ConsoleStream::text(std::string_view cp949) {
   State& s = *state_;
-  if (s.to_utf8 == reinterpret_cast<iconv_t>(-1)) {
+  if (!s.utf8 || !s.converter_opened()) {
     append_text_mode(s.buffer, cp949);
     return;
   }
