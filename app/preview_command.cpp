@@ -80,7 +80,7 @@ void say_unfinished(Diagnostic& d, const ReadProblem& p, const std::string* page
   d.say(kUnfinished);
   if (p.in_header) d.say(kInHeader);
   else if (p.section == 0) d.say(kAfterHeader);
-  else d.say(kSection).say(grouped_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kAfterSection);
+  else d.say(kSection).say(grouped(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kAfterSection);
   d.say(kCutThere);
   if (page == nullptr) {
     d.say(kConvertAgain);
@@ -305,14 +305,14 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   }
   // The closing line: the cross-sections drawn, where, and the findings.
   out.text(kSection);
-  out.text(grouped_text(first.sections));
+  out.text(grouped(first.sections));
   out.text(kPreviewOf);
   Onto words(out);
   quote(words, page_file);
   out.text(kWritten);
   if (first.findings > 0) {
     out.text(kFindingsOpen);
-    out.text(grouped_text(static_cast<std::int64_t>(first.findings)));
+    out.text(grouped(static_cast<std::int64_t>(first.findings)));
     out.text(kFindingsClose);
   }
   out.text("\n");

@@ -44,9 +44,6 @@ inline constexpr std::string_view kWritten = cp949::text<"에 썼습니다">;
 inline constexpr std::string_view kFindingsOpen = cp949::text<" (검사 결과 ">;
 inline constexpr std::string_view kFindingsClose = cp949::text<"건)">;
 
-// With a comma between each three digits: 1,234.
-std::string grouped_text(std::int64_t value);
-
 // The notice at the top of the page of a record file cut short (UTF-8).
 std::string unfinished_notice(const records::ReadProblem& problem);
 

@@ -8,6 +8,7 @@
 
 #include "messages/cp949.h"
 #include "messages/phrases.h"
+#include "messages/phrases.h"
 #include "messages/shell_words.h"
 #include "records/field.h"
 
@@ -93,20 +94,6 @@ constexpr Phrase kAboveFalling = phrase<")보다 큽니다. 앞의 단면들은 
 // consonant (0 영, 1 일, 3 삼, 6 육, 7 칠, 8 팔), 는 after a vowel.
 std::string_view topic_particle(int digit) {
   return digit == 2 || digit == 4 || digit == 5 || digit == 9 ? cp949::text<"는"> : cp949::text<"은">;
-}
-
-// With a comma between each three digits: 1,234.
-std::string grouped(std::int64_t value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const std::string_view all(digits, static_cast<std::size_t>(end - digits));
-  const std::size_t sign = value < 0 ? 1 : 0;
-  std::string text(all.substr(0, sign));
-  for (std::size_t i = sign; i < all.size(); ++i) {
-    if (i > sign && (all.size() - i) % 3 == 0) text += ',';
-    text += all[i];
-  }
-  return text;
 }
 
 // The particle (으)로 after a number as it is read aloud: 로 after a vowel
