@@ -16,22 +16,22 @@
 namespace kirvel::app {
 namespace {
 
-int show_usage(Arguments) {
+int show_usage(Arguments, const Options&) {
   ConsoleStream out(StandardStream::output);
   out.text(texts::usage);
   return 0;
 }
 
-int show_version(Arguments) {
+int show_version(Arguments, const Options&) {
   ConsoleStream out(StandardStream::output);
   out.text("kirvel " KIRVEL_VERSION "\n");
   return 0;
 }
 
-int run_dialogue_command(Arguments) { return run_dialogue(); }
+int run_dialogue_command(Arguments, const Options&) { return run_dialogue(); }
 
 // COORD NORMAL RECORD [N]: N is checked before any file is touched.
-int run_conversion_command(Arguments operands) {
+int run_conversion_command(Arguments operands, const Options&) {
   Names names{operands[0], operands[1], operands[2], {}};
   if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt);
   const std::optional<std::int32_t> sections = parse_section_count(operands[3]);
@@ -46,7 +46,7 @@ int run_conversion_command(Arguments operands) {
 
 // COORD NORMAL [N]: every finding of the survey checks, no file written.
 // N is checked, and when left out counted, as for a conversion.
-int run_check_command(Arguments operands) {
+int run_check_command(Arguments operands, const Options&) {
   std::optional<std::int32_t> sections;
   if (operands.size() > 2) {
     sections = parse_section_count(operands[2]);
@@ -66,7 +66,7 @@ int run_check_command(Arguments operands) {
 }
 
 // RECORD [PAGE]: the preview page of a record file.
-int run_preview_command(Arguments operands) {
+int run_preview_command(Arguments operands, const Options&) {
   return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt);
 }
 
@@ -111,29 +111,83 @@ const Command* find_command(std::string_view first) {
 
 }  // namespace
 
+const Option* Options::find(std::string_view name) const {
+  const auto found = std::find_if(given_.begin(), given_.end(), [&](const Option& option) { return option.name == name; });
+  return found != given_.end() ? &*found : nullptr;
+}
+
+namespace {
+
+const OptionSpec* find_option(const Command& command, std::string_view name) {
+  const auto found = std::find_if(command.options.begin(), command.options.end(),
+                                  [&](const OptionSpec& option) { return option.name == name; });
+  return found != command.options.end() ? &*found : nullptr;
+}
+
+// Splits what follows the command's own first argument into operands and
+// options; a usage error leaves `command` null.
+Request split_options(const Command& command, Arguments rest) {
+  Request request{&command, {}, {}, {}};
+  std::vector<Option> given;
+  for (std::size_t at = 0; at < rest.size(); ++at) {
+    const std::string_view argument = rest[at];
+    if (!argument.starts_with("--")) {
+      // The first operand too many is the one to name.
+      if (request.operands.size() == command.most) return {nullptr, {}, argument, {}};
+      request.operands.push_back(rest[at]);
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const OptionSpec* spec = find_option(command, name);
+    // One line, as for an operand too many: the usage follows only an
+    // unknown first argument.
+    if (spec == nullptr || (!spec->takes_value && equals != std::string_view::npos)) {
+      return {nullptr, {}, argument, {}};
+    }
+    Option option{name, {}};
+    if (spec->takes_value) {
+      if (equals != std::string_view::npos) option.value = argument.substr(equals + 1);
+      else if (at + 1 < rest.size()) option.value = rest[++at];
+      else return {nullptr, {}, {}, {}, false, {}, name};
+    }
+    if (std::any_of(given.begin(), given.end(), [&](const Option& o) { return o.name == name; })) {
+      return {nullptr, {}, {}, {}, false, {}, {}, name};
+    }
+    given.push_back(option);
+  }
+  request.options = Options(std::move(given));
+  return request;
+}
+
+}  // namespace
+
 Request parse_arguments(Arguments arguments) {
   if (arguments.empty()) return {&kDialogue, {}, {}, {}};
   // A record file alone (dropped on the program): its preview page.
   if (arguments.size() == 1 && !is_option(arguments[0]) && names_a_record_file(arguments[0])) {
-    return {find_command("--preview"), arguments, {}, {}};
+    return {find_command("--preview"), {arguments.begin(), arguments.end()}, {}, {}};
   }
   const Command* command = find_command(arguments[0]);
   if (command == nullptr) return {nullptr, {}, arguments[0], {}, true};
-  const Arguments operands = command->option.empty() ? arguments : arguments.subspan(1);
-  if (operands.size() > command->most) return {nullptr, {}, operands[command->most], {}};
-  if (operands.size() < command->least) return {nullptr, {}, {}, command->missing[operands.size()]};
-  return {command, operands, {}, {}};
+  Request request = split_options(*command, command->option.empty() ? arguments : arguments.subspan(1));
+  if (request.command == nullptr) return request;
+  const std::size_t given = request.operands.size();
+  if (given < command->least) return {nullptr, {}, {}, command->missing[given]};
+  return request;
 }
 
 int dispatch(const Request& request) {
   if (request.command != nullptr) {
     set_running(request.command->running);
-    return request.command->run(request.operands);
+    return request.command->run(request.operands, request.options);
   }
   ConsoleStream out(StandardStream::output);
   ConsoleStream err(StandardStream::error);
   Diagnostics diagnostics(out, err);
   if (!request.missing.empty()) diagnostics.argument_missing(request.missing);
+  else if (!request.option_without_value.empty()) diagnostics.option_value_missing(request.option_without_value);
+  else if (!request.option_twice.empty()) diagnostics.option_given_twice(request.option_twice);
   else diagnostics.argument_refused(request.unknown);
   // An option not known is most often one misspelt or guessed (--hlep, -x):
   // the usage follows, where the reader is already looking.

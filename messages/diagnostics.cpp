@@ -389,6 +389,28 @@ void Diagnostics::argument_refused(std::string_view argument) {
 
 void Diagnostics::argument_missing(std::string_view what) { Line(*this).say(what).say(kSeeHelpAfter); }
 
+namespace {
+
+constexpr std::string_view kOptionWord = cp949::text<"옵션 ">;
+constexpr std::string_view kNeedsValue = cp949::text<"에는 값이 있어야 합니다. 옵션 바로 뒤에 값을 주십시오">;
+constexpr std::string_view kGivenTwice = cp949::text<"이(가) 두 번 주어졌습니다. 한 번만 주십시오">;
+constexpr std::string_view kOptionValue = cp949::text<"의 값 ">;
+constexpr std::string_view kValueRefused = cp949::text<"은(는) 쓸 수 없습니다. ">;
+
+}  // namespace
+
+void Diagnostics::option_value_missing(std::string_view option) {
+  Line(*this).say(kOptionWord).quote(option).say(kNeedsValue).say(kSeeHelpAfter);
+}
+
+void Diagnostics::option_given_twice(std::string_view option) {
+  Line(*this).say(kOptionWord).quote(option).say(kGivenTwice).say(kSeeHelpAfter);
+}
+
+void Diagnostics::option_value_refused(std::string_view option, std::string_view value, std::string_view rule) {
+  Line(*this).say(kOptionWord).quote(option).say(kOptionValue).quote(value).say(kValueRefused).say(rule).say(kSeeHelpAfter);
+}
+
 void Diagnostics::section_count_refused(std::string_view given) {
   Line(*this).say(kCountGiven).quote(given).say(kCountRefused).say(kSeeHelpAfter);
 }

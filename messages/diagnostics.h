@@ -104,6 +104,11 @@ class Diagnostics {
   // Usage errors of the command line, and what counting N found.
   void argument_missing(std::string_view what);
   void section_count_refused(std::string_view given);
+  // An option that takes a value given without one, or an option given twice.
+  void option_value_missing(std::string_view option);
+  void option_given_twice(std::string_view option);
+  // An option's value that it cannot take: `rule` says what it takes (code page 949).
+  void option_value_refused(std::string_view option, std::string_view value, std::string_view rule);
   void cannot_count(std::string_view name);
   void count_stopped(std::string_view name, const input::Stop& stop, std::int32_t counted);
 

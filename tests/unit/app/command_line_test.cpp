@@ -61,7 +61,9 @@ TEST(ParseArguments, PicksOneEntryAndRefusesTheRest) {
       {{"--"}, "refused", 0, "--", ""},
       {{"--help", "extra"}, "refused", 0, "extra", ""},
       {{"--version", "--help"}, "refused", 0, "--help", ""},
-      {{"c.txt", "--help"}, "refused", 0, "", "출력화일명이 없습니다"},
+      {{"c.txt", "--help"}, "refused", 0, "--help", ""},            // not an option of the conversion
+      {{"c.txt", "n.txt", "out.txt", "--fitt"}, "refused", 0, "--fitt", ""},
+      {{"c.txt", "n.txt", "out.txt", "-5"}, "convert", 4, "", ""},  // one dash: N, refused by the conversion
   };
   for (const Case& c : cases) {
     const app::Request request = app::parse_arguments(c.arguments);
