@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -60,6 +61,36 @@ inline int digit_value(char c, int base) {
   else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
   else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
   return d < base ? d : -1;
+}
+
+// Powers of ten that are exact doubles.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal (digits, a point, digits) read the quick way: when its
+// digits, taken as one integer, are an exact double and at most 22 of them
+// follow the point, the value is that integer divided by an exact power of
+// ten, one correctly rounded division, so exactly what from_chars gives.
+// Null when the text is not such a decimal or the window ends in it.
+struct PlainDecimal {
+  const char* end;
+  double value;
+};
+
+inline PlainDecimal plain_decimal(const char* p, const char* last) {
+  constexpr int kMaxDigits = 19;  // 10^19 < 2^64: the integer cannot wrap
+  std::uint64_t units = 0;
+  int digits = 0;
+  int decimals = 0;
+  for (; p != last && is_digit(*p); ++p, ++digits) units = units * 10 + static_cast<unsigned>(*p - '0');
+  if (p != last && *p == '.') {
+    for (++p; p != last && is_digit(*p); ++p, ++digits, ++decimals) units = units * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (digits == 0 || digits > kMaxDigits || decimals >= static_cast<int>(std::size(kExactPowersOfTen)) ||
+      units > (std::uint64_t{1} << 53) || p == last || *p == 'e' || *p == 'E') {
+    return {nullptr, 0.0};
+  }
+  return {p, static_cast<double>(units) / kExactPowersOfTen[decimals]};
 }
 
 // Whether the window ends where from_chars stopped, or in an exponent letter
@@ -125,6 +156,9 @@ inline RealScan scan_real(const char* first, const char* last, bool data_ends) {
   // A sign alone is left to the general rule, which waits for what follows.
   if (after_sign == last || (!detail::is_digit(*after_sign) && *after_sign != '.')) {
     return {first, ScanStatus::declined, 0.0};
+  }
+  if (const detail::PlainDecimal plain = detail::plain_decimal(after_sign, last); plain.end != nullptr) {
+    return {plain.end, ScanStatus::ok, *first == '-' ? -plain.value : plain.value};
   }
   double value = 0.0;
   // from_chars takes a minus sign but no plus sign.

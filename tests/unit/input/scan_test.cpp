@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace kirvel::input {
 namespace {
@@ -143,6 +146,45 @@ TEST(ScanReal, InfinityIsLeftToTheGeneralRule) {
   const RealScan scan = scan_real(large.data(), large.data() + large.size(), true);
   EXPECT_EQ(scan.status, ScanStatus::ok);
   EXPECT_LT(scan.value, kInf);
+}
+
+}  // namespace
+}  // namespace kirvel::input
+
+namespace kirvel::input {
+namespace {
+
+// The quick way with plain decimals gives from_chars's double, bit for bit,
+// up to the edges where it hands over: 2^53, 19 digits, 22 decimals.
+TEST(ScanReal, PlainDecimalsGiveWhatFromCharsGives) {
+  std::vector<std::string> texts = {"9007199254740992 ", "9007199254740993 ", "900719925474099.3 ",
+                                    "0.0000000000000000000001 ", "0.00000000000000000000001 ",
+                                    "1234567890123456789 ", "12345678901234567890 ", "-0.000 ", "00000000000000000001.5 "};
+  std::uint64_t state = 12345;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 33;
+  };
+  for (int k = 0; k < 20000; ++k) {
+    const std::size_t digits = 1 + next() % 19;
+    std::string figures;
+    for (std::size_t d = 0; d < digits; ++d) figures.push_back(static_cast<char>('0' + next() % 10));
+    const std::size_t point = next() % (digits + 1);  // the digits before it; all: no point
+    std::string text(next() % 2 ? 1 : 0, '-');
+    text.append(figures, 0, point);
+    if (point < digits) text.append(1, '.').append(figures, point, std::string::npos);
+    texts.push_back(text.append(1, ' '));
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    double expected = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(error, std::errc{});
+    const RealScan scan = scan_real(text.data(), text.data() + text.size(), true);
+    ASSERT_EQ(scan.status, ScanStatus::ok);
+    EXPECT_EQ(scan.ptr, end);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(scan.value), std::bit_cast<std::uint64_t>(expected));
+  }
 }
 
 }  // namespace
