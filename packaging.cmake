@@ -12,6 +12,7 @@ configure_file(packaging/debian/copyright copyright @ONLY)
 configure_file(packaging/debian/changelog changelog @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kirvel)
+install(FILES packaging/debian/lintian-overrides RENAME kirvel DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
 
 set(CPACK_PACKAGE_NAME kirvel)
 set(CPACK_PACKAGE_VENDOR "KIRVEL")

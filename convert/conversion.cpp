@@ -285,14 +285,15 @@ ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer
 // the file, so that neither reading nor formatting sits between one line's
 // write and the next.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
-                         records::RecordWriter& writer, const ConversionEvents& events) {
+                         records::RecordWriter& writer, const ConversionEvents& events, Making making) {
+  if (making == Making::in_step) return detail::convert_in_step(coordinates, normals, sections, writer, events);
   std::atomic<bool> writing = writer.writing();
   LineRing lines;
   lines.watch(events.stop);
   Maker maker(coordinates, normals, sections, lines, events, writing);
-  std::thread making;
+  std::thread maker_thread;
   try {
-    making = std::thread(&Maker::run_to_end, &maker);
+    maker_thread = std::thread(&Maker::run_to_end, &maker);
   } catch (const std::system_error&) {
     // No thread to be had: the same, slower.
     return detail::convert_in_step(coordinates, normals, sections, writer, events);
@@ -302,12 +303,12 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
     // However the taking ends, the maker is told and waited for.
     struct Join {
       LineRing& lines;
-      std::thread& making;
+      std::thread& thread;
       ~Join() {
         lines.leave();
-        making.join();
+        thread.join();
       }
-    } join{lines, making};
+    } join{lines, maker_thread};
     taker.drain();
   }
   taker.stop_if_asked();

@@ -89,6 +89,19 @@ struct ConversionEvents {
   std::function<void(std::int32_t sections, double station)> interrupted;
 };
 
+// Where the lines are made: ahead, on a second thread, or in step, on the
+// caller's. The bytes, the hand-overs and the events are the same.
+enum class Making { ahead, in_step };
+
+// A survey in files on disk of fewer bytes than this is made in step: a
+// second thread may take milliseconds to be first run, longer than its lines
+// take to make. Anything larger, and input that may make the reading wait
+// (a pipe, a terminal), is made ahead.
+inline constexpr std::uint64_t kInStepBytes = 256 * 1024;
+constexpr Making making_for(bool files_on_disk, std::uint64_t bytes) {
+  return files_on_disk && bytes < kInStepBytes ? Making::in_step : Making::ahead;
+}
+
 // Writes everything but does not close the writer. The sources are read and
 // the lines made on a second thread, ahead of the writing on the caller's
 // (in step when no thread can be had); the sources are not touched again
@@ -97,7 +110,8 @@ struct ConversionEvents {
 // stopped, nothing more can be seen: the loop ends there, with the report
 // and the writer's overflow count as the whole run would have left them.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
-                         records::RecordWriter& writer, const ConversionEvents& events = {});
+                         records::RecordWriter& writer, const ConversionEvents& events = {},
+                         Making making = Making::ahead);
 
 namespace detail {
 // The same conversion with maker and taker in step on the caller's thread:

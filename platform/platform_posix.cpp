@@ -1,8 +1,6 @@
-// The platform layer on POSIX systems: file descriptors, errno, and iconv
-// for showing code page 949 on a UTF-8 terminal.
+// The platform layer on POSIX systems: file descriptors, errno, and the
+// console, which shows code page 949 on a UTF-8 terminal as UTF-8.
 #include <fcntl.h>
-#include <iconv.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -12,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/cp949_decode.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/platform_posix.h"
@@ -148,19 +146,16 @@ bool names_utf8(std::string_view locale) {
   return plain == "utf8";
 }
 
-// Whether the locale's character set is UTF-8.
+// Whether the locale's character set is UTF-8, from its name, as the C
+// library picks it: the first of these that is set. The name says it for an
+// installed locale as for one that is not, and reading it costs a run none
+// of the files that setting the locale would load.
 bool locale_is_utf8() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) {
-    // A locale that is not installed still says what its user reads: the
-    // first of these that is set names it.
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-      const char* value = std::getenv(variable);
-      if (value != nullptr && *value != '\0') return names_utf8(value);
-    }
-    return false;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return names_utf8(value);
   }
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  return false;
 }
 
 // Whether the program's words go out on `fd` as UTF-8. Standard error
@@ -336,6 +331,7 @@ InputFile open_input(const std::string& name, bool create) {
   if ((file.error = status_for_reading(fd, st)) != 0) return file;
   file.identity = identity_of(st);
   file.regular = S_ISREG(st.st_mode);
+  if (file.regular) file.size = static_cast<std::uint64_t>(st.st_size);
   file.stream = std::make_unique<FdStream>(fd, true);
   return file;
 }
@@ -476,30 +472,15 @@ struct ConsoleStream::State {
   explicit State(StandardStream stream) : fd(static_cast<int>(stream)), terminal(isatty(fd) != 0) {}
   int fd;
   bool terminal;
-  bool utf8 = false;  // written in UTF-8 (writes_utf8), while the converter can be had
-  // Opened at the first words written, not before: loading the converter
-  // costs a run that says nothing (most runs, into a pipe or a file) a fifth
-  // of a millisecond.
-  iconv_t to_utf8 = kNoConverter;
+  bool utf8 = false;  // written in UTF-8 (writes_utf8)
   std::string buffer;
-  std::string converted;
-
-  static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
-  bool converter_opened() {
-    if (to_utf8 == kNoConverter) to_utf8 = iconv_open("UTF-8", "CP949");
-    utf8 = to_utf8 != kNoConverter;
-    return utf8;
-  }
 };
 
 ConsoleStream::ConsoleStream(StandardStream stream) : state_(std::make_unique<State>(stream)) {
   state_->utf8 = writes_utf8(state_->fd);
 }
 
-ConsoleStream::~ConsoleStream() {
-  flush();
-  if (state_->to_utf8 != State::kNoConverter) iconv_close(state_->to_utf8);
-}
+ConsoleStream::~ConsoleStream() { flush(); }
 
 // Typed bytes go out as they are: a UTF-8 terminal reads them as UTF-8, and
 // so will the one who reads standard error written in UTF-8 into a file;
@@ -507,34 +488,17 @@ ConsoleStream::~ConsoleStream() {
 // code page 949 pairs: which one cannot be known, so the bytes that are
 // controls in the first are escaped.
 ShownAs ConsoleStream::shown_as() const {
-  if (state_->utf8 && state_->converter_opened()) return ShownAs::utf8;
+  if (state_->utf8) return ShownAs::utf8;
   return state_->terminal ? ShownAs::eight_bit : ShownAs::bytes;
 }
 
 void ConsoleStream::typed_escaped(std::string_view escaped) { append_text_mode(state_->buffer, escaped); }
 
+// A byte that is no code page 949 character is passed through as it is.
 void ConsoleStream::text(std::string_view cp949) {
   State& s = *state_;
-  if (!s.utf8 || !s.converter_opened()) {
-    append_text_mode(s.buffer, cp949);
-    return;
-  }
-  // A byte that is no code page 949 character is passed through as it is.
-  s.converted.assign(cp949.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(cp949.data());
-  std::size_t in_left = cp949.size();
-  char* out = s.converted.data();
-  std::size_t out_left = s.converted.size();
-  while (in_left > 0) {
-    if (iconv(s.to_utf8, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) break;  // cannot happen: every character grows by at most half
-    *out++ = *in++;
-    --in_left;
-    --out_left;
-  }
-  iconv(s.to_utf8, nullptr, nullptr, nullptr, nullptr);
-  s.converted.resize(s.converted.size() - out_left);
-  append_text_mode(s.buffer, s.converted);
+  if (!s.utf8) append_text_mode(s.buffer, cp949);
+  else append_text_mode(s.buffer, cp949::to_utf8(cp949, cp949::Unreadable::kept));
 }
 
 int standard_output_error() { return output_error.load(); }

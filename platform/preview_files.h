@@ -60,9 +60,9 @@ struct PageFile {
 // starts with `start` and is not the file `keep`.
 PageFile open_page_file(const std::string& name, std::string_view start, const FileIdentity& keep);
 
-// Code page 949 text as UTF-8, by the system's own conversion (iconv, or
-// Windows' code page 949); a byte that starts no character becomes a
-// replacement character (U+FFFD with iconv; Windows picks its own).
+// Code page 949 text as UTF-8 (messages/cp949_decode.h on POSIX systems,
+// Windows' own code page 949 there); a byte that starts no character becomes
+// a replacement character (U+FFFD; Windows picks its own).
 std::string utf8_from_cp949(std::string_view text);
 
 // Names as given on the command line, as UTF-8 for the page (on POSIX

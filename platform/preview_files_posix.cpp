@@ -1,12 +1,12 @@
 // The preview's files on POSIX systems.
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "messages/cp949_decode.h"
 #include "platform/platform_posix.h"
 #include "platform/preview_files.h"
 
@@ -167,36 +167,7 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   return file;
 }
 
-// U+FFFD REPLACEMENT CHARACTER, in UTF-8 as the page is.
-constexpr std::string_view kReplacement = "\uFFFD";
-static_assert(kReplacement.size() == 3);
-
-std::string utf8_from_cp949(std::string_view text) {
-  std::string out;
-  const iconv_t cd = iconv_open("UTF-8", "CP949");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    for (const char c : text) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string(kReplacement);
-    return out;
-  }
-  std::string converted(text.size() * 3 + 8, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char* at = converted.data();
-  std::size_t out_left = converted.size();
-  while (in_left > 0) {
-    if (iconv(cd, &in, &in_left, &at, &out_left) != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) break;  // cannot happen: a character grows to three bytes at most
-    // A byte that starts no character, or a character cut off at the end.
-    std::memcpy(at, kReplacement.data(), kReplacement.size());
-    at += 3;
-    out_left -= 3;
-    ++in;
-    --in_left;
-  }
-  iconv_close(cd);
-  converted.resize(converted.size() - out_left);
-  return converted;
-}
+std::string utf8_from_cp949(std::string_view text) { return cp949::to_utf8(text, cp949::Unreadable::replaced); }
 
 std::string utf8_name(const std::string& name) { return name; }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes messages/cp949_tables.h, the tables of messages/cp949.h.
 
-Made from Python's own cp949 codec:  tools/cp949_tables.py > messages/cp949_tables.h
+Made from Python's own cp949 codec:
+
+    tools/cp949_tables.py > messages/cp949_tables.h
+    tools/cp949_tables.py decode > messages/cp949_decode_tables.h
 
 Code page 949 writes every Hangul syllable in two bytes. The 2,350 syllables of
 KS X 1001 come first, in Unicode order, at B0A1 to C8FE (trail bytes A1 to FE);
@@ -13,6 +16,11 @@ bits, and stops if it does not hold.
 
 The symbols are rows A1 and A2 (punctuation and signs), A3 (full-width forms)
 and A4 (Hangul letters) of KS X 1001, each with its Unicode character.
+
+For reading code page 949 back (messages/cp949_decode.h), the pairs that are
+no syllable, the symbols and the other rows of KS X 1001 (letters, box
+drawing, units, kana, hanja), each with its character, in the order of
+their bytes: every one of them is in the Basic Multilingual Plane.
 """
 
 FIRST, LAST = 0xAC00, 0xD7A3
@@ -58,6 +66,23 @@ def symbols():
     return sorted(out)
 
 
+def others():
+    out = []
+    for lead in range(0x81, 0xFF):
+        for trail in range(0x41, 0xFF):
+            encoded = bytes([lead, trail])
+            try:
+                char = encoded.decode("cp949")
+            except UnicodeDecodeError:
+                continue
+            if FIRST <= ord(char) <= LAST:
+                continue
+            if ord(char) > 0xFFFF or char.encode("cp949") != encoded:
+                raise SystemExit(f"{encoded.hex()} is U+{ord(char):04X}: not one BMP character both ways")
+            out.append((lead << 8 | trail, ord(char)))
+    return out
+
+
 def main():
     in_ks = check_syllables()
     words = []
@@ -93,5 +118,28 @@ def main():
     print("}  // namespace kirvel::cp949::tables")
 
 
+def main_decode():
+    pairs = others()
+    print("// Made by tools/cp949_tables.py decode from Python's cp949 codec; do not edit.")
+    print("#pragma once")
+    print()
+    print("#include <cstdint>")
+    print()
+    print("namespace kirvel::cp949::tables {")
+    print()
+    print("// The pairs that are no syllable: their bytes and character, in the order of the bytes.")
+    print("struct Pair {")
+    print("  std::uint16_t bytes;")
+    print("  char16_t code;")
+    print("};")
+    print(f"inline constexpr Pair kOthers[{len(pairs)}] = {{")
+    for start in range(0, len(pairs), 6):
+        print("    " + " ".join(f"{{0x{b:04X}, 0x{c:04X}}}," for b, c in pairs[start:start + 6]))
+    print("};")
+    print()
+    print("}  // namespace kirvel::cp949::tables")
+
+
 if __name__ == "__main__":
-    main()
+    import sys
+    main_decode() if sys.argv[1:] == ["decode"] else main()

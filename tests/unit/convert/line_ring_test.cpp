@@ -224,7 +224,11 @@ struct Way {
   const char* name;
   Convert convert;
 };
-const Way kWays[] = {{"ahead", convert}, {"in step", detail::convert_in_step}};
+ConversionReport convert_ahead(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
+                               records::RecordWriter& writer, const ConversionEvents& events) {
+  return convert(coordinates, normals, sections, writer, events, Making::ahead);
+}
+const Way kWays[] = {{"ahead", convert_ahead}, {"in step", detail::convert_in_step}};
 
 // Record bytes, report and overflow count are those of the plain loop, also
 // when the record file fails after some writes (the lines left are then
@@ -608,6 +612,22 @@ TEST(LineRing, TakerStopsWaitingOnlyWhereTheMakerMayStop) {
   EXPECT_EQ(taken, (std::vector<std::string>{"mark 1 2.500000", "first half\r\n", "second half\r\n"}));
   ring.leave();
   maker.join();
+}
+
+}  // namespace
+}  // namespace kirvel::app
+
+namespace kirvel::app {
+namespace {
+
+// Small files on disk are made in step; large ones, and input that may make
+// the reading wait, ahead.
+TEST(MakingFor, InStepOnlyForSmallFilesOnDisk) {
+  EXPECT_EQ(making_for(true, 0), Making::in_step);
+  EXPECT_EQ(making_for(true, kInStepBytes - 1), Making::in_step);
+  EXPECT_EQ(making_for(true, kInStepBytes), Making::ahead);
+  EXPECT_EQ(making_for(false, 0), Making::ahead);
+  EXPECT_EQ(making_for(false, 100), Making::ahead);
 }
 
 }  // namespace
