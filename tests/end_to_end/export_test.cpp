@@ -55,7 +55,9 @@ TEST_F(Export, TheCommandNamesTheFilesSafeToPaste) {
     std::string command;
   };
   const std::vector<Case> cases = {
-      {"my survey.csv", "kirvel --import 'my survey.csv' 'my survey.coord.txt' 'my survey.normal.txt'"},
+      {"my survey.csv", windows_build()
+                            ? "kirvel --import \"my survey.csv\" \"my survey.coord.txt\" \"my survey.normal.txt\""
+                            : "kirvel --import 'my survey.csv' 'my survey.coord.txt' 'my survey.normal.txt'"},
       {"out/table", "kirvel --import out/table out/table.coord.txt out/table.normal.txt"},
   };
   make_records();

@@ -36,8 +36,9 @@ TEST_F(TablesAsInput, TheConversionSaysWhatShowsATableAndWhereToGo) {
       {"a byte order mark in the normal-position file", true, "\xEF\xBB\xBF" + std::string(kNormals),
        cp949(" 1번째 줄: 화일이 UTF-8 바이트 순서 표시(BOM)로 시작합니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다")},
       // The header's text as the file holds it, cut at its last whole character.
+      // On Windows the text a file held is shown as the command line's UTF-8 is, in code page 949.
       {"a header row in UTF-8", false, header_utf8,
-       cp949(" 1번째 줄: 화일이 숫자가 아닌 머리 줄 '") + "측점,거리," +
+       cp949(" 1번째 줄: 화일이 숫자가 아닌 머리 줄 '") + (windows_build() ? cp949("측점,거리,") : "측점,거리,") +
            cp949("'(으)로 시작합니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다")},
       {"a header row in code page 949", false, cp949(header_utf8),
        cp949(" 1번째 줄: 화일이 숫자가 아닌 머리 줄 '측점,거리,표고,'(으)로 시작합니다. 이 화일에서 읽은 값이 없어 모두 "
@@ -54,6 +55,8 @@ TEST_F(TablesAsInput, TheConversionSaysWhatShowsATableAndWhereToGo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // There, text a file held in code page 949 is read as UTF-8, as all typed text is.
+    if (windows_build() && std::string_view(c.what) == "a header row in code page 949") continue;
     write("t.csv", c.table);
     write("c.txt", kCoordinates);
     write("n.txt", kNormals);
@@ -85,7 +88,8 @@ TEST_F(TablesAsInput, CountingAndCheckingSayItToo) {
   EXPECT_TRUE(counted.err.starts_with(
       cp949("kirvel: 좌표 데이터 입력화일 'my table.csv' 1번째 줄: 화일이 UTF-8 바이트 순서 표시(BOM)로 시작합니다. "
             "단면을 하나도 세지 못해 아무 단면도 변환하지 않았습니다") +
-      go_to_import("'my table.csv'", "'my table.coord.txt'", "'my table.normal.txt'")))
+      (windows_build() ? go_to_import("\"my table.csv\"", "\"my table.coord.txt\"", "\"my table.normal.txt\"")
+                       : go_to_import("'my table.csv'", "'my table.coord.txt'", "'my table.normal.txt'"))))
       << counted.err;
 
   // The check lists its errors and warnings alike on standard output.
