@@ -1,8 +1,17 @@
 // kirvel --export, end to end: the whole table a record file gives, what the
 // run says, the table's name refused when it is taken, and no table left
 // behind by a run that fails.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/program.h"
@@ -52,20 +61,28 @@ TEST_F(Export, WritesTheWholeTableAndSaysWhatAndTheNextCommand) {
 TEST_F(Export, TheCommandNamesTheFilesSafeToPaste) {
   struct Case {
     std::string table;
-    std::string command;
+    std::string line;  // the last line, after its line end
   };
-  const std::vector<Case> cases = {
-      {"my survey.csv", windows_build()
-                            ? "kirvel --import \"my survey.csv\" \"my survey.coord.txt\" \"my survey.normal.txt\""
-                            : "kirvel --import 'my survey.csv' 'my survey.coord.txt' 'my survey.normal.txt'"},
-      {"out/table", "kirvel --import out/table out/table.coord.txt out/table.normal.txt"},
+  std::vector<Case> cases = {
+      {"my survey.csv", cp949("좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 되돌리려면: ") +
+                            (windows_build() ? "kirvel --import \"my survey.csv\" \"my survey.coord.txt\" \"my survey.normal.txt\""
+                                             : "kirvel --import 'my survey.csv' 'my survey.coord.txt' 'my survey.normal.txt'")},
+      {"out/table", cp949("좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 되돌리려면: ") +
+                        "kirvel --import out/table out/table.coord.txt out/table.normal.txt"},
   };
+  // No quoting makes a control byte safe to paste: the names are asked for instead.
+  if (!windows_build()) {
+    cases.push_back({"t\x1b.csv", cp949("좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 되돌리려면 kirvel --import 다음에 "
+                                        "이 표의 화일명, 새로 만들 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명을 "
+                                        "차례로 주십시오")});
+  }
   make_records();
   fs::create_directory(path("out"));
   for (const Case& c : cases) {
     const Outcome run = this->run("", {"--export", "r.txt", c.table});
     EXPECT_EQ(run.status, 0) << c.table;
-    EXPECT_TRUE(run.out.ends_with(cp949("되돌리려면: ") + c.command + "\r\n")) << run.out;
+    const std::size_t second = run.out.find("\r\n") + 2;
+    EXPECT_EQ(run.out.substr(second), c.line + "\r\n") << run.out;
   }
 }
 
@@ -145,6 +162,50 @@ TEST_F(Export, ATableThatCannotBeCreatedOrWrittenIsNotLeft) {
   EXPECT_EQ(full.err, cp949("kirvel: 표 화일 'full/t.csv'에 다 쓰지 못해 지웠습니다. 다시 만드십시오. 원인: ") +
                           system_text(errors::disk_full) + "\r\n");
   EXPECT_FALSE(exists("full/t.csv"));
+}
+
+// Ctrl-C while the table is written: the run stops at the next
+// cross-section, removes the table and says so, with the interrupt's status.
+TEST_F(Export, AStopSignalRemovesTheTableBegun) {
+  if (windows_build()) GTEST_SKIP() << "Wine turns SIGINT into its console's Ctrl-C, tested with the conversion";
+  const std::string records = make_records();
+  // A record file large enough to be read for a while: a million cross-sections.
+  const std::size_t first = records.find("X1");
+  const std::string section = "X1     1     250    3.50   42.25       1       0\r\nGR  0.00   12.50\r\n";
+  {
+    std::ofstream big(path("big.txt"), std::ios::binary);
+    big << records.substr(0, first);
+    for (int k = 0; k < 1'000'000; ++k) big << section;
+    big << "ED";
+  }
+  const fs::path folder = path("big.txt").parent_path();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int fds[3] = {open("/dev/null", O_RDONLY), open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                        open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+    for (int i = 0; i < 3; ++i) {
+      if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
+      close(fds[i]);
+    }
+    set_program_locale();
+    exec_program({"--export", "big.txt", "t.csv"});
+  }
+  ASSERT_GT(child, 0);
+  // The table exists once the signals are caught: then the stop is asked for.
+  bool signalled = false;
+  for (int k = 0; k < 20'000 && !signalled; ++k) {
+    if (exists("t.csv")) signalled = kill(child, SIGINT) == 0;
+    else std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(signalled);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_EQ(read(".stdout"), "");
+  EXPECT_EQ(read(".stderr"), cp949("kirvel: 중단 신호를 받아 표 화일 't.csv'을(를) 다 쓰지 못하고 지웠습니다\r\n"));
+  EXPECT_FALSE(exists("t.csv"));
 }
 
 TEST_F(Export, BothNamesAreNeeded) {

@@ -115,7 +115,8 @@ TEST(PointTable, StationsInKilometresWithAFourthDecimalWhereThreeLoseTheRecord) 
       {"X1-2147483648       0    0.00    0.00       0       0", "-2147483648.000"},
   };
   for (const Case& c : cases) {
-    const records::ReadResult read = records::read_records(records({c.x1}));
+    const std::string bytes = records({c.x1});  // what is read points into them
+    const records::ReadResult read = records::read_records(bytes);
     ASSERT_FALSE(read.problem) << c.x1;
     ASSERT_EQ(read.contents.sections.size(), 1u);
     EXPECT_EQ(station_cell(read.contents.sections[0]), c.cell) << c.x1;
