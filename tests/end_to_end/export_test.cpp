@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +33,15 @@ class Export : public ProgramTest {
     write("n.txt", "0 2.5 0 7.5\r\n0 1 0 8\r\n");
     EXPECT_EQ(run("", {"c.txt", "n.txt", name}).status, 0);
     return read(name);
+  }
+
+  // The header records of `records`, then a million cross-sections (68 MB).
+  void write_many_sections(const std::string& records, const std::string& name) const {
+    const std::string section = "X1     1     250    3.50   42.25       1       0\r\nGR  0.00   12.50\r\n";
+    std::ofstream big(path(name), std::ios::binary);
+    big << records.substr(0, records.find("X1"));
+    for (int k = 0; k < 1'000'000; ++k) big << section;
+    big << "ED";
   }
 
   // The names in the folder, as stored.
@@ -164,20 +174,27 @@ TEST_F(Export, ATableThatCannotBeCreatedOrWrittenIsNotLeft) {
   EXPECT_FALSE(exists("full/t.csv"));
 }
 
+// The record file is read one cross-section at a time and the table written
+// as it is made: a large file takes no more memory than a small one.
+TEST_F(Export, MemoryDoesNotGrowWithTheRecordFile) {
+  write_many_sections(make_records(), "big.txt");
+  const Outcome small = run("", {"--export", "r.txt", "small.csv"});
+  const Outcome large = run("", {"--export", "big.txt", "big.csv"});
+  EXPECT_EQ(small.status, 0);
+  EXPECT_EQ(large.status, 0);
+  EXPECT_EQ(large.err, "");
+  std::printf("peak resident set: %ld KiB for two cross-sections, %ld KiB for a million\n", small.peak_kib,
+              large.peak_kib);
+  if (!windows_build()) {  // under Wine the figure would be Wine's
+    EXPECT_LT(large.peak_kib - small.peak_kib, 4 * 1024);
+  }
+}
+
 // Ctrl-C while the table is written: the run stops at the next
 // cross-section, removes the table and says so, with the interrupt's status.
 TEST_F(Export, AStopSignalRemovesTheTableBegun) {
   if (windows_build()) GTEST_SKIP() << "Wine turns SIGINT into its console's Ctrl-C, tested with the conversion";
-  const std::string records = make_records();
-  // A record file large enough to be read for a while: a million cross-sections.
-  const std::size_t first = records.find("X1");
-  const std::string section = "X1     1     250    3.50   42.25       1       0\r\nGR  0.00   12.50\r\n";
-  {
-    std::ofstream big(path("big.txt"), std::ios::binary);
-    big << records.substr(0, first);
-    for (int k = 0; k < 1'000'000; ++k) big << section;
-    big << "ED";
-  }
+  write_many_sections(make_records(), "big.txt");  // read for a while
   const fs::path folder = path("big.txt").parent_path();
   const pid_t child = fork();
   if (child == 0) {
