@@ -49,6 +49,22 @@ std::size_t cp949_whole(std::string_view text) {
   return at;
 }
 
+// Whether `text` starts with a character beyond ASCII: a whole UTF-8 one, or
+// a code page 949 one (a lead byte from 0x81 to 0xFE and a trail byte that
+// is a Latin letter or from 0x81 to 0xFE).
+bool starts_with_character(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = utf8_length(lead);
+  if (length > 1 && text.size() >= length) {
+    std::size_t k = 1;
+    while (k < length && is_continuation(text[k])) ++k;
+    if (k == length) return true;
+  }
+  if (lead < 0x81 || lead > 0xFE || text.size() < 2) return false;
+  const auto trail = static_cast<unsigned char>(text[1]);
+  return is_ascii_letter(text[1]) || (trail >= 0x81 && trail <= 0xFE);
+}
+
 }  // namespace
 
 TableSign table_sign(std::string_view found, bool first_value) {
@@ -56,13 +72,12 @@ TableSign table_sign(std::string_view found, bool first_value) {
   if (first_value) {
     if (found.starts_with(kByteOrderMark)) return TableSign::byte_order_mark;
     // A header's first name, perhaps between double quotes as spreadsheets
-    // write a cell: a letter of the Latin alphabet, or any character
-    // beyond ASCII (Hangul, in UTF-8 or code page 949). No number starts so.
+    // write a cell: a letter of the Latin alphabet, or a character beyond
+    // ASCII (Hangul), in UTF-8 or code page 949. No number starts so; nor
+    // does UTF-16 text, whose byte order mark is no character of either.
     const std::string_view name = found.starts_with('"') ? found.substr(1) : found;
-    if (!name.empty() && (is_ascii_letter(name[0]) || static_cast<unsigned char>(name[0]) >= 0x80)) {
-      return TableSign::header_row;
-    }
-    return TableSign::none;
+    return !name.empty() && (is_ascii_letter(name[0]) || starts_with_character(name)) ? TableSign::header_row
+                                                                                      : TableSign::none;
   }
   if (found[0] != ',' && found[0] != ';') return TableSign::none;
   // Semicolons separate the cells where commas are the decimal mark

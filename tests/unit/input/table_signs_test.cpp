@@ -27,6 +27,10 @@ TEST(TableSigns, WhatTheStopsTextSaysOfTheFile) {
       {"\"\xEC\xB8\xA1\xEC\xA0\x90\"", true, TableSign::header_row},  // a quoted cell
       {"station", false, TableSign::none},  // a word after values is a wrong value
       {"#3.2", true, TableSign::none},
+      // UTF-16 text, as a spreadsheet's "Unicode text" is saved: no header this program can show.
+      {std::string("\xFF\xFE" "3\0.\0", 6), true, TableSign::none},
+      {std::string("\xFE\xFF\0" "3", 4), true, TableSign::none},
+      {"\x80", true, TableSign::none},
       {"", true, TableSign::none},
       {",3,0,45", false, TableSign::comma},
       {",,", false, TableSign::comma},
