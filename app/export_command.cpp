@@ -1,7 +1,8 @@
 #include "app/export_command.h"
 
 #include <cstdint>
-#include <exception>
+#include <optional>
+#include <string>
 
 #include "export/point_table.h"
 #include "messages/diagnostics.h"
@@ -45,12 +46,35 @@ Written write_table(RecordInput& record, records::ByteSink& table) {
     }
   }
   hand_over();
+  // A stop asked for after the last cross-section still removes the table.
+  if (written.stopped == 0) written.stopped = stop_requested.load(std::memory_order_relaxed);
   const int closed = table.close();
   if (written.write_error == 0) written.write_error = closed;
   written.sections = stream.sections();
   written.problem = stream.problem();
   written.read_error = stream.error();
   return written;
+}
+
+// Says why the run failed once the table was removed (or could not be);
+// returns the exit status.
+int say_failure(Diagnostics& diagnostics, const Written& written, const std::string& record_name,
+                const std::string& table_name, int removed) {
+  if (written.stopped != 0) {
+    diagnostics.error([&](Words& words) { say_export_stopped(words, table_name, removed); });
+    return written.stopped;
+  }
+  if (written.read_error == 0 && !written.problem) {
+    diagnostics.error([&](Words& words) { say_table_incomplete(words, table_name, written.write_error, removed); });
+    return 1;
+  }
+  if (written.read_error != 0) {
+    diagnostics.error([&](Words& words) { say_record_unreadable(words, record_name, written.read_error); });
+  } else {
+    diagnostics.error([&](Words& words) { say_record_problem(words, record_name, *written.problem); });
+  }
+  if (removed != 0) diagnostics.error([&](Words& words) { say_table_left(words, table_name, removed); });
+  return 1;
 }
 
 }  // namespace
@@ -94,20 +118,7 @@ int export_table(const std::string& record_name, const std::string& table_name) 
   if (failed) {
     const int removed = remove_created_file(table_name);
     release_stop_signals();
-    if (written.stopped != 0) {
-      diagnostics.error([&](Words& words) { say_export_stopped(words, table_name, removed); });
-      return written.stopped;
-    }
-    if (written.read_error != 0) {
-      diagnostics.error([&](Words& words) { say_record_unreadable(words, record_name, written.read_error); });
-    } else if (written.problem) {
-      diagnostics.error([&](Words& words) { say_record_problem(words, record_name, *written.problem); });
-    } else {
-      diagnostics.error([&](Words& words) { say_table_incomplete(words, table_name, written.write_error, removed); });
-      return 1;
-    }
-    if (removed != 0) diagnostics.error([&](Words& words) { say_table_left(words, table_name, removed); });
-    return 1;
+    return say_failure(diagnostics, written, record_name, table_name, removed);
   }
   release_stop_signals();
   ConsoleWords words(out);
