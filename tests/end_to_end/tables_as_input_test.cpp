@@ -2,6 +2,8 @@
 // data or normal-position file: one diagnostic says what shows it to be a
 // table and gives the kirvel --import command for it; the record file and
 // every other stop stay as they were.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,32 @@ TEST_F(TablesAsInput, CountingAndCheckingSayItToo) {
                                "읽어야 하는데 숫자 사이에 세미콜론(;)이 있습니다") +
                              go_to_import("s.csv", "s.coord.txt", "s.normal.txt") +
                              cp949("읽은 단면 0개, 경고 0개, 오류 1개\r\n"));
+}
+
+// The command given, pasted into sh, runs this kirvel with the names as
+// they are, and nothing else, whatever the name holds.
+TEST_F(TablesAsInput, TheCommandGivenRunsNothingElseWhenPasted) {
+  if (windows_build()) GTEST_SKIP() << "pasted into sh, the shell of the Linux build";
+  const std::string name = "t$(touch PWNED) it's.csv";
+  write(name, "\xEF\xBB\xBF" + std::string(kCoordinates));
+  write("n.txt", kNormals);
+  const Outcome run = this->run("", {name, "n.txt", "out.txt", "1"});
+  EXPECT_EQ(run.status, 1);
+  const std::string start = "kirvel --import ";
+  const std::size_t from = run.err.find(start);
+  ASSERT_NE(from, std::string::npos) << run.err;
+  const std::string command = run.err.substr(from, run.err.find("\r\n", from) - from);
+  EXPECT_EQ(command, "kirvel --import 't$(touch PWNED) it'\\''s.csv' 't$(touch PWNED) it'\\''s.coord.txt' "
+                     "'t$(touch PWNED) it'\\''s.normal.txt'");
+  // A stand-in for kirvel that writes down the arguments it was given, one a line.
+  std::filesystem::create_directory(path("bin"));
+  write("bin/kirvel", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > arguments\n");
+  std::filesystem::permissions(path("bin/kirvel"), std::filesystem::perms::owner_all);
+  write("pasted.sh", command + "\n");
+  const std::string shell = "cd '" + path("").string() + "' && PATH=\"$PWD/bin:$PATH\" sh pasted.sh";
+  EXPECT_EQ(std::system(shell.c_str()), 0);
+  EXPECT_FALSE(exists("PWNED"));
+  EXPECT_EQ(read("arguments"), "--import\n" + name + "\nt$(touch PWNED) it's.coord.txt\nt$(touch PWNED) it's.normal.txt\n");
 }
 
 // Other values that are no number keep the words they had.
