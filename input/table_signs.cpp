@@ -67,7 +67,7 @@ bool starts_with_character(std::string_view text) {
 
 }  // namespace
 
-TableSign table_sign(std::string_view found, bool first_value) {
+TableSign table_sign(std::string_view found, bool first_value, bool ends_line) {
   if (found.empty()) return TableSign::none;
   if (first_value) {
     if (found.starts_with(kByteOrderMark)) return TableSign::byte_order_mark;
@@ -81,11 +81,12 @@ TableSign table_sign(std::string_view found, bool first_value) {
   }
   if (found[0] != ',' && found[0] != ';') return TableSign::none;
   // Semicolons separate the cells where commas are the decimal mark
-  // (3,200;3 stops at ",200;3"). A lone comma and digits (5,5) may be a
-  // decimal comma in a file of blank-separated values as well: only a
-  // second comma says the commas separate cells.
+  // (3,200;3 stops at ",200;3"). A lone comma and digits followed by more
+  // values on the line (5,5 6) read as a decimal comma in a file of
+  // blank-separated values: a second comma, or the line ending after the
+  // cell (3.200,3), says the commas separate cells.
   if (found.find(';') != std::string_view::npos) return TableSign::semicolon;
-  if (found.find(',', 1) != std::string_view::npos) return TableSign::comma;
+  if (found.find(',', 1) != std::string_view::npos || ends_line) return TableSign::comma;
   return TableSign::none;
 }
 

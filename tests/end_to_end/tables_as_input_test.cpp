@@ -51,6 +51,9 @@ TEST_F(TablesAsInput, TheConversionSaysWhatShowsATableAndWhereToGo) {
       {"commas between the numbers", false, "3.2,2,0,10,5,10\r\n",
        cp949(" 1번째 줄: 단면 1 (측점 3.200)의 점의 개수를 읽어야 하는데 숫자 사이에 쉼표(,)가 있습니다. 읽지 못한 값은 "
              "0으로 썼습니다")},
+      {"a line of two cells", false, "3.200,2\r\n0,10\r\n5,10\r\n",
+       cp949(" 1번째 줄: 단면 1 (측점 3.200)의 점의 개수를 읽어야 하는데 숫자 사이에 쉼표(,)가 있습니다. 읽지 못한 값은 "
+             "0으로 썼습니다")},
       {"semicolons between decimal-comma numbers", true, "0;1,5;0;4\r\n",
        cp949(" 1번째 줄: 단면 1 (측점 3.200)의 좌측 법선위치를 읽어야 하는데 숫자 사이에 세미콜론(;)이 있습니다. 읽지 "
              "못한 값은 0으로 썼습니다")},

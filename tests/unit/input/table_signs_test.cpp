@@ -14,38 +14,44 @@ TEST(TableSigns, WhatTheStopsTextSaysOfTheFile) {
   struct Case {
     std::string found;
     bool first_value;
+    bool ends_line;  // the found text runs to the end of its line
     TableSign sign;
   };
   const std::vector<Case> cases = {
-      {"\xEF\xBB\xBF" "3.200", true, TableSign::byte_order_mark},
-      {"\xEF\xBB\xBF\xEC\xB8\xA1\xEC\xA0\x90,", true, TableSign::byte_order_mark},  // then a header
-      {"\xEF\xBB\xBF" "3.200", false, TableSign::none},  // not where the file starts
-      {"\xEC\xB8\xA1\xEC\xA0\x90,\xEA\xB1\xB0\xEB\xA6\xAC", true, TableSign::header_row},  // 측점,거리 in UTF-8
-      {"\xC3\xF8\xC1\xA1,\xB0\xC5\xB8\xAE", true, TableSign::header_row},                  // in code page 949
-      {"station,offset", true, TableSign::header_row},
-      {"Station", true, TableSign::header_row},
-      {"\"\xEC\xB8\xA1\xEC\xA0\x90\"", true, TableSign::header_row},  // a quoted cell
-      {"station", false, TableSign::none},  // a word after values is a wrong value
-      {"#3.2", true, TableSign::none},
+      {"\xEF\xBB\xBF" "3.200", true, false, TableSign::byte_order_mark},
+      {"\xEF\xBB\xBF\xEC\xB8\xA1\xEC\xA0\x90,", true, false, TableSign::byte_order_mark},  // then a header
+      {"\xEF\xBB\xBF" "3.200", false, false, TableSign::none},  // not where the file starts
+      {"\xEC\xB8\xA1\xEC\xA0\x90,\xEA\xB1\xB0\xEB\xA6\xAC", true, false, TableSign::header_row},  // 측점,거리 in UTF-8
+      {"\xC3\xF8\xC1\xA1,\xB0\xC5\xB8\xAE", true, false, TableSign::header_row},                  // in code page 949
+      {"station,offset", true, false, TableSign::header_row},
+      {"Station", true, false, TableSign::header_row},
+      {"\"\xEC\xB8\xA1\xEC\xA0\x90\"", true, false, TableSign::header_row},  // a quoted cell
+      {"station", false, false, TableSign::none},  // a word after values is a wrong value
+      {"#3.2", true, false, TableSign::none},
       // UTF-16 text, as a spreadsheet's "Unicode text" is saved: no header this program can show.
-      {std::string("\xFF\xFE" "3\0.\0", 6), true, TableSign::none},
-      {std::string("\xFE\xFF\0" "3", 4), true, TableSign::none},
-      {"\x80", true, TableSign::none},
-      {"", true, TableSign::none},
-      {",3,0,45", false, TableSign::comma},
-      {",,", false, TableSign::comma},
-      {",200;3;0", false, TableSign::semicolon},  // decimal commas, semicolons between
-      {";3;0", false, TableSign::semicolon},
-      {";", false, TableSign::semicolon},
-      // One comma and digits: a decimal comma (5,5) as well as a separator.
-      {",5", false, TableSign::none},
-      {",", false, TableSign::none},
-      {",3,0", true, TableSign::none},  // no number before it
-      {"3,0,1", false, TableSign::none},
-      {"-", false, TableSign::none},
+      {std::string("\xFF\xFE" "3\0.\0", 6), true, false, TableSign::none},
+      {std::string("\xFE\xFF\0" "3", 4), true, false, TableSign::none},
+      {"\x80", true, false, TableSign::none},
+      {"", true, false, TableSign::none},
+      {",3,0,45", false, false, TableSign::comma},
+      {",,", false, false, TableSign::comma},
+      {",200;3;0", false, false, TableSign::semicolon},  // decimal commas, semicolons between
+      {";3;0", false, false, TableSign::semicolon},
+      {";", false, false, TableSign::semicolon},
+      // One comma and digits before more values on the line: a decimal comma (5,5 6).
+      {",5", false, false, TableSign::none},
+      {",", false, false, TableSign::none},
+      // One comma and the rest of its line: a line of two cells (3.200,3).
+      {",3", false, true, TableSign::comma},
+      {",", false, true, TableSign::comma},
+      {"x", false, true, TableSign::none},
+      {",3,0", true, true, TableSign::none},  // no number before it
+      {"3,0,1", false, false, TableSign::none},
+      {"-", false, false, TableSign::none},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(table_sign(c.found, c.first_value), c.sign) << c.found << (c.first_value ? " first" : "");
+    EXPECT_EQ(table_sign(c.found, c.first_value, c.ends_line), c.sign)
+        << c.found << (c.first_value ? " first" : "") << (c.ends_line ? " to the line end" : "");
   }
 }
 
