@@ -17,7 +17,9 @@ namespace kirvel::exporting {
 
 // The byte order mark and the header row, with its line end.
 // The source is UTF-8, and so are the table's literals (as the page's are).
-inline constexpr std::string_view kTableStart = "\xEF\xBB\xBF" "측점,거리,표고,좌안,우안\r\n";
+inline constexpr std::string_view kTableStart =
+    "\xEF\xBB\xBF"
+    "측점,거리,표고,좌안,우안\r\n";
 
 // The cell of a field written as `text`, with `decimals` decimals (-1: a
 // whole number), that reads back as `value`.

@@ -34,7 +34,8 @@ constexpr std::string_view kHeaders =
     "TN  XX\xC3\xB5          DEZEZA     RUZ\r\nINSERT DAZUZ NO C:\\VESKA\\DAZUZ\r\nHS    25     790      25\r\n"
     "VS    25     560      25\r\nSN     1       3       1\r\nVH   100     300\r\n";
 
-std::string section_records(double station, const std::vector<kirvel::input::Point>& points, double left, double right) {
+std::string section_records(double station, const std::vector<kirvel::input::Point>& points, double left,
+                            double right) {
   std::string bytes;
   kirvel::records::RecordWriter writer(std::make_unique<kirvel::testing::StringSink>(bytes));
   kirvel::records::write_section(writer, {station, static_cast<std::int32_t>(points.size()), points},

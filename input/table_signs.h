@@ -17,6 +17,12 @@ enum class TableSign {
   header_row,       // the file begins with a word: a header row (측점,거리,...)
 };
 
+// Whether the sign is what the file begins with (said in place of the value
+// expected), rather than what follows a number.
+inline bool begins_the_file(TableSign sign) {
+  return sign == TableSign::byte_order_mark || sign == TableSign::header_row;
+}
+
 // `found` is the stop's text, `ends_line` that it ran to the end of its line
 // (Stop::found_ends_line); `first_value` that no value of the file was read
 // before it. Separators count only right after a number read, where the

@@ -346,11 +346,11 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
   // A table saved by a spreadsheet shows itself at its first value or at a
   // separator after a number: that is what to say, and where to go.
   const bool first_value = section == 1 && (expected.value == V::station || expected.value == V::first);
-  const input::TableSign sign =
-      stop.error == 0 && !stop.end_of_data ? input::table_sign(stop.found, first_value, stop.found_ends_line) : input::TableSign::none;
+  const input::TableSign sign = stop.error == 0 && !stop.end_of_data
+                                    ? input::table_sign(stop.found, first_value, stop.found_ends_line)
+                                    : input::TableSign::none;
   ConsoleWords words(err_);
-  const bool at_start = sign == input::TableSign::byte_order_mark || sign == input::TableSign::header_row;
-  if (at_start) {
+  if (input::begins_the_file(sign)) {
     say_table_sign(words, sign, stop.found);
   } else {
     line.section(section, station).say(kOf);
@@ -444,9 +444,10 @@ void Diagnostics::cannot_count(std::string_view name) {
 void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, std::int32_t counted) {
   Line line(*this);
   line.file(Role::coordinates, name).say(" ").number(static_cast<std::int64_t>(stop.line)).say(kLineOf);
-  const input::TableSign sign = stop.error == 0 ? input::table_sign(stop.found, counted == 0, stop.found_ends_line) : input::TableSign::none;
+  const input::TableSign sign = stop.error == 0 ? input::table_sign(stop.found, counted == 0, stop.found_ends_line)
+                                                : input::TableSign::none;
   ConsoleWords words(err_);
-  if (sign == input::TableSign::byte_order_mark || sign == input::TableSign::header_row) {
+  if (input::begins_the_file(sign)) {
     say_table_sign(words, sign, stop.found);
   } else {
     line.say(kSection).number(std::int64_t{counted} + 1).say(kOf).say(kStation);

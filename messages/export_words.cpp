@@ -15,7 +15,8 @@ constexpr std::string_view kExportNotRegular =
     cp949::text<"이(가) 일반 화일이 아니어서 표를 만들지 않았습니다. 일반 화일로 저장된 출력화일을 주십시오">;
 constexpr std::string_view kExportCheckTheFile =
     cp949::text<". KIRVEL로 만든 출력화일인지 확인하십시오. 표는 만들지 않았습니다">;
-constexpr std::string_view kExportCutAtLine = cp949::text<"번째 줄). 표는 만들지 않았습니다. 다시 변환한 뒤 표를 만드십시오">;
+constexpr std::string_view kExportCutAtLine =
+    cp949::text<"번째 줄). 표는 만들지 않았습니다. 다시 변환한 뒤 표를 만드십시오">;
 constexpr std::string_view kExportExists =
     cp949::text<"이(가) 이미 있어서 그대로 두었습니다. 표는 새 화일에만 쓰므로 없는 화일명을 주십시오">;
 constexpr std::string_view kExportCannotCreate = cp949::text<"을(를) 만들 수 없어 표를 쓰지 않았습니다">;
@@ -25,11 +26,13 @@ constexpr std::string_view kExportIncompleteLeft =
 constexpr std::string_view kExportLeft = cp949::text<"은(는) 불완전한데 지우지 못했습니다. 그 화일은 지우십시오">;
 constexpr std::string_view kExportStopSignal = cp949::text<"중단 신호를 받아 ">;
 constexpr std::string_view kExportStoppedRemoved = cp949::text<"을(를) 다 쓰지 못하고 지웠습니다">;
-constexpr std::string_view kExportStoppedLeft = cp949::text<"을(를) 다 쓰지 못했고 지우지도 못했습니다. 불완전한 화일이니 지우십시오">;
+constexpr std::string_view kExportStoppedLeft =
+    cp949::text<"을(를) 다 쓰지 못했고 지우지도 못했습니다. 불완전한 화일이니 지우십시오">;
 constexpr std::string_view kExportPointsOf = cp949::text<"개, 점 ">;
 constexpr std::string_view kExportWrittenTo = cp949::text<"개를 ">;
 constexpr std::string_view kExportWritten = cp949::text<"에 썼습니다\n">;
-constexpr std::string_view kExportBackToInputs = cp949::text<"좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 되돌리려면: ">;
+constexpr std::string_view kExportBackToInputs =
+    cp949::text<"좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 되돌리려면: ">;
 constexpr std::string_view kExportBackByHand = cp949::text<
     "좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 되돌리려면 kirvel --import 다음에 이 표의 화일명, 새로 만들 "
     "좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명을 차례로 주십시오">;
