@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/check_command.h"
+#include "app/export_command.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "messages/cp949.h"
@@ -70,8 +71,14 @@ int run_preview_command(Arguments operands, const Options&) {
   return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt);
 }
 
+// RECORD TABLE: the point table of a record file.
+int run_export_command(Arguments operands, const Options&) { return export_table(operands[0], operands[1]); }
+
 constexpr std::string_view kRecordsMissing = cp949::text<"출력화일명이 없습니다">;
 constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
+
+constexpr std::string_view kTableMissing = cp949::text<"표 화일명이 없습니다">;
+constexpr std::array<std::string_view, 2> kExportMissing = {kRecordsMissing, kTableMissing};
 
 constexpr std::string_view kCoordinatesMissing = cp949::text<"좌표 데이터 입력화일명이 없습니다">;
 constexpr std::string_view kNormalsMissing = cp949::text<"좌우측 법선위치 입력화일명이 없습니다">;
@@ -94,6 +101,7 @@ constexpr std::array kCommands = {
     Command{"/?", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
     Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
+    Command{"--export", 2, 2, kExportMissing, run_export_command, Running::table},
     Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
     Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion},
 };

@@ -1,9 +1,8 @@
 #include "app/preview_command.h"
 
-#include <charconv>
-
 #include "platform/console.h"
 #include "messages/diagnostics.h"
+#include "messages/import_hint.h"
 #include "messages/phrases.h"
 #include "messages/preview_words.h"
 #include "messages/survey_warnings.h"
@@ -16,17 +15,6 @@ namespace {
 
 using records::ReadProblem;
 
-
-std::string number_text(std::int64_t value) {
-  char digits[24];
-  return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
-}
-
-std::string decimal_text(double value, int decimals) {
-  std::string text;
-  records::append_decimal(text, value, 0, decimals);
-  return text;
-}
 
 // The words of a diagnostic or of the closing line, onto a console stream.
 class Onto final : public Words {
@@ -68,6 +56,12 @@ class Diagnostic {
     quote(words, name);
     return *this;
   }
+  template <typename Say>
+  Diagnostic& words(Say&& say) {
+    Onto words(err_);
+    say(words);
+    return *this;
+  }
   Diagnostic& reason(int error) { return error == 0 ? *this : say(kCause).say(cause_text(error)); }
 
  private:
@@ -77,11 +71,7 @@ class Diagnostic {
 // Where a record file that a conversion did not finish ends, and the page
 // drawn of what it holds, if any.
 void say_unfinished(Diagnostic& d, const ReadProblem& p, const std::string* page = nullptr) {
-  d.say(kUnfinished);
-  if (p.in_header) d.say(kInHeader);
-  else if (p.section == 0) d.say(kAfterHeader);
-  else d.say(kSection).say(grouped(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kAfterSection);
-  d.say(kCutThere);
+  d.words([&](Words& words) { say_cut_short(words, p); });
   if (page == nullptr) {
     d.say(kConvertAgain);
   } else {
@@ -92,24 +82,7 @@ void say_unfinished(Diagnostic& d, const ReadProblem& p, const std::string* page
 // Where and why the record file is none of this program's, or was cut short.
 void say_problem(Diagnostic& d, const ReadProblem& p) {
   if (p.kind == ReadProblem::Kind::no_end_record) return say_unfinished(d, p);
-  d.say(kLine.substr(0, 1)).say(number_text(static_cast<std::int64_t>(p.line))).say(kLine.substr(1));
-  switch (p.kind) {
-    case ReadProblem::Kind::not_a_record_file: d.say(kNoTn); break;
-    case ReadProblem::Kind::header_differs: d.say(p.record).say(kHeaderDiffers); break;
-    case ReadProblem::Kind::field_unreadable:
-      d.say(p.record).say(kOfRecord).say(number_text(p.field)).say(kFieldFrom);
-      d.say(number_text(static_cast<std::int64_t>(p.column))).say(kUnreadable);
-      break;
-    case ReadProblem::Kind::fields_left_over:
-      d.say(p.record).say(kOfRecord).say(number_text(static_cast<std::int64_t>(p.column))).say(kLeftOver);
-      break;
-    case ReadProblem::Kind::expected_section: d.say(kExpectedSection); break;
-    case ReadProblem::Kind::expected_points:
-      d.say(kSection).say(number_text(p.section)).say(kStationOpen).say(decimal_text(p.station, 3)).say(kPointsMissing);
-      break;
-    case ReadProblem::Kind::no_end_record: break;  // said above
-    case ReadProblem::Kind::after_end: d.say(kAfterEnd); break;
-  }
+  d.words([&](Words& words) { say_not_a_record_file(words, p); });
   d.say(kCheckTheFile);
 }
 
@@ -139,12 +112,7 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
 }  // namespace
 
 std::string default_page_name(std::string_view record_name) {
-  const std::size_t folder_end = record_name.find_last_of("/\\");
-  const std::size_t base = folder_end == std::string_view::npos ? 0 : folder_end + 1;
-  const std::size_t dot = record_name.rfind('.');
-  // A dot that starts the name (".survey") marks no extension.
-  const bool has_extension = dot != std::string_view::npos && dot > base;
-  return std::string(record_name.substr(0, has_extension ? dot : record_name.size())) + ".html";
+  return std::string(without_extension(record_name)) + ".html";
 }
 
 std::vector<preview::Finding> page_findings(const records::RecordContents& contents) {

@@ -11,9 +11,15 @@ Stop record_stop(TextWindow& window, bool at_end, std::string_view collected) {
   stop.found.assign(collected.substr(0, kFoundBytes));
   // The offending text may go on in bytes not read yet.
   for (std::size_t k = 0; stop.found.size() < kFoundBytes; ++k) {
-    if (window.begin() + k == window.end() && !window.refill()) break;
+    if (window.begin() + k == window.end() && !window.refill()) {
+      stop.found_ends_line = true;
+      break;
+    }
     const char c = window.begin()[k];
-    if (TextWindow::is_blank(c)) break;
+    if (TextWindow::is_blank(c)) {
+      stop.found_ends_line = c == '\n' || c == '\r';
+      break;
+    }
     stop.found.push_back(c);
   }
   // A lone sign cut off by the end is text that is no number, not missing data.

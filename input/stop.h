@@ -15,6 +15,9 @@ struct Stop {
   int error = 0;             // errno-style code when the bytes could not be read
   std::size_t line = 0;      // 1-based line where reading stopped
   std::string found;         // the first bytes of the text that was no value
+  // What followed it was a line end or the end of the data: it is all the
+  // rest of its line (not known when it was cut at kFoundBytes).
+  bool found_ends_line = false;
 };
 
 // How much offending text a diagnostic shows.

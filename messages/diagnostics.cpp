@@ -8,6 +8,7 @@
 #include <string>
 
 #include "messages/cp949.h"
+#include "messages/import_hint.h"
 #include "messages/phrases.h"
 #include "messages/shell_words.h"
 #include "platform/files.h"
@@ -86,6 +87,7 @@ constexpr std::string_view kMayBeIncomplete = cp949::text<". 출력화일이 불
 // What a run stopped by a failure may have left unfinished, by what it writes.
 constexpr std::string_view kCheckMayBeIncomplete = cp949::text<". 점검 결과가 다 나오지 않았을 수 있으니 다시 점검하십시오">;
 constexpr std::string_view kPageMayBeIncomplete = cp949::text<". 미리보기 화일이 만들어지지 않았거나 불완전할 수 있으니 다시 만드십시오">;
+constexpr std::string_view kTableMayBeIncomplete = cp949::text<". 표는 만들지 못했으니 다시 만드십시오">;
 constexpr std::string_view kRunAgain = cp949::text<". 다시 실행하십시오">;
 constexpr std::string_view kOutputLost = cp949::text<"표준 출력에 쓰지 못했습니다. 표준 출력이 가는 곳을 확인하십시오">;
 
@@ -194,6 +196,12 @@ void Diagnostics::warning(const std::function<void(Words&)>& words) {
   words(onto);
 }
 
+void Diagnostics::error(const std::function<void(Words&)>& words) {
+  Line line(*this);
+  ConsoleWords onto(err_);
+  words(onto);
+}
+
 void Diagnostics::name_missing(Role role) {
   Line(*this).say(kInputEnded).say(role_name(role)).say(kNameMissing).say(role == Role::records ? kNotCreated
                                                                                                 : kReadAsEmpty);
@@ -232,6 +240,7 @@ std::string_view after_failure(Running what) {
     case Running::conversion: return kMayBeIncomplete;
     case Running::check: return kCheckMayBeIncomplete;
     case Running::preview: return kPageMayBeIncomplete;
+    case Running::table: return kTableMayBeIncomplete;
     case Running::other: break;
   }
   return kRunAgain;
@@ -334,20 +343,32 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
     line.say(kSetCountTo).grouped(there).say(to_particle(there)).say(kOrAddSections);
     return;
   }
-  line.section(section, station).say(kOf);
-  switch (expected.value) {
-    case V::station: line.say(kStation); break;
-    case V::point_count: line.say(kPointCount); break;
-    case V::x: line.number(expected.point).say(kPointX); break;
-    case V::y: line.number(expected.point).say(kPointY); break;
-    case V::first: line.say(kFirst); break;
-    case V::left: line.say(kLeft); break;
-    case V::third: line.say(kThird); break;
-    case V::right: line.say(kRight); break;
+  // A table saved by a spreadsheet shows itself at its first value or at a
+  // separator after a number: that is what to say, and where to go.
+  const bool first_value = section == 1 && (expected.value == V::station || expected.value == V::first);
+  const input::TableSign sign = stop.error == 0 && !stop.end_of_data
+                                    ? input::table_sign(stop.found, first_value, stop.found_ends_line)
+                                    : input::TableSign::none;
+  ConsoleWords words(err_);
+  if (input::begins_the_file(sign)) {
+    say_table_sign(words, sign, stop.found);
+  } else {
+    line.section(section, station).say(kOf);
+    switch (expected.value) {
+      case V::station: line.say(kStation); break;
+      case V::point_count: line.say(kPointCount); break;
+      case V::x: line.number(expected.point).say(kPointX); break;
+      case V::y: line.number(expected.point).say(kPointY); break;
+      case V::first: line.say(kFirst); break;
+      case V::left: line.say(kLeft); break;
+      case V::third: line.say(kThird); break;
+      case V::right: line.say(kRight); break;
+    }
+    if (stop.error != 0) line.say(kReadError);
+    else if (stop.end_of_data) line.say(kButEnded);
+    else if (sign != input::TableSign::none) say_table_sign(words, sign, stop.found);
+    else line.say(kButFound).quote(stop.found).say(kFound);
   }
-  if (stop.error != 0) line.say(kReadError);
-  else if (stop.end_of_data) line.say(kButEnded);
-  else line.say(kButFound).quote(stop.found).say(kFound);
 
   // What the record file holds in place of the values not read: a failed
   // read keeps the value last read, or leaves 0 where none ever was. A
@@ -366,6 +387,7 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
 
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
   else if (stop.end_of_data) line.say(kCheckCount).grouped(sections).say(kCheckData);
+  else if (sign != input::TableSign::none) say_import_hint(words, name);
   else line.say(kFixValue);
 }
 
@@ -422,12 +444,21 @@ void Diagnostics::cannot_count(std::string_view name) {
 void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, std::int32_t counted) {
   Line line(*this);
   line.file(Role::coordinates, name).say(" ").number(static_cast<std::int64_t>(stop.line)).say(kLineOf);
-  line.say(kSection).number(std::int64_t{counted} + 1).say(kOf).say(kStation);
-  if (stop.error != 0) line.say(kReadError);
-  else line.say(kButFound).quote(stop.found).say(kFound);
+  const input::TableSign sign = stop.error == 0 ? input::table_sign(stop.found, counted == 0, stop.found_ends_line)
+                                                : input::TableSign::none;
+  ConsoleWords words(err_);
+  if (input::begins_the_file(sign)) {
+    say_table_sign(words, sign, stop.found);
+  } else {
+    line.say(kSection).number(std::int64_t{counted} + 1).say(kOf).say(kStation);
+    if (stop.error != 0) line.say(kReadError);
+    else if (sign != input::TableSign::none) say_table_sign(words, sign, stop.found);
+    else line.say(kButFound).quote(stop.found).say(kFound);
+  }
   if (counted == 0) line.say(". ").say(kCountedNone);
   else line.say(". ").say(kCountedUpTo).grouped(counted).say(kCountedOnly);
   if (stop.error != 0) line.say(kReadAgain).reason(stop.error);
+  else if (sign != input::TableSign::none) say_import_hint(words, name);
   else line.say(kFixValue);
 }
 

@@ -26,9 +26,9 @@ std::string_view role_name(Role role);
 
 // What the run in progress writes, and so what a failure that stops it may
 // leave unfinished: the record file (a conversion, the dialogue), the
-// listing of a check, the preview page, or nothing (help, version, a usage
+// listing of a check, the preview page, the point table, or nothing (help, version, a usage
 // error). Set once as the command starts; its diagnostic says what to do.
-enum class Running { other, conversion, check, preview };
+enum class Running { other, conversion, check, preview, table };
 void set_running(Running what);
 
 // Says in a diagnostic that the run stopped on `failure`; returns 1.
@@ -68,6 +68,10 @@ class Diagnostics {
   // A warning: a line like the others, after "kirvel: ", that leaves the
   // exit status and the count as they are.
   void warning(const std::function<void(Words&)>& words);
+
+  // A diagnostic whose words are said elsewhere (a command's own file of
+  // words in messages/), onto standard error after "kirvel: ".
+  void error(const std::function<void(Words&)>& words);
 
   void name_missing(Role role);
   void input_created(Role role, std::string_view name);

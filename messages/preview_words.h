@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "messages/cp949.h"
+#include "messages/quoting.h"
 #include "records/record_reader.h"
 
 namespace kirvel::app {
@@ -43,6 +44,12 @@ inline constexpr std::string_view kPreviewOf = cp949::text<"개의 미리보기�
 inline constexpr std::string_view kWritten = cp949::text<"에 썼습니다">;
 inline constexpr std::string_view kFindingsOpen = cp949::text<" (검사 결과 ">;
 inline constexpr std::string_view kFindingsClose = cp949::text<"건)">;
+
+// The words after a record file's name when it was cut short: where (the
+// problem is no_end_record) ...
+void say_cut_short(Words& words, const records::ReadProblem& problem);
+// ... or where and why it is none of this program's (any other problem).
+void say_not_a_record_file(Words& words, const records::ReadProblem& problem);
 
 // The notice at the top of the page of a record file cut short (UTF-8).
 std::string unfinished_notice(const records::ReadProblem& problem);

@@ -1,6 +1,7 @@
 // The survey in examples/ as the README converts it: by name, from the
 // command line with N counted and with N given, and through the dialogue,
-// into the record file committed beside it, byte for byte.
+// into the record file committed beside it, byte for byte; and that record
+// file exported into the table committed beside it.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,17 @@ TEST_F(Examples, ConvertsToTheCommittedRecordFile) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(read("out.txt"), expected);
   }
+}
+
+// The record file as a point table, committed beside it as README shows it.
+TEST_F(Examples, ExportsToTheCommittedTable) {
+  write("examples/records.txt", committed("records.txt"));
+  const Outcome outcome = run("", {"--export", "examples/records.txt", "t.csv"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, cp949("단면 12개, 점 127개를 표 화일 't.csv'에 썼습니다\r\n좌표 데이터 입력화일과 좌우측 법선위치 "
+                               "입력화일로 되돌리려면: kirvel --import t.csv t.coord.txt t.normal.txt\r\n"));
+  EXPECT_EQ(read("t.csv"), committed("records.csv"));
 }
 
 }  // namespace

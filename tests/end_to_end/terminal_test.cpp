@@ -314,6 +314,30 @@ TEST_F(Terminal, ARunEndsWithWhatItWrote) {
   }
 }
 
+// The table's lines and the way from a table to the input files, as a
+// person reads them on a UTF-8 terminal: Hangul names as typed, the command
+// ready to copy, and a header row's text whole to its last character.
+TEST_F(Terminal, TheTableAndTheWayToTheInputFilesAreShownInUtf8) {
+  if (windows_build()) GTEST_SKIP() << "the Windows build on a terminal is tested as a console";
+  write("c.txt", "0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11");
+  write("n.txt", "0 2.5 0 7.5 0 1 0 8");
+  write("표.csv", "측점,거리,표고,좌안,우안\r\n0.500,0,10,2.5,7.5\r\n");
+  ASSERT_EQ(run("", {"c.txt", "n.txt", "출력.txt", "2"}).status, 0);
+
+  const std::string exported = run_as({.arguments = {"--export", "출력.txt", "단면.csv"}});
+  EXPECT_EQ(exit_status_, 0);
+  EXPECT_EQ(exported, "단면 2개, 점 5개를 표 화일 '단면.csv'에 썼습니다\r\n좌표 데이터 입력화일과 좌우측 법선위치 "
+                      "입력화일로 되돌리려면: kirvel --import 단면.csv 단면.coord.txt 단면.normal.txt\r\n");
+
+  const std::string stopped = run_as({.arguments = {"--check", "표.csv", "n.txt", "2"}});
+  EXPECT_EQ(exit_status_, 1);
+  EXPECT_TRUE(stopped.starts_with(
+      "kirvel: 좌표 데이터 입력화일 '표.csv' 1번째 줄: 화일이 숫자가 아닌 머리 줄 '측점,거리,'(으)로 시작합니다. 표 계산 "
+      "프로그램에서 저장한 점의 표로 보입니다. 이런 표는 좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 바꾼 뒤 "
+      "쓰십시오: kirvel --import 표.csv 표.coord.txt 표.normal.txt\r\n"))
+      << stopped;
+}
+
 // Hangul typed at a Windows console reaches the dialogue as code page 949,
 // whatever the console's code page: read as characters and converted, so
 // that 출력.txt names that file, never ??.txt. The window's own console,

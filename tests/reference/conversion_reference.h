@@ -59,7 +59,8 @@ inline bool same_stop(const std::optional<app::DataStop>& a, const std::optional
   if (!a || !b) return !a && !b;
   return a->section == b->section && a->expected.value == b->expected.value && a->expected.point == b->expected.point &&
          same_bits(a->station, b->station) && a->stop.line == b->stop.line && a->stop.found == b->stop.found &&
-         a->stop.error == b->stop.error && a->stop.end_of_data == b->stop.end_of_data;
+         a->stop.error == b->stop.error && a->stop.end_of_data == b->stop.end_of_data &&
+         a->stop.found_ends_line == b->stop.found_ends_line;
 }
 
 inline bool same_overflow(const records::RecordWriter::Overflow& a, const records::RecordWriter::Overflow& b) {

@@ -64,6 +64,10 @@ TEST(ParseArguments, PicksOneEntryAndRefusesTheRest) {
       {{"c.txt", "--help"}, "refused", 0, "--help", ""},            // not an option of the conversion
       {{"c.txt", "n.txt", "out.txt", "--fitt"}, "refused", 0, "--fitt", ""},
       {{"c.txt", "n.txt", "out.txt", "-5"}, "convert", 4, "", ""},  // one dash: N, refused by the conversion
+      {{"--export", "r.txt", "t.csv"}, "--export", 2, "", ""},
+      {{"--export", "r.txt"}, "refused", 0, "", "표 화일명이 없습니다"},
+      {{"--export"}, "refused", 0, "", "출력화일명이 없습니다"},
+      {{"--export", "r.txt", "t.csv", "more"}, "refused", 0, "more", ""},
   };
   for (const Case& c : cases) {
     const app::Request request = app::parse_arguments(c.arguments);

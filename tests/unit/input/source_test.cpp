@@ -469,6 +469,35 @@ TEST(TextSource, Stop) {
   }
 }
 
+// Whether the text a stop found is all the rest of its line: what tells a
+// line of two cells (3.200,3) from a decimal comma among other values.
+TEST(TextSource, StopTellsWhetherItsTextRunsToTheEndOfItsLine) {
+  struct Case {
+    std::string input;
+    bool ends_line;
+  };
+  const std::vector<Case> cases = {
+      {"3.200,3\r\n0 45", true},
+      {"3.200,3\n0 45", true},
+      {"3.200,3", true},           // the end of the data
+      {"3.200,3\x1A 4", true},     // the end of the data by 0x1A
+      {"5,5 6", false},
+      {"5,5\t6", false},
+      {"5,123456789012345678\n", false},  // cut at 16 bytes: not known
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : kChunkSizes) {
+      SCOPED_TRACE(c.input + ", chunk " + chunk_name(chunk));
+      TextSource source(std::make_unique<MemoryStream>(c.input, chunk));
+      double r = 0.0;
+      source.read_real(r);
+      source.read_real(r);
+      ASSERT_TRUE(source.stop().happened);
+      EXPECT_EQ(source.stop().found_ends_line, c.ends_line);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kirvel::input
 
