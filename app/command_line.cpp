@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "messages/cp949.h"
 #include "messages/diagnostics.h"
+#include "app/import_command.h"
 #include "app/preview_command.h"
 #include "app/run.h"
 #include "messages/texts.h"
@@ -83,6 +84,12 @@ constexpr std::array<std::string_view, 3> kConversionMissing = {
     kRecordsMissing,
 };
 
+constexpr std::array<std::string_view, 3> kImportMissing = {
+    cp949::text<"가져올 화일명이 없습니다">,
+    kCoordinatesMissing,
+    kNormalsMissing,
+};
+
 // Without arguments: the dialogue.
 constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command, Running::conversion};
 
@@ -95,6 +102,7 @@ constexpr std::array kCommands = {
     Command{"--version", 0, 0, {}, show_version},
     Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
     Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
+    Command{"--import", 3, 3, kImportMissing, run_import, Running::other, kImportOptions},
     Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion},
 };
 

@@ -68,6 +68,8 @@ class Diagnostics {
   // A warning: a line like the others, after "kirvel: ", that leaves the
   // exit status and the count as they are.
   void warning(const std::function<void(Words&)>& words);
+  // A diagnostic made of words written elsewhere (messages/import_words.cpp).
+  void error(const std::function<void(Words&)>& words);
 
   void name_missing(Role role);
   void input_created(Role role, std::string_view name);

@@ -1,0 +1,88 @@
+#include "import/point_table.h"
+
+#include "import/failure.h"
+#include "import/values.h"
+
+namespace kirvel::import {
+
+PointTable::PointTable(Lines& lines, TableOptions options) : lines_(lines), rows_(lines), options_(std::move(options)) {}
+
+bool PointTable::start() {
+  started_ = true;
+  Row header;
+  if (!rows_.next(header)) return false;
+  map_ = map_columns(header, rows_.encoding(), options_.columns);
+  pending_ = rows_.next(row_);
+  return pending_;
+}
+
+// The number in cell `index` of the current row, in metres.
+double PointTable::value(std::size_t index) {
+  const std::string& text = row_.text(index);
+  const std::optional<double> read = read_value(text, rows_.separator() == Separator::semicolon);
+  if (!read) fail({Problem::not_a_number, {row_.line, index + 1}, for_console(text, rows_.encoding())});
+  return options_.scale == 1.0 ? *read : *read * options_.scale;
+}
+
+void PointTable::add_row(Section& section) {
+  const bool offset = !row_.text(map_.offset).empty();
+  const bool elevation = !row_.text(map_.elevation).empty();
+  const std::optional<std::size_t> marker = map_.marker;
+  const Mark mark = marker ? mark_of(row_.text(*marker), rows_.encoding()) : Mark::none;
+  if (offset != elevation || (mark != Mark::none && !offset)) {
+    const std::size_t empty = offset ? map_.elevation : map_.offset;
+    fail({Problem::value_missing, {row_.line, empty + 1}, {}, {}, {}, {}, offset ? 1u : 0u});
+  }
+  if (offset) section.points.push_back({value(map_.offset), value(map_.elevation)});
+  if (options_.banks != nullptr) return;
+  if (map_.left && !section.left && !row_.text(*map_.left).empty()) section.left = value(*map_.left);
+  if (map_.right && !section.right && !row_.text(*map_.right).empty()) section.right = value(*map_.right);
+  if (mark == Mark::none) return;
+  std::optional<double>& bank = mark == Mark::left ? section.left : section.right;
+  std::size_t& marked = mark_lines_[mark == Mark::left ? 0 : 1];
+  if (marked != 0) {
+    fail({Problem::bank_twice, {row_.line, *marker + 1}, section.station_text, {}, {}, {}, mark == Mark::left ? 1u : 2u});
+  }
+  marked = row_.line;
+  if (!bank) bank = section.points.back().x;
+}
+
+void PointTable::find_banks(Section& section) {
+  if (options_.banks != nullptr) {
+    const Banks banks = options_.banks->next(section.station, section.station_text);
+    section.left = options_.scale == 1.0 ? banks.left : banks.left * options_.scale;
+    section.right = options_.scale == 1.0 ? banks.right : banks.right * options_.scale;
+    return;
+  }
+  const std::size_t missing = (section.left ? 0u : 1u) | (section.right ? 0u : 2u);
+  if (missing != 0) fail({Problem::bank_missing, section.where, section.station_text, {}, {}, {}, missing});
+}
+
+bool PointTable::next(Section& section) {
+  if (!started_ && !start()) return false;
+  if (!pending_) return false;
+  section.points.clear();
+  section.left.reset();
+  section.right.reset();
+  mark_lines_ = {};
+  const std::string& station = row_.text(map_.station);
+  section.where = {row_.line, map_.station + 1};
+  if (station.empty()) fail({Problem::no_station, section.where});
+  const StationRead read = read_station(station, options_.interval);
+  section.station_text = for_console(station, rows_.encoding());
+  if (read.outcome == StationRead::Outcome::unknown) fail({Problem::station_form, section.where, section.station_text});
+  if (read.outcome == StationRead::Outcome::needs_interval) {
+    fail({Problem::station_interval, section.where, section.station_text});
+  }
+  section.station = read.kilometres;
+  last_station_ = station;
+  do {
+    add_row(section);
+    pending_ = rows_.next(row_);
+  } while (pending_ && (row_.text(map_.station).empty() || row_.text(map_.station) == last_station_));
+  find_banks(section);
+  ++forms_[static_cast<std::size_t>(read.form)];
+  return true;
+}
+
+}  // namespace kirvel::import

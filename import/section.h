@@ -1,0 +1,26 @@
+// One cross-section as an import reads it, in metres and kilometres: what
+// the survey writer writes. Only one is held at a time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/failure.h"
+#include "input/sections.h"
+
+namespace kirvel::import {
+
+struct Section {
+  std::string station_text;  // as the source writes it (console bytes)
+  double station = 0.0;      // kilometres
+  std::vector<input::Point> points;  // offset, elevation
+  std::optional<double> left;
+  std::optional<double> right;
+  Where where{};  // where it begins
+};
+
+// Feet to metres (--units ft).
+inline constexpr double kMetresPerFoot = 0.3048;
+
+}  // namespace kirvel::import

@@ -1,0 +1,30 @@
+// How a table's text is encoded: UTF-8 when it begins with a byte order
+// mark or its header row is UTF-8, else code page 949 (what Excel writes on
+// a Korean Windows). Names are compared in the table's own encoding, so its
+// cells are never decoded; only a text shown on the console is converted.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kirvel::import {
+
+enum class Encoding { utf8, cp949 };
+
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether every byte of `text` is part of a UTF-8 character.
+bool is_utf8(std::string_view text);
+
+// The encoding of a table whose first row is `header` (its mark removed).
+Encoding encoding_of(std::string_view header, bool marked);
+
+// A UTF-8 name written in `encoding`; empty when code page 949 has no bytes for it.
+std::string encoded(std::string_view utf8, Encoding encoding);
+
+// A text of the table as the console shows it, in code page 949: a UTF-8
+// text converted where code page 949 has every character, else as it is
+// (the quoting rule then shows its bytes safely).
+std::string for_console(std::string_view text, Encoding encoding);
+
+}  // namespace kirvel::import
