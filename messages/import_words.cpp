@@ -62,6 +62,7 @@ constexpr std::string_view kSectionsClose = cp949::text<"개)">;
 constexpr std::string_view kChooseReach = cp949::text<". --reach 하천,구간 또는 --reach all로 가져올 구간을 지정하십시오">;
 constexpr std::string_view kReachOption = cp949::text<"--reach ">;
 constexpr std::string_view kReachNone = cp949::text<"에 맞는 구간이 없습니다. 화일의 구간: ">;
+constexpr std::string_view kReachNoneFix = cp949::text<". 이 중 하나를 주십시오">;
 constexpr std::string_view kReachMany = cp949::text<"에 맞는 구간이 여러 하천에 있습니다: ">;
 constexpr std::string_view kReachGiveRiver = cp949::text<". --reach 하천,구간으로 지정하십시오">;
 constexpr std::string_view kCannotOpen = cp949::text<"을(를) 열 수 없어 아무것도 쓰지 않았습니다">;
@@ -88,8 +89,7 @@ constexpr std::string_view kPlusMetres = cp949::text<"킬로미터+미터(3+200)
 constexpr std::string_view kNumbered = cp949::text<"번호+미터(No.12+15.5, 간격 ">;
 constexpr std::string_view kMetresClose = cp949::text<"m) ">;
 constexpr std::string_view kCount = cp949::text<"개">;
-constexpr std::string_view kRiverStation = cp949::text<"RS × ">;
-constexpr std::string_view kAsKilometres = cp949::text<"을(를) 킬로미터로 읽었습니다">;
+constexpr std::string_view kRiverStation = cp949::text<"킬로미터 = RS × ">;
 constexpr std::string_view kFeet = cp949::text<"거리, 표고, 법선위치를 피트에서 미터로 바꿨습니다 (× 0.3048)">;
 constexpr std::string_view kSkipped = cp949::text<"건너뛴 것: ">;
 constexpr std::string_view kBlankRows = cp949::text<"빈 줄 ">;
@@ -244,7 +244,7 @@ void say(Words& words, const ImportNames& names, const Failure& failure) {
       quote(words, failure.cell);
       words.text(kReachNone);
       reaches(words, failure.reaches);
-      return;
+      return words.text(kReachNoneFix);
     case Problem::reach_ambiguous:
       words.text(kReachOption);
       quote(words, failure.cell);
@@ -353,7 +353,6 @@ void stations_line(ConsoleStream& out, const ImportSummary& summary) {
   if (summary.station_scale) {
     out.text(kRiverStation);
     shortest(out, *summary.station_scale);
-    out.text(kAsKilometres);
     out.text("\n");
     return;
   }
