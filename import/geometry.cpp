@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <set>
 
 #include "import/columns.h"
@@ -93,6 +94,7 @@ void GeometryFile::start_section(Section& section) {
   const std::optional<double> river_station = read_value(trimmed(rs));
   if (!river_station) fail({Problem::not_a_number, where, section.station_text});
   section.station = *river_station * options_.station_scale;
+  if (!std::isfinite(section.station)) fail({Problem::not_a_number, where, section.station_text});
   section.where = where;
   section.points.clear();
   section.left.reset();

@@ -5,7 +5,7 @@
 
 namespace kirvel::import {
 
-PointTable::PointTable(Lines& lines, TableOptions options) : lines_(lines), rows_(lines), options_(std::move(options)) {}
+PointTable::PointTable(Lines& lines, TableOptions options) : rows_(lines), options_(std::move(options)) {}
 
 bool PointTable::start() {
   started_ = true;

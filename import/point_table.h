@@ -42,7 +42,6 @@ class PointTable {
   void add_row(Section& section);
   void find_banks(Section& section);
   double value(std::size_t index);
-  Lines& lines_;
   TableRows rows_;
   TableOptions options_;
   ColumnMap map_;

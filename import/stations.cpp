@@ -102,7 +102,9 @@ StationRead read_station(std::string_view text, std::optional<double> interval) 
     // Whether it is the form at all is seen with any interval.
     if (!numbered_metres(text, 1.0)) return {};
     if (!interval) return {Outcome::needs_interval, StationForm::numbered};
-    return {Outcome::read, StationForm::numbered, kilometres_of(*numbered_metres(text, *interval))};
+    const double metres = *numbered_metres(text, *interval);
+    if (!std::isfinite(metres)) return {};
+    return {Outcome::read, StationForm::numbered, kilometres_of(metres)};
   }
   if (text.find('+') != std::string_view::npos) {
     if (const auto km = plus_metres(text)) return {Outcome::read, StationForm::plus_metres, *km};

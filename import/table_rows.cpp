@@ -37,56 +37,79 @@ const std::string& Row::text(std::size_t index) const {
   return index < cells.size() ? cells[index].text : none;
 }
 
+namespace {
+
+// The end of the cell that starts at `at`: the next separator or the end.
+std::size_t cell_end(std::string_view line, std::size_t at, Separator separator) {
+  if (separator != Separator::blanks) return std::min(line.find(separator_char(separator), at), line.size());
+  while (at < line.size() && !is_blank(line[at])) ++at;
+  return at;
+}
+
+// A quoted cell from the quote at `at`; npos when it is still open at the end.
+std::size_t quoted_cell(std::string_view line, std::size_t at, std::string& text) {
+  ++at;
+  for (;;) {
+    const std::size_t quote = line.find('"', at);
+    if (quote == std::string_view::npos) {
+      text.append(line.substr(at));
+      return std::string_view::npos;
+    }
+    text.append(line.substr(at, quote - at));
+    if (quote + 1 < line.size() && line[quote + 1] == '"') {
+      text += '"';
+      at = quote + 2;
+      continue;
+    }
+    return quote + 1;
+  }
+}
+
+}  // namespace
+
 bool split_row(std::string_view line, Separator separator, std::vector<Cell>& cells) {
-  cells.clear();
-  const char sep = separator_char(separator);
-  const auto ends_cell = [&](char c) { return separator == Separator::blanks ? is_blank(c) : c == sep; };
+  std::size_t count = 0;
+  // The cells' strings are kept from row to row, so that a row allocates nothing.
+  const auto next_cell = [&]() -> std::string& {
+    if (count == cells.size()) cells.emplace_back();
+    Cell& cell = cells[count++];
+    cell.column = count;
+    cell.text.clear();
+    return cell.text;
+  };
   std::size_t at = 0;
   for (;;) {
     if (separator == Separator::blanks) {
       while (at < line.size() && is_blank(line[at])) ++at;
-      if (at == line.size()) return true;
+      if (at == line.size()) break;
     } else {
       while (at < line.size() && line[at] == ' ') ++at;
     }
-    Cell cell{{}, cells.size() + 1};
+    std::string& text = next_cell();
     if (at < line.size() && line[at] == '"') {
-      ++at;
-      for (;;) {
-        if (at == line.size()) {
-          cells.push_back(std::move(cell));
-          return false;
-        }
-        if (line[at] == '"') {
-          if (at + 1 < line.size() && line[at + 1] == '"') {
-            cell.text += '"';
-            at += 2;
-            continue;
-          }
-          ++at;
-          break;
-        }
-        cell.text += line[at++];
+      at = quoted_cell(line, at, text);
+      if (at == std::string_view::npos) {
+        cells.resize(count);
+        return false;
       }
       // What follows the closing quote up to the separator belongs to the cell.
-      const std::size_t end = std::min(line.size(), static_cast<std::size_t>(
-          std::find_if(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(), ends_cell) - line.begin()));
-      cell.text += trimmed(line.substr(at, end - at));
+      const std::size_t end = cell_end(line, at, separator);
+      text += trimmed(line.substr(at, end - at));
       at = end;
     } else {
-      const std::size_t end = static_cast<std::size_t>(
-          std::find_if(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(), ends_cell) - line.begin());
-      cell.text = trimmed(line.substr(at, end - at));
+      const std::size_t end = cell_end(line, at, separator);
+      text.assign(trimmed(line.substr(at, end - at)));
       at = end;
     }
-    cells.push_back(std::move(cell));
-    if (at == line.size()) return true;
+    if (at == line.size()) break;
     ++at;  // the separator
     if (separator != Separator::blanks && at == line.size()) {
-      cells.push_back({{}, cells.size() + 1});
-      return true;
+      next_cell();
+      break;
     }
   }
+  cells.resize(count);
+  return true;
 }
 
 Separator separator_of(std::string_view header) {

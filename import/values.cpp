@@ -15,7 +15,10 @@ std::optional<double> read_value(std::string_view text, bool decimal_comma) {
   }
   if (text.starts_with('+')) text.remove_prefix(1);
   // Only digits, a sign, a point and an exponent: no "inf", no "nan".
-  if (text.empty() || text.find_first_not_of("0123456789.-eE+") != std::string_view::npos) return std::nullopt;
+  if (text.empty()) return std::nullopt;
+  for (const char c : text) {
+    if ((c < '0' || c > '9') && c != '.' && c != '-' && c != 'e' && c != 'E' && c != '+') return std::nullopt;
+  }
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,6 +24,28 @@ TEST(AppendValue, TheShortestTextThatReadsBack) {
     std::string written;
     append_value(written, value);
     EXPECT_EQ(written, text);
+  }
+}
+
+// Whatever way it finds the digits, they are std::to_chars's shortest.
+TEST(AppendValue, WritesWhatToCharsWrites) {
+  std::vector<double> values = {0.0, -0.0, 1e-7, 5e-3, 0.0001, 100000.0, 123456.0, 1e15, 999999999999999.0,
+                                1e16, 0.1, 0.7, 1.0 / 3.0, 2.0 / 3.0, 1e300, 5e-324, 45.07, -1234.56, 3.048,
+                                30.7848, 27.432, 0.30000000000000004, 12.345678901, 4503599627370497.0};
+  std::uint64_t state = 1;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const auto units = static_cast<double>(state >> 40);
+    const int decimals = static_cast<int>((state >> 8) % 10);
+    values.push_back((state & 1) != 0 ? -units / std::pow(10.0, decimals) : units / std::pow(10.0, decimals));
+    values.push_back(units * 0.3048 / std::pow(10.0, decimals));
+  }
+  for (const double value : values) {
+    std::string written;
+    append_value(written, value);
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    ASSERT_EQ(written, std::string(digits, end)) << value;
   }
 }
 
