@@ -20,7 +20,7 @@ constexpr std::size_t kFieldsPerLine = 10;
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return text.substr(text.size());  // empty, where the text ends
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 

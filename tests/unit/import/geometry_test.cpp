@@ -160,6 +160,8 @@ TEST(GeometryFile, ErrorsNameTheLineAndTheColumn) {
        Problem::pairs_short, 3, 12, 1},
       {"a value not a number", reach + section("1", "3", "       0    10.5      1x       8      20    10.5\n"),
        Problem::not_a_number, 7, 17},
+      {"a pair count missing", reach + "Type RM Length L Ch R = 1 ,1 ,1,1,1\n#Sta/Elev=  \n", Problem::not_a_number, 3,
+       13},
       {"a station not a number", reach + section("5a", "3", kThreePairs), Problem::not_a_number, 2, 28},
       {"no banks", reach + section("1", "3", kThreePairs, ""), Problem::bank_missing, 2, 28, 3},
       {"a bank not a number", reach + section("1", "3", kThreePairs, "Bank Sta=0,x"), Problem::not_a_number, 9, 12},
