@@ -41,7 +41,7 @@ std::string_view Lines::peek(std::size_t size) {
 }
 
 bool Lines::take(std::size_t size, bool ended, std::string& line) {
-  if (size > kMaxLineBytes) fail({Problem::line_too_long, {number_ + 1, kMaxLineBytes + 1}});
+  if (size > kMaxLineBytes) fail({Problem::line_too_long, {number_ + 1, 0}});
   const char* from = buffer_.data() + begin_;
   line.assign(from, ended && size > 0 && from[size - 1] == '\r' ? size - 1 : size);
   begin_ += ended ? size + 1 : size;
@@ -56,7 +56,7 @@ bool Lines::next(std::string& line) {
     const std::size_t held = end_ - begin_;
     const auto* lf = static_cast<const char*>(std::memchr(from + scanned, '\n', held - scanned));
     if (lf != nullptr) return take(static_cast<std::size_t>(lf - from), true, line);
-    if (held > kMaxLineBytes) fail({Problem::line_too_long, {number_ + 1, kMaxLineBytes + 1}});
+    if (held > kMaxLineBytes) fail({Problem::line_too_long, {number_ + 1, 0}});
     scanned = held;
     if (!fill()) return held > 0 && take(held, false, line);
   }
