@@ -60,13 +60,13 @@ Banks BankTable::read(double kilometres, const std::string& station) {
   const StationRead read = read_station(written.text, interval_);
   if (read.outcome != StationRead::Outcome::read || read.kilometres != kilometres) {
     fail({Problem::bank_table_station, {row_.line, map_->station + 1}, station,
-          {for_console(written.text, rows_.encoding())}});
+          {as_utf8(written.text, rows_.encoding())}});
   }
   Banks banks;
   const bool comma = rows_.separator() == Separator::semicolon;
   for (const auto& [index, into] : {std::pair{*map_->left, &banks.left}, std::pair{*map_->right, &banks.right}}) {
     const std::optional<double> value = read_value(cell(index).text, comma);
-    if (!value) fail({Problem::not_a_number, {row_.line, index + 1}, for_console(cell(index).text, rows_.encoding())});
+    if (!value) fail({Problem::not_a_number, {row_.line, index + 1}, as_utf8(cell(index).text, rows_.encoding())});
     *into = *value;
   }
   return banks;

@@ -25,14 +25,14 @@ std::string listed(std::span<const std::string_view> names) {
   std::string text;
   for (const std::string_view name : names) {
     if (!text.empty()) text += ", ";
-    text += encoded(name, Encoding::cp949);
+    text += name;
   }
   return text;
 }
 
 [[noreturn]] void unmapped(const Row& header, Encoding encoding, std::vector<std::span<const std::string_view>> lacking) {
   Failure failure{Problem::header_unmapped, {header.line, 1}};
-  for (const Cell& cell : header.cells) failure.names.push_back(for_console(cell.text, encoding));
+  for (const Cell& cell : header.cells) failure.names.push_back(as_utf8(cell.text, encoding));
   for (const auto names : lacking) failure.wanted.push_back(listed(names));
   fail(std::move(failure));
 }
@@ -44,7 +44,9 @@ std::size_t given_column(const Row& header, Encoding encoding, std::string_view 
   if (error == std::errc() && end == given.data() + given.size() && number >= 1) return number - 1;
   const std::string wanted = folded(given);
   for (std::size_t at = 0; at < header.cells.size(); ++at) {
-    if (folded(for_console(header.cells[at].text, encoding)) == wanted || folded(header.cells[at].text) == wanted) {
+    // Typed in UTF-8, or in the table's own encoding.
+    const std::string& cell = header.cells[at].text;
+    if (folded(as_utf8(cell, encoding)) == wanted || folded(cell) == wanted) {
       return at;
     }
   }

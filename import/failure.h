@@ -49,7 +49,8 @@ struct Reach {
 struct Failure {
   Problem problem;
   Where where{};
-  std::string cell{};                // the text concerned, as the file holds it
+  // The texts concerned, in UTF-8 (a table's decoded; a geometry file's as it holds them).
+  std::string cell{};
   std::vector<std::string> names{};  // the header's names
   std::vector<std::string> wanted{};
   std::vector<Reach> reaches{};

@@ -20,7 +20,7 @@ bool PointTable::start() {
 double PointTable::value(std::size_t index) {
   const std::string& text = row_.text(index);
   const std::optional<double> read = read_value(text, rows_.separator() == Separator::semicolon);
-  if (!read) fail({Problem::not_a_number, {row_.line, index + 1}, for_console(text, rows_.encoding())});
+  if (!read) fail({Problem::not_a_number, {row_.line, index + 1}, as_utf8(text, rows_.encoding())});
   return options_.scale == 1.0 ? *read : *read * options_.scale;
 }
 
@@ -69,7 +69,7 @@ bool PointTable::next(Section& section) {
   section.where = {row_.line, map_.station + 1};
   if (station.empty()) fail({Problem::no_station, section.where});
   const StationRead read = read_station(station, options_.interval);
-  section.station_text = for_console(station, rows_.encoding());
+  section.station_text = as_utf8(station, rows_.encoding());
   if (read.outcome == StationRead::Outcome::unknown) fail({Problem::station_form, section.where, section.station_text});
   if (read.outcome == StationRead::Outcome::needs_interval) {
     fail({Problem::station_interval, section.where, section.station_text});

@@ -12,7 +12,7 @@
 namespace kirvel::import {
 
 struct Section {
-  std::string station_text;  // as the source writes it (console bytes)
+  std::string station_text;  // as the source writes it, in UTF-8
   double station = 0.0;      // kilometres
   std::vector<input::Point> points;  // offset, elevation
   std::optional<double> left;

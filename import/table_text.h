@@ -22,9 +22,11 @@ Encoding encoding_of(std::string_view header, bool marked);
 // A UTF-8 name written in `encoding`; empty when code page 949 has no bytes for it.
 std::string encoded(std::string_view utf8, Encoding encoding);
 
-// A text of the table as the console shows it, in code page 949: a UTF-8
-// text converted where code page 949 has every character, else as it is
-// (the quoting rule then shows its bytes safely).
-std::string for_console(std::string_view text, Encoding encoding);
+// A text of the table in UTF-8, as the import's failures carry it: code
+// page 949 decoded (a byte it does not decode stays as it is).
+std::string as_utf8(std::string_view text, Encoding encoding);
+
+// A UTF-8 text in code page 949 where it has every character, else as it is.
+std::string as_cp949(std::string_view utf8);
 
 }  // namespace kirvel::import

@@ -162,6 +162,27 @@ constexpr Converted convert(std::string_view utf8, char* out) {
   return {Result::converted, size};
 }
 
+// The other way, when the program runs (text a file holds in code page 949,
+// shown on a UTF-8 console): the character of a two-byte code, 0 for one
+// the tables above do not give. The table is made from `encode` at the first
+// call, so both ways agree by construction.
+inline char32_t decode(unsigned char lead, unsigned char trail) {
+  static const auto* const table = [] {
+    auto* codes = new char32_t[0x8000]{};  // leads 0x80 to 0xFF; kept for the run
+    const auto put = [&](char32_t c) {
+      const Code code = encode(c);
+      if (code.length == 2) {
+        const auto index = static_cast<unsigned char>(code.bytes[0]) - 0x80u;
+        codes[index << 8 | static_cast<unsigned char>(code.bytes[1])] = c;
+      }
+    };
+    for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) put(c);
+    for (const tables::Symbol& symbol : tables::kSymbols) put(symbol.code);
+    return codes;
+  }();
+  return lead < 0x80 ? 0 : table[(lead - 0x80u) << 8 | trail];
+}
+
 namespace detail {
 
 static_assert(std::string_view{"\u00E9"} == "\xC3\xA9", "string literals must be UTF-8 (-fexec-charset=UTF-8)");

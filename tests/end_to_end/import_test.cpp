@@ -89,8 +89,9 @@ TEST_F(Import, TheNextCommandIsSafeToPaste) {
   write("t.csv", "sta,x,z,lb,rb\n1,0,5,0,1\n1,1,5,,\n");
   const Outcome imported = run("", {"--import", "t.csv", "my coord.txt", "it's.txt"});
   EXPECT_EQ(imported.status, 0);
-  EXPECT_NE(imported.out.find(cp949("다음 명령: kirvel 'my coord.txt' 'it'\\''s.txt' 출력화일명\r\n")),
-            std::string::npos)
+  // As the shell of the system takes them: POSIX shells, or the Windows command prompt.
+  const std::string words = windows_build() ? "\"my coord.txt\" \"it's.txt\"" : "'my coord.txt' 'it'\\''s.txt'";
+  EXPECT_NE(imported.out.find(cp949("다음 명령: kirvel " + words + " 출력화일명\r\n")), std::string::npos)
       << imported.out;
 }
 
@@ -154,6 +155,17 @@ TEST_F(Import, AFailureLeavesNoFileBehind) {
     EXPECT_FALSE(exists("c.txt"));
     EXPECT_FALSE(exists("n.txt"));
   }
+}
+
+// A code page 949 table's names, on a UTF-8 console: decoded, never shown as raw bytes.
+TEST_F(Import, TheTablesTextsReachAUtf8ConsoleAsKorean) {
+  if (windows_build()) GTEST_SKIP() << "Wine keeps the caller's locale";
+  run_in_locale("C.UTF-8");
+  write("s.csv", cp949("측점,폭,높이\r\n"));
+  const Outcome outcome = run("", {"--import", "s.csv", "c.txt", "n.txt"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err.substr(0, outcome.err.find(':', 8)), "kirvel: 가져올 화일 's.csv' 1번째 줄 1번째 칸");
+  EXPECT_NE(outcome.err.find("머리줄 '측점', '폭', '높이'에서"), std::string::npos) << outcome.err;
 }
 
 TEST_F(Import, AnExistingNameIsLeftAsItWas) {

@@ -104,9 +104,9 @@ TEST(PointTable, AHeaderNotMappedListsItsNamesAndThoseLookedFor) {
   const Failure failure = table_failure(cp949("\n측점,폭,높이\n3.2,0,45\n"));
   EXPECT_EQ(failure.problem, Problem::header_unmapped);
   EXPECT_EQ(failure.where.line, 2u);
-  EXPECT_EQ(failure.names, (std::vector<std::string>{cp949("측점"), cp949("폭"), cp949("높이")}));
-  EXPECT_EQ(failure.wanted, (std::vector<std::string>{cp949("거리, 횡거리, offset, x"),
-                                                      cp949("표고, 지반고, elevation, elev, y, z")}));
+  // The table's names decoded, whatever its encoding.
+  EXPECT_EQ(failure.names, (std::vector<std::string>{"측점", "폭", "높이"}));
+  EXPECT_EQ(failure.wanted, (std::vector<std::string>{"거리, 횡거리, offset, x", "표고, 지반고, elevation, elev, y, z"}));
 }
 
 TEST(PointTable, UnitsFeetConvertOffsetsElevationsAndBanks) {

@@ -99,6 +99,16 @@ TEST(TableRows, TheHeaderRowTellsTheEncoding) {
   EXPECT_EQ(read_rows("station,b\n", input::kWhole).encoding, Encoding::utf8);
 }
 
+TEST(TableText, CodePage949TextsAreShownInUtf8) {
+  EXPECT_EQ(as_utf8("\xC3\xF8\xC1\xA1 3+200", Encoding::cp949), "측점 3+200");
+  EXPECT_EQ(as_utf8("\xC3\xF8\xFF", Encoding::cp949), "측\xFF");  // a byte it does not decode stays
+  EXPECT_EQ(as_utf8("\xC3\xF8", Encoding::utf8), "\xC3\xF8");
+  EXPECT_EQ(as_cp949("측점"), "\xC3\xF8\xC1\xA1");
+  EXPECT_EQ(as_cp949("\xC3\xF8"), "\xC3\xF8");  // not UTF-8: as it is
+  EXPECT_EQ(encoded("측점", Encoding::cp949), "\xC3\xF8\xC1\xA1");
+  EXPECT_EQ(encoded("\u00E9", Encoding::cp949), "");  // é: code page 949 has no bytes for it
+}
+
 TEST(TableRows, AQuoteLeftOpenNamesItsRow) {
   const Failure failure = failure_of([] { read_rows("a,b\n1,2\n3,\"open\n4,5\n", input::kWhole); });
   EXPECT_EQ(failure.problem, Problem::quote_not_closed);

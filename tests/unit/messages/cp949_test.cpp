@@ -96,6 +96,25 @@ TEST(Cp949, EveryCharacterAsIconvWritesIt) {
   for (const auto& symbol : cp949::tables::kSymbols) EXPECT_NE(cp949::encode(symbol.code).length, 0u);
 }
 
+// Read back: every two-byte code decodes to the character that encodes to
+// it, and a code no character of the tables has decodes to nothing.
+TEST(Cp949, DecodesWhatItEncodes) {
+  std::size_t decoded = 0;
+  for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+      const char32_t c = cp949::decode(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+      if (c == 0) continue;
+      ++decoded;
+      const cp949::Code code = cp949::encode(c);
+      ASSERT_EQ(code.length, 2u);
+      EXPECT_EQ(static_cast<unsigned char>(code.bytes[0]), lead);
+      EXPECT_EQ(static_cast<unsigned char>(code.bytes[1]), trail);
+    }
+  }
+  EXPECT_EQ(decoded, 11'172 + std::size(cp949::tables::kSymbols));
+  EXPECT_EQ(cp949::decode('A', 'B'), 0u);
+}
+
 // Whole texts: the bytes made by the compiler, those made at run time, and iconv's.
 TEST(Cp949, TextsAsIconvWritesThem) {
   Iconv iconv;
