@@ -17,6 +17,7 @@
 #include "messages/import_words.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/stop_signals.h"
 
 namespace kirvel::app {
 
@@ -109,13 +110,25 @@ class NewFiles {
       if (error == 0 && all) error = output.sink->close();
       if (all) output.sink.reset();
       if (error != 0) {
-        new_file_not_written(diagnostics, output.role, output.name, error);
+        const Role role = output.role;
+        const std::string name = output.name;
+        discard();
+        new_file_not_written(diagnostics, role, name, error);
         return false;
       }
     }
     return true;
   }
   void keep() { kept_ = true; }
+  // Closes and removes them now, before a line says they are gone.
+  void discard() {
+    for (Output& output : outputs_) {
+      if (output.sink) output.sink->close();
+      output.sink.reset();
+      remove_file(output.name);
+    }
+    outputs_.clear();
+  }
 
  private:
   struct Output {
@@ -134,13 +147,17 @@ std::unique_ptr<input::ByteStream> open_source(const std::string& name, bool ban
   return std::move(file.stream);
 }
 
+enum class Ending { written, failed, stopped };
+
 // Reads every cross-section of the source into the files; the summary's counts.
+// A stop signal ends it between two cross-sections.
 template <typename Reader>
-bool import_all(Reader& reader, NewFiles& files, ImportSummary& summary, Diagnostics& diagnostics) {
+Ending import_all(Reader& reader, NewFiles& files, ImportSummary& summary, Diagnostics& diagnostics) {
   import::Section section;
   checks::GeometryChecks geometry;
   std::vector<checks::Finding> findings;
   while (reader.next(section)) {
+    if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
     ++summary.sections;
     summary.points += section.points.size();
     import::append_section(section, files.text(0), files.text(1));
@@ -150,10 +167,41 @@ bool import_all(Reader& reader, NewFiles& files, ImportSummary& summary, Diagnos
     findings.clear();
     geometry.check(values, findings);
     summary.findings += findings.size();
-    if (!files.write(false, diagnostics)) return false;
+    if (!files.write(false, diagnostics)) return Ending::failed;
   }
+  if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
   if (summary.sections == 0) import::fail({import::Problem::no_sections});
-  return files.write(true, diagnostics);
+  return files.write(true, diagnostics) ? Ending::written : Ending::failed;
+}
+
+// Reads the source into the files; the ending, and the failure that stopped it.
+Ending import_source(const Settings& settings, import::Lines& lines, std::unique_ptr<input::ByteStream> bank_bytes,
+                     ImportNames& names, NewFiles& files, ImportSummary& summary, Diagnostics& diagnostics) {
+  const double scale = settings.feet ? import::kMetresPerFoot : 1.0;
+  try {
+    if (names.geometry) {
+      import::GeometryFile reader(lines, {settings.reach, settings.station_scale, scale});
+      const Ending ending = import_all(reader, files, summary, diagnostics);
+      summary.structures = reader.structures();
+      summary.other_sections = reader.other_sections();
+      summary.station_scale = settings.station_scale;
+      return ending;
+    }
+    std::optional<import::BankTable> banks;
+    if (bank_bytes) banks.emplace(std::move(bank_bytes), settings.interval);
+    import::PointTable reader(lines, {settings.columns, settings.interval, scale, banks ? &*banks : nullptr});
+    const Ending ending = import_all(reader, files, summary, diagnostics);
+    summary.blank_rows = reader.blank_rows();
+    summary.forms = reader.forms();
+    summary.interval = settings.interval;
+    return ending;
+  } catch (const import::ImportError& error) {
+    // A read cut short by a stop signal is the stop, not a fault of the file.
+    if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
+    files.discard();
+    say_import_failure(diagnostics, names, error.failure());
+    return Ending::failed;
+  }
 }
 
 }  // namespace
@@ -175,37 +223,33 @@ int run_import(Arguments operands, const Options& options) {
   std::unique_ptr<input::ByteStream> bank_bytes;
   if (settings->banks && !(bank_bytes = open_source(*settings->banks, true, diagnostics))) return 1;
 
+  catch_stop_signals();
   NewFiles files;
   if (!files.create(Role::coordinates, operands[1], diagnostics) || !files.create(Role::normals, operands[2], diagnostics)) {
+    release_stop_signals();
     return 1;
   }
   ImportSummary summary;
   summary.feet = settings->feet;
-  const double scale = settings->feet ? import::kMetresPerFoot : 1.0;
   import::Lines lines(std::move(source));
-  names.geometry = import::looks_like_geometry(lines.peek(kSniffBytes));
-  try {
-    bool written = false;
-    if (names.geometry) {
-      import::GeometryFile reader(lines, {settings->reach, settings->station_scale, scale});
-      written = import_all(reader, files, summary, diagnostics);
-      summary.structures = reader.structures();
-      summary.other_sections = reader.other_sections();
-      summary.station_scale = settings->station_scale;
-    } else {
-      std::optional<import::BankTable> banks;
-      if (bank_bytes) banks.emplace(std::move(bank_bytes), settings->interval);
-      import::PointTable reader(lines, {settings->columns, settings->interval, scale, banks ? &*banks : nullptr});
-      written = import_all(reader, files, summary, diagnostics);
-      summary.blank_rows = reader.blank_rows();
-      summary.forms = reader.forms();
-      summary.interval = settings->interval;
+  const Ending ending = [&] {
+    try {
+      names.geometry = import::looks_like_geometry(lines.peek(kSniffBytes));
+    } catch (const import::ImportError& error) {
+      if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
+      files.discard();
+      say_import_failure(diagnostics, names, error.failure());
+      return Ending::failed;
     }
-    if (!written) return 1;
-  } catch (const import::ImportError& error) {
-    say_import_failure(diagnostics, names, error.failure());
-    return 1;
+    return import_source(*settings, lines, std::move(bank_bytes), names, files, summary, diagnostics);
+  }();
+  release_stop_signals();
+  if (ending == Ending::stopped) {
+    files.discard();
+    import_stopped(diagnostics);
+    return stop_requested.load(std::memory_order_relaxed);
   }
+  if (ending == Ending::failed) return 1;
   files.keep();
   write_import_summary(out, names, summary);
   return 0;

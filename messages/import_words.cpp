@@ -73,6 +73,8 @@ constexpr std::string_view kNotWritten = cp949::text<"에 다 쓰지 못해 이�
 constexpr std::string_view kSameNames = cp949::text<"좌표 데이터 입력화일과 좌우측 법선위치 입력화일의 이름이 같은 ">;
 constexpr std::string_view kSameNamesFix = cp949::text<"이므로 아무것도 쓰지 않았습니다. 서로 다른 새 화일명을 주십시오">;
 
+constexpr std::string_view kStopped = cp949::text<"중단 신호를 받아 가져오기를 멈추고 이번에 만든 좌표 데이터 입력화일과 좌우측 법선위치 입력화일을 지웠습니다. 다시 실행하십시오">;
+
 constexpr std::string_view kPositiveMetres = cp949::text<"0보다 큰 간격을 미터로 주십시오 (예: 20)">;
 constexpr std::string_view kPositiveNumber = cp949::text<"0보다 큰 수를 주십시오 (예: 0.001)">;
 constexpr std::string_view kUnits = cp949::text<"ft(피트)만 줄 수 있습니다">;
@@ -332,6 +334,10 @@ void new_files_same_name(Diagnostics& diagnostics, std::string_view name) {
     quote(words, name);
     words.text(kSameNamesFix);
   });
+}
+
+void import_stopped(Diagnostics& diagnostics) {
+  diagnostics.error([&](Words& words) { words.text(kStopped); });
 }
 
 std::string_view positive_metres_rule() { return kPositiveMetres; }

@@ -28,6 +28,8 @@ void new_file_exists(Diagnostics& diagnostics, Role role, std::string_view name)
 void new_file_cannot_create(Diagnostics& diagnostics, Role role, std::string_view name, int error);
 void new_file_not_written(Diagnostics& diagnostics, Role role, std::string_view name, int error);
 void new_files_same_name(Diagnostics& diagnostics, std::string_view name);
+// A stop signal ended the import; the files it created are removed.
+void import_stopped(Diagnostics& diagnostics);
 
 // The rules of the options' values, for option_value_refused.
 std::string_view positive_metres_rule();

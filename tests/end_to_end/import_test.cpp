@@ -2,7 +2,13 @@
 // imported and converted into the record files committed beside them, the
 // summary and the diagnostics byte for byte, and no file left behind or
 // touched when it refuses.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -166,6 +172,37 @@ TEST_F(Import, TheTablesTextsReachAUtf8ConsoleAsKorean) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err.substr(0, outcome.err.find(':', 8)), "kirvel: 가져올 화일 's.csv' 1번째 줄 1번째 칸");
   EXPECT_NE(outcome.err.find("머리줄 '측점', '폭', '높이'에서"), std::string::npos) << outcome.err;
+}
+
+// Stopped while it waits for more of its source (a pipe), it removes what it made.
+TEST_F(Import, AnInterruptRemovesTheFilesItMade) {
+  if (windows_build()) GTEST_SKIP() << "named pipes and signals are a Linux build's";
+  ASSERT_EQ(mkfifo(path("source").c_str(), 0600), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(path("").c_str()) != 0) _exit(126);
+    const int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err < 0 || dup2(err, 2) < 0) _exit(126);
+    set_program_locale();
+    exec_program({"--import", "source", "c.txt", "n.txt"});
+  }
+  ASSERT_GT(child, 0);
+  const int source = ::open(path("source").c_str(), O_WRONLY);
+  ASSERT_GE(source, 0);
+  const std::string start = "sta,x,z,lb,rb\n1,0,5,0,1\n";
+  EXPECT_EQ(::write(source, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+  for (int waited = 0; waited < 1000 && !exists("n.txt"); ++waited) usleep(10'000);
+  EXPECT_TRUE(exists("n.txt"));
+  usleep(100'000);  // reading the source, and waiting there
+  EXPECT_EQ(kill(child, SIGINT), 0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ::close(source);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  EXPECT_EQ(read("err"), diagnostic("중단 신호를 받아 가져오기를 멈추고 이번에 만든 좌표 데이터 입력화일과 좌우측 "
+                                    "법선위치 입력화일을 지웠습니다. 다시 실행하십시오"));
+  EXPECT_FALSE(exists("c.txt"));
+  EXPECT_FALSE(exists("n.txt"));
 }
 
 TEST_F(Import, AnExistingNameIsLeftAsItWas) {
