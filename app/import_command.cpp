@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,19 @@ std::unique_ptr<input::ByteStream> open_source(const std::string& name, bool ban
   return std::move(file.stream);
 }
 
-enum class Ending { written, failed, stopped };
+enum class Ending { written, failed, stopped, refused };
+
+// An option given that the kind of source read takes no part in, which would
+// otherwise be passed over in silence; empty when there is none.
+std::string_view option_of_other_kind(const Options& options, bool geometry) {
+  static constexpr std::string_view kTables[] = {"--columns", "--station-interval", "--banks"};
+  static constexpr std::string_view kGeometry[] = {"--reach", "--station-scale"};
+  for (const std::string_view option : geometry ? std::span<const std::string_view>(kTables)
+                                                : std::span<const std::string_view>(kGeometry)) {
+    if (options.has(option)) return option;
+  }
+  return {};
+}
 
 // Reads every cross-section of the source into the files; the summary's counts.
 // A stop signal ends it between two cross-sections.
@@ -241,6 +254,11 @@ int run_import(Arguments operands, const Options& options) {
       say_import_failure(diagnostics, names, error.failure());
       return Ending::failed;
     }
+    if (const std::string_view other = option_of_other_kind(options, names.geometry); !other.empty()) {
+      files.discard();
+      option_not_for_source(diagnostics, other, names.source, names.geometry);
+      return Ending::refused;
+    }
     return import_source(*settings, lines, std::move(bank_bytes), names, files, summary, diagnostics);
   }();
   release_stop_signals();
@@ -250,6 +268,7 @@ int run_import(Arguments operands, const Options& options) {
     return stop_requested.load(std::memory_order_relaxed);
   }
   if (ending == Ending::failed) return 1;
+  if (ending == Ending::refused) return 2;
   files.keep();
   write_import_summary(out, names, summary);
   return 0;

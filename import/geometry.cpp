@@ -107,7 +107,8 @@ void GeometryFile::read_pairs(Section& section) {
   std::size_t count = 0;
   const auto [end, error] = std::from_chars(count_text.data(), count_text.data() + count_text.size(), count);
   const Where where{lines_.number(), static_cast<std::size_t>(count_text.data() - line_.data()) + 1};
-  if (error != std::errc() || end != count_text.data() + count_text.size()) {
+  // Twice the count must be a count too; memory grows only as pairs are read.
+  if (error != std::errc() || end != count_text.data() + count_text.size() || count > (std::size_t{1} << 40)) {
     fail({Problem::not_a_number, where, std::string(count_text)});
   }
   const std::size_t values = count * 2;

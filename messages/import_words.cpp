@@ -75,6 +75,12 @@ constexpr std::string_view kSameNamesFix = cp949::text<"이므로 아무것도 �
 
 constexpr std::string_view kStopped = cp949::text<"중단 신호를 받아 가져오기를 멈추고 이번에 만든 좌표 데이터 입력화일과 좌우측 법선위치 입력화일을 지웠습니다. 다시 실행하십시오">;
 
+constexpr std::string_view kOptionFor = cp949::text<"옵션 ">;
+constexpr std::string_view kForTables = cp949::text<"은(는) 점의 표에만 쓰는데 ">;
+constexpr std::string_view kForGeometry = cp949::text<"은(는) 하천 모형의 지형 화일에만 쓰는데 ">;
+constexpr std::string_view kIsGeometry = cp949::text<"은(는) 지형 화일이므로 아무것도 쓰지 않았습니다. 그 옵션을 빼고 다시 실행하십시오. 도움말: kirvel --help">;
+constexpr std::string_view kIsTable = cp949::text<"은(는) 점의 표이므로 아무것도 쓰지 않았습니다. 그 옵션을 빼고 다시 실행하십시오. 도움말: kirvel --help">;
+
 constexpr std::string_view kPositiveMetres = cp949::text<"0보다 큰 간격을 미터로 주십시오 (예: 20)">;
 constexpr std::string_view kPositiveNumber = cp949::text<"0보다 큰 수를 주십시오 (예: 0.001)">;
 constexpr std::string_view kUnits = cp949::text<"ft(피트)만 줄 수 있습니다">;
@@ -333,6 +339,16 @@ void new_files_same_name(Diagnostics& diagnostics, std::string_view name) {
     words.text(kSameNames);
     quote(words, name);
     words.text(kSameNamesFix);
+  });
+}
+
+void option_not_for_source(Diagnostics& diagnostics, std::string_view option, std::string_view source, bool geometry) {
+  diagnostics.error([&](Words& words) {
+    words.text(kOptionFor);
+    quote(words, option);
+    words.text(geometry ? kForTables : kForGeometry);
+    file(words, kSource, source);
+    words.text(geometry ? kIsGeometry : kIsTable);
   });
 }
 

@@ -28,6 +28,8 @@ void new_file_exists(Diagnostics& diagnostics, Role role, std::string_view name)
 void new_file_cannot_create(Diagnostics& diagnostics, Role role, std::string_view name, int error);
 void new_file_not_written(Diagnostics& diagnostics, Role role, std::string_view name, int error);
 void new_files_same_name(Diagnostics& diagnostics, std::string_view name);
+// `option` is for the other kind of source than `source`, a geometry file or not.
+void option_not_for_source(Diagnostics& diagnostics, std::string_view option, std::string_view source, bool geometry);
 // A stop signal ended the import; the files it created are removed.
 void import_stopped(Diagnostics& diagnostics);
 

@@ -229,7 +229,7 @@ TEST_F(Import, AnExistingNameIsLeftAsItWas) {
   }
 }
 
-TEST_F(Import, OptionValuesAreCheckedBeforeAnyFileIsTouched) {
+TEST_F(Import, OptionsItCannotTakeAreRefusedAndNoFileIsLeft) {
   write("s.csv", "sta,x,z,lb,rb\n1,0,5,0,1\n");
   struct Case {
     std::vector<std::string> option;
@@ -244,12 +244,16 @@ TEST_F(Import, OptionValuesAreCheckedBeforeAnyFileIsTouched) {
       {{"--station-scale", "0"},
        diagnostic("옵션 '--station-scale'의 값 '0'은(는) 쓸 수 없습니다. 0보다 큰 수를 주십시오 (예: 0.001). 도움말: "
                   "kirvel --help")},
+      {{"--reach", "all"},
+       diagnostic("옵션 '--reach'은(는) 하천 모형의 지형 화일에만 쓰는데 가져올 화일 's.csv'은(는) 점의 표이므로 "
+                  "아무것도 쓰지 않았습니다. 그 옵션을 빼고 다시 실행하십시오. 도움말: kirvel --help")},
       {{"--columns", "sta,x"},
        diagnostic("옵션 '--columns'의 값 'sta,x'은(는) 쓸 수 없습니다. 측점,거리,표고 또는 측점,거리,표고,좌안,우안의 "
                   "열을 머리줄의 이름이나 1부터 센 번호로 주십시오. 도움말: kirvel --help")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option[0]);
+    fs::remove(path("c.txt"));
     std::vector<std::string> arguments = {"--import", "s.csv", "c.txt", "n.txt"};
     arguments.insert(arguments.end(), c.option.begin(), c.option.end());
     const Outcome outcome = run("", arguments);
