@@ -195,9 +195,10 @@ TEST_F(Import, AnInterruptRemovesTheFilesItMade) {
   EXPECT_TRUE(exists("n.txt"));
   usleep(100'000);  // reading the source, and waiting there
   EXPECT_EQ(kill(child, SIGINT), 0);
+  // Should the signal come before the read, the end of the source lets it see the stop.
+  ::close(source);
   int status = 0;
   waitpid(child, &status, 0);
-  ::close(source);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
   EXPECT_EQ(read("err"), diagnostic("중단 신호를 받아 가져오기를 멈추고 이번에 만든 좌표 데이터 입력화일과 좌우측 "
                                     "법선위치 입력화일을 지웠습니다. 다시 실행하십시오"));
