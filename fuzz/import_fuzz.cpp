@@ -7,6 +7,7 @@
 // Input: byte 0 picks the options (bit 0 feet, bit 1 a station interval of
 // 20 m, bits 2-3 the reach: none, "all", "B", "A,B"; bits 4-7 the chunk size
 // as 1 + 16 x that); the rest is the source.
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +83,15 @@ std::unique_ptr<input::MemoryStream> stream(std::string text) {
   return std::make_unique<input::MemoryStream>(std::move(text), input::kWhole);
 }
 
+// The survey writer's digits are std::to_chars's shortest, however found.
+void check_shortest(double value) {
+  std::string written;
+  import::append_value(written, value);
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  if (written != std::string_view(digits, static_cast<std::size_t>(end - digits))) fault("a value written otherwise than to_chars");
+}
+
 // What the survey writer wrote reads back as the values it was given.
 void check_round_trip(const std::vector<import::Section>& sections) {
   std::string coordinates;
@@ -92,6 +102,8 @@ void check_round_trip(const std::vector<import::Section>& sections) {
   input::CrossSection read;
   input::NormalPositions banks;
   for (const import::Section& section : sections) {
+    check_shortest(section.station);
+    for (const input::Point& point : section.points) check_shortest(point.x), check_shortest(point.y);
     if (input::read_cross_section(coordinate_source, read)) fault("a coordinate data file that does not read back");
     if (input::read_normal_positions(normal_source, banks)) fault("a normal-position file that does not read back");
     if (!same(read.station, section.station)) fault("a station read back as another");

@@ -1,6 +1,7 @@
 #include "import/point_table.h"
 
 #include "import/failure.h"
+#include "import/survey_writer.h"
 #include "import/values.h"
 
 namespace kirvel::import {
@@ -33,7 +34,17 @@ void PointTable::add_row(Section& section) {
     const std::size_t empty = offset ? map_.elevation : map_.offset;
     fail({Problem::value_missing, {row_.line, empty + 1}, {}, {}, {}, {}, offset ? 1u : 0u});
   }
-  if (offset) section.points.push_back({value(map_.offset), value(map_.elevation)});
+  if (offset) {
+    const input::Point point{value(map_.offset), value(map_.elevation)};
+    section.points.push_back(point);
+    // The digits are at hand: the point's line is written from them.
+    if (options_.scale == 1.0 && rows_.separator() != Separator::semicolon) {
+      append_read_value(section.point_lines, row_.text(map_.offset), point.x);
+      section.point_lines += ' ';
+      append_read_value(section.point_lines, row_.text(map_.elevation), point.y);
+      section.point_lines += "\r\n";
+    }
+  }
   if (options_.banks != nullptr) return;
   if (map_.left && !section.left && !row_.text(*map_.left).empty()) section.left = value(*map_.left);
   if (map_.right && !section.right && !row_.text(*map_.right).empty()) section.right = value(*map_.right);
@@ -62,6 +73,7 @@ bool PointTable::next(Section& section) {
   if (!started_ && !start()) return false;
   if (!pending_) return false;
   section.points.clear();
+  section.point_lines.clear();
   section.left.reset();
   section.right.reset();
   mark_lines_ = {};

@@ -18,6 +18,9 @@ struct Section {
   std::optional<double> left;
   std::optional<double> right;
   Where where{};  // where it begins
+  // The points' lines ("x y" and CR LF) as the survey writer writes them,
+  // made by a reader that has the digits at hand; empty when it has not.
+  std::string point_lines;
 };
 
 // Feet to metres (--units ft).

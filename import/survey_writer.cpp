@@ -32,9 +32,11 @@ bool append_short(std::string& text, double value) {
     const double size = std::fabs(scaled);
     if (!(size < static_cast<double>(kMostDigits))) return false;
     // The nearest integer, as adding and taking away 2^52 rounds it (below
-    // 2^52 every integer is a double); far from one, the division is spared.
+    // 2^52 every integer is a double). The product is off the decimal's by
+    // a unit in the last place at most (the value's half and the product's): further than twice that from
+    // an integer, no division is needed to see that d decimals do not do.
     const double nearest = (size + 0x1p52) - 0x1p52;
-    if (std::fabs(size - nearest) > 0.001) continue;
+    if (std::fabs(size - nearest) > size * 0x1p-51) continue;
     const auto r = static_cast<std::int64_t>(value < 0 ? -nearest : nearest);
     if (static_cast<double>(r) / kPowers[d] != value) continue;
     if (r == 0) return false;  // 0 and -0: to_chars knows their sign
@@ -77,17 +79,63 @@ void append_value(std::string& text, double value) {
   text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-void append_section(const Section& section, std::string& coordinates, std::string& normals) {
-  append_value(coordinates, section.station);
-  coordinates += ' ';
-  coordinates += std::to_string(section.points.size());
-  coordinates += "\r\n";
+void append_read_value(std::string& out, std::string_view text, double value) {
+  // [-]digits[.digits] of at most 15 significant digits, not zero: without
+  // its leading and trailing zeros the decimal is then the one shortest text
+  // of its double; only the form is left to choose, as std::to_chars does.
+  const bool negative = text.starts_with('-');
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  const std::size_t point = std::min(digits.find('.'), digits.size());
+  std::string_view whole = digits.substr(0, point);
+  std::string_view fraction = point < digits.size() ? digits.substr(point + 1) : std::string_view();
+  const auto plain = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (value == 0.0 || !plain(whole) || !plain(fraction)) return append_value(out, value);
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  std::size_t significant = 0;
+  std::ptrdiff_t exponent = 0;
+  if (!whole.empty()) {
+    const std::size_t trailing = fraction.empty() ? whole.size() - 1 - whole.find_last_not_of('0') : 0;
+    significant = whole.size() + fraction.size() - trailing;
+    exponent = static_cast<std::ptrdiff_t>(whole.size()) - 1;
+  } else {
+    const std::size_t leading = fraction.find_first_not_of('0');
+    significant = fraction.size() - leading;
+    exponent = -static_cast<std::ptrdiff_t>(leading) - 1;
+  }
+  const std::size_t fixed = (whole.empty() ? 1 : whole.size()) + (fraction.empty() ? 0 : 1 + fraction.size());
+  const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+  if (significant > 15 || scientific < fixed) return append_value(out, value);
+  if (negative) out += '-';
+  if (whole.empty()) out += '0';
+  out += whole;
+  if (fraction.empty()) return;
+  out += '.';
+  out += fraction;
+}
+
+namespace {
+
+void append_points(const Section& section, std::string& coordinates) {
   for (const input::Point& point : section.points) {
     append_value(coordinates, point.x);
     coordinates += ' ';
     append_value(coordinates, point.y);
     coordinates += "\r\n";
   }
+}
+
+}  // namespace
+
+void append_section(const Section& section, std::string& coordinates, std::string& normals) {
+  append_value(coordinates, section.station);
+  coordinates += ' ';
+  coordinates += std::to_string(section.points.size());
+  coordinates += "\r\n";
+  if (!section.point_lines.empty()) coordinates += section.point_lines;
+  else append_points(section, coordinates);
   normals += "0 ";
   append_value(normals, section.left.value_or(0.0));
   normals += " 0 ";

@@ -15,7 +15,13 @@ namespace kirvel::import {
 // Appends the shortest text that reads back to `value`.
 void append_value(std::string& text, double value);
 
-// Appends `section` to the two files' texts, lines ending in CR LF.
+// Appends what append_value(value) appends, taken from `text` (the digits
+// `value` was read from) where they are a plain decimal: the same bytes,
+// without formatting the number again.
+void append_read_value(std::string& out, std::string_view text, double value);
+
+// Appends `section` to the two files' texts, lines ending in CR LF: the
+// point lines from section.point_lines where the reader wrote them.
 void append_section(const Section& section, std::string& coordinates, std::string& normals);
 
 }  // namespace kirvel::import

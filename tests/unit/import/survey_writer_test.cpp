@@ -49,6 +49,40 @@ TEST(AppendValue, WritesWhatToCharsWrites) {
   }
 }
 
+// From the digits a value was read from, the bytes append_value writes.
+TEST(AppendReadValue, TheBytesOfAppendValueFromTheDigitsRead) {
+  std::vector<std::string> texts = {"0",      "-0",       "0.000", "45.00",  "045.10",  "3.81",   "-1234.56",
+                                    "100000", "1000000",  "0.0001", "0.001", "1e3",    "+5",      "12.",    ".5",
+                                    "-.25",   "123456789012345", "1234567890123456", "0.1234567890123456",
+                                    "99999999999999999999", "0.000000000000000000000000001", "3,5", "1-2"};
+  std::uint64_t state = 7;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const std::string digits = std::to_string(state >> (20 + state % 40));
+    const std::size_t at = (state >> 3) % (digits.size() + 1);
+    std::string text;
+    if ((state & 1) != 0) text += '-';
+    text.append(digits, 0, at);
+    if (at < digits.size()) text += '.';
+    text.append(digits, at, std::string::npos);
+    if ((state & 2) != 0) text += "00";
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    double value = 0.0;
+    const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
+    if (std::from_chars(begin, text.data() + text.size(), value).ec != std::errc()) continue;
+    std::string read;
+    append_read_value(read, text, value);
+    std::string formatted;
+    append_value(formatted, value);
+    ASSERT_EQ(read, formatted) << text;
+    char shortest[32];
+    const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+    ASSERT_EQ(formatted, std::string(shortest, end)) << text;
+  }
+}
+
 TEST(AppendSection, WhatTheConversionsReadersReadBack) {
   Section section;
   section.station = 3.0 + 0.2 + 1e-15;
