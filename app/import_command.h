@@ -3,6 +3,8 @@
 // the normal-position file, both new files.
 #pragma once
 
+#include <array>
+
 #include "app/command_line.h"
 
 namespace kirvel::app {
