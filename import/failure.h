@@ -60,6 +60,13 @@ struct Failure {
   bool bank_table = false;  // in the --banks table, not the source
 };
 
+// A failure with a count (what it counts, its Problem says).
+inline Failure counted(Problem problem, Where where, std::string cell, std::size_t count) {
+  Failure failure{problem, where, std::move(cell)};
+  failure.count = count;
+  return failure;
+}
+
 class ImportError : public std::exception {
  public:
   explicit ImportError(Failure failure) : failure_(std::move(failure)) {}

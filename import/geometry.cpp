@@ -151,7 +151,11 @@ void GeometryFile::read_banks(Section& section) {
 
 void GeometryFile::check_choice() {
   if (!options_.reach) {
-    if (reaches_.size() > 1) fail({Problem::several_reaches, {}, {}, {}, {}, reaches_});
+    if (reaches_.size() > 1) {
+      Failure failure{Problem::several_reaches};
+      failure.reaches = reaches_;
+      fail(std::move(failure));
+    }
     return;
   }
   if (folded(*options_.reach) == "all") return;
@@ -159,8 +163,10 @@ void GeometryFile::check_choice() {
   for (const Reach& reach : reaches_) {
     if (takes(reach)) rivers.insert(folded(reach.river));
   }
-  if (rivers.empty()) fail({Problem::reach_not_found, {}, *options_.reach, {}, {}, reaches_});
-  if (rivers.size() > 1) fail({Problem::reach_ambiguous, {}, *options_.reach, {}, {}, reaches_});
+  if (rivers.size() == 1) return;
+  Failure failure{rivers.empty() ? Problem::reach_not_found : Problem::reach_ambiguous, {}, *options_.reach};
+  failure.reaches = reaches_;
+  fail(std::move(failure));
 }
 
 bool GeometryFile::next(Section& section) {
@@ -185,9 +191,8 @@ bool GeometryFile::next(Section& section) {
     else if (open_ && line.starts_with(kPairsKey)) read_pairs(section);
     else if (open_ && line.starts_with(kBanksKey)) read_banks(section);
   }
-  if (!section.left || !section.right) {
-    fail({Problem::bank_missing, section.where, section.station_text, {}, {}, {},
-          (section.left ? 0u : 1u) | (section.right ? 0u : 2u)});
+  if (const std::size_t missing = missing_banks(section); missing != 0) {
+    fail(counted(Problem::bank_missing, section.where, section.station_text, missing));
   }
   return true;
 }

@@ -32,7 +32,7 @@ void PointTable::add_row(Section& section) {
   const Mark mark = marker ? mark_of(row_.text(*marker), rows_.encoding()) : Mark::none;
   if (offset != elevation || (mark != Mark::none && !offset)) {
     const std::size_t empty = offset ? map_.elevation : map_.offset;
-    fail({Problem::value_missing, {row_.line, empty + 1}, {}, {}, {}, {}, offset ? 1u : 0u});
+    fail(counted(Problem::value_missing, {row_.line, empty + 1}, {}, offset ? 1u : 0u));
   }
   if (offset) {
     const input::Point point{value(map_.offset), value(map_.elevation)};
@@ -52,7 +52,7 @@ void PointTable::add_row(Section& section) {
   std::optional<double>& bank = mark == Mark::left ? section.left : section.right;
   std::size_t& marked = mark_lines_[mark == Mark::left ? 0 : 1];
   if (marked != 0) {
-    fail({Problem::bank_twice, {row_.line, *marker + 1}, section.station_text, {}, {}, {}, mark == Mark::left ? 1u : 2u});
+    fail(counted(Problem::bank_twice, {row_.line, *marker + 1}, section.station_text, mark == Mark::left ? 1u : 2u));
   }
   marked = row_.line;
   if (!bank) bank = section.points.back().x;
@@ -65,8 +65,9 @@ void PointTable::find_banks(Section& section) {
     section.right = options_.scale == 1.0 ? banks.right : banks.right * options_.scale;
     return;
   }
-  const std::size_t missing = (section.left ? 0u : 1u) | (section.right ? 0u : 2u);
-  if (missing != 0) fail({Problem::bank_missing, section.where, section.station_text, {}, {}, {}, missing});
+  if (const std::size_t missing = missing_banks(section); missing != 0) {
+    fail(counted(Problem::bank_missing, section.where, section.station_text, missing));
+  }
 }
 
 bool PointTable::next(Section& section) {

@@ -2,6 +2,7 @@
 // the survey writer writes. Only one is held at a time.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct Section {
   // made by a reader that has the digits at hand; empty when it has not.
   std::string point_lines;
 };
+
+// Which banks `section` lacks, as bank_missing counts them: 1 the left, 2 the right, 3 both.
+inline std::size_t missing_banks(const Section& section) {
+  return (section.left ? 0u : 1u) | (section.right ? 0u : 2u);
+}
 
 // Feet to metres (--units ft).
 inline constexpr double kMetresPerFoot = 0.3048;
