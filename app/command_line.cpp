@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "messages/cp949.h"
 #include "messages/diagnostics.h"
+#include "app/import_command.h"
 #include "app/preview_command.h"
 #include "app/run.h"
 #include "messages/texts.h"
@@ -90,6 +91,12 @@ constexpr std::array<std::string_view, 3> kConversionMissing = {
     kRecordsMissing,
 };
 
+constexpr std::array<std::string_view, 3> kImportMissing = {
+    cp949::text<"가져올 화일명이 없습니다">,
+    kCoordinatesMissing,
+    kNormalsMissing,
+};
+
 // Without arguments: the dialogue.
 constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command, Running::conversion};
 
@@ -103,6 +110,7 @@ constexpr std::array kCommands = {
     Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
     Command{"--export", 2, 2, kExportMissing, run_export_command, Running::table},
     Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
+    Command{"--import", 3, 3, kImportMissing, run_import, Running::other, kImportOptions},
     Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion},
 };
 

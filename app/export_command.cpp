@@ -110,13 +110,13 @@ int export_table(const std::string& record_name, const std::string& table_name) 
     written = write_table(*record.file, *table.sink);
   } catch (...) {
     table.sink.reset();
-    remove_created_file(table_name);
+    remove_file(table_name);
     throw;
   }
   table.sink.reset();
   const bool failed = written.read_error != 0 || written.problem || written.write_error != 0 || written.stopped != 0;
   if (failed) {
-    const int removed = remove_created_file(table_name);
+    const int removed = remove_file(table_name);
     release_stop_signals();
     return say_failure(diagnostics, written, record_name, table_name, removed);
   }

@@ -68,7 +68,6 @@ class Diagnostics {
   // A warning: a line like the others, after "kirvel: ", that leaves the
   // exit status and the count as they are.
   void warning(const std::function<void(Words&)>& words);
-
   // A diagnostic whose words are said elsewhere (a command's own file of
   // words in messages/), onto standard error after "kirvel: ".
   void error(const std::function<void(Words&)>& words);

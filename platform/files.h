@@ -55,6 +55,17 @@ struct RecordFile {
 // does (as its first bytes, read from the file, say).
 RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> guarded);
 
+// A file the program makes, which must not exist yet (the files an import
+// writes): `exists` when the name is taken, which is left as it is.
+struct NewFile {
+  std::unique_ptr<records::ByteSink> sink;  // null when not created
+  bool exists = false;
+  int error = 0;
+};
+NewFile create_new_file(const std::string& name);
+// Removes a file this run created; returns the system's error code, or 0.
+int remove_file(const std::string& name);
+
 // The files that standard input, output and error lead to (in that order),
 // for those that are files on a disk rather than a terminal, pipe or device.
 std::array<std::optional<FileIdentity>, 3> standard_stream_files();

@@ -336,6 +336,24 @@ InputFile open_input(const std::string& name, bool create) {
   return file;
 }
 
+NewFile create_new_file(const std::string& name) {
+  NewFile file;
+  if (!is_valid_name(name)) {
+    file.error = EINVAL;
+    return file;
+  }
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    file.exists = errno == EEXIST;
+    file.error = file.exists ? 0 : errno;
+    return file;
+  }
+  file.sink = std::make_unique<FdSink>(fd);
+  return file;
+}
+
+int remove_file(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
+
 RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> guarded) {
   RecordFile file;
   if (!is_valid_name(name)) {

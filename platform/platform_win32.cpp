@@ -345,6 +345,30 @@ InputFile open_input(const std::string& name, bool create) {
   return file;
 }
 
+NewFile create_new_file(const std::string& name) {
+  NewFile file;
+  const std::optional<std::wstring> wide = file_name(name, file.error);
+  if (!wide) return file;
+  // CREATE_NEW fails on a device name too, as on any name that leads somewhere.
+  const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_WRITE, kShareReadWrite, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    file.exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    if (!file.exists) file.error = open_error(*wide);
+    return file;
+  }
+  file.sink = handle_sink(handle);
+  return file;
+}
+
+int remove_file(const std::string& name) {
+  int error = 0;
+  const std::optional<std::wstring> wide = file_name(name, error);
+  if (!wide) return error;
+  return DeleteFileW(wide->c_str()) != 0 ? 0 : last_error();
+}
+
 RecordFile open_record_file(const std::string& name, std::span<const FileIdentity> guarded) {
   RecordFile file;
   const std::optional<std::wstring> wide = file_name(name, file.error);

@@ -60,19 +60,6 @@ struct PageFile {
 // starts with `start` and is not the file `keep`.
 PageFile open_page_file(const std::string& name, std::string_view start, const FileIdentity& keep);
 
-// A file that must be new (a table written from a record file): created
-// exclusively, so that an existing name, whatever it leads to, is refused and
-// left as it is.
-struct NewFile {
-  std::unique_ptr<records::ByteSink> sink;  // null when not created
-  bool exists = false;                      // the name was taken
-  int error = 0;
-};
-NewFile create_new_file(const std::string& name);
-
-// Removes a file the program created and could not finish; 0 or the error code.
-int remove_created_file(const std::string& name);
-
 // Code page 949 text as UTF-8 (messages/cp949_decode.h on POSIX systems,
 // Windows' own code page 949 there); a byte that starts no character becomes
 // a replacement character (U+FFFD; Windows picks its own).

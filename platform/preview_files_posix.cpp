@@ -167,24 +167,6 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   return file;
 }
 
-NewFile create_new_file(const std::string& name) {
-  NewFile file;
-  if (name.find('\0') != std::string::npos) {
-    file.error = EINVAL;
-    return file;
-  }
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    file.sink = fd_sink(fd);
-  } else {
-    file.exists = errno == EEXIST;
-    file.error = errno;
-  }
-  return file;
-}
-
-int remove_created_file(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
-
 std::string utf8_from_cp949(std::string_view text) { return cp949::to_utf8(text, cp949::Unreadable::replaced); }
 
 std::string utf8_name(const std::string& name) { return name; }

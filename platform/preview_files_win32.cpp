@@ -183,29 +183,6 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   return file;
 }
 
-NewFile create_new_file(const std::string& name) {
-  NewFile file;
-  const std::optional<std::wstring> wide = file_name(name, file.error);
-  if (!wide) return file;
-  const HANDLE handle =
-      CreateFileW(wide->c_str(), GENERIC_WRITE, kShareReadWrite, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) {
-    file.sink = handle_sink(handle);
-    return file;
-  }
-  const DWORD code = GetLastError();
-  file.exists = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
-  file.error = last_error();
-  return file;
-}
-
-int remove_created_file(const std::string& name) {
-  int error = 0;
-  const std::optional<std::wstring> wide = file_name(name, error);
-  if (!wide) return error;
-  return DeleteFileW(wide->c_str()) != 0 ? 0 : last_error();
-}
-
 std::string utf8_from_cp949(std::string_view text) {
   // Not strict: a byte that is no character becomes U+FFFD.
   const std::optional<std::wstring> wide = widen(949, text, false);

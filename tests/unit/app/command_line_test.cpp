@@ -68,6 +68,14 @@ TEST(ParseArguments, PicksOneEntryAndRefusesTheRest) {
       {{"--export", "r.txt"}, "refused", 0, "", "표 화일명이 없습니다"},
       {{"--export"}, "refused", 0, "", "출력화일명이 없습니다"},
       {{"--export", "r.txt", "t.csv", "more"}, "refused", 0, "more", ""},
+      {{"--import", "s.csv", "c.txt", "n.txt"}, "--import", 3, "", ""},
+      {{"--import", "s.csv", "--units", "ft", "c.txt", "--reach=all", "n.txt"}, "--import", 3, "", ""},
+      {{"--import"}, "refused", 0, "", "가져올 화일명이 없습니다"},
+      {{"--import", "s.csv"}, "refused", 0, "", "좌표 데이터 입력화일명이 없습니다"},
+      {{"--import", "s.csv", "c.txt"}, "refused", 0, "", "좌우측 법선위치 입력화일명이 없습니다"},
+      {{"--import", "s.csv", "c.txt", "n.txt", "x"}, "refused", 0, "x", ""},
+      {{"--import", "s.csv", "c.txt", "n.txt", "--fit"}, "refused", 0, "--fit", ""},  // not the import's (yet)
+      {{"c.txt", "n.txt", "out.txt", "--units=ft"}, "refused", 0, "--units=ft", ""},   // the import's, not the conversion's
   };
   for (const Case& c : cases) {
     const app::Request request = app::parse_arguments(c.arguments);
