@@ -194,6 +194,12 @@ void Diagnostics::warning(const std::function<void(Words&)>& words) {
   words(onto);
 }
 
+void Diagnostics::diagnostic(const std::function<void(Words&)>& words) {
+  Line line(*this);
+  ConsoleWords onto(err_);
+  words(onto);
+}
+
 void Diagnostics::name_missing(Role role) {
   Line(*this).say(kInputEnded).say(role_name(role)).say(kNameMissing).say(role == Role::records ? kNotCreated
                                                                                                 : kReadAsEmpty);

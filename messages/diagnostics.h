@@ -68,6 +68,9 @@ class Diagnostics {
   // A warning: a line like the others, after "kirvel: ", that leaves the
   // exit status and the count as they are.
   void warning(const std::function<void(Words&)>& words);
+  // A diagnostic whose words its caller writes (a concern's own words,
+  // such as messages/thinning_words.cpp): it makes the exit status 1.
+  void diagnostic(const std::function<void(Words&)>& words);
 
   void name_missing(Role role);
   void input_created(Role role, std::string_view name);
