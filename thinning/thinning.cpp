@@ -301,30 +301,13 @@ double largest_error(std::span<const Point> points, std::span<const std::size_t>
   return largest;
 }
 
-Thinned thin(std::span<const Point> points, std::span<const double> banks, std::size_t most) {
-  Thinned best;
-  if (points.size() <= most) {
-    best.kept.resize(points.size());
-    for (std::size_t k = 0; k < points.size(); ++k) best.kept[k] = k;
-    return best;
-  }
-  best.kept = points_to_keep(points, banks);
-  best.largest_error = largest_error(points, best.kept);
-  if (best.kept.size() > most) {
-    best.fits = false;
-    return best;
-  }
-  // The tolerance is bisected between one known to be too small (`low`, or
-  // 0) and one met (`high`): at first by the line refined where it is
-  // farthest from a point, close to the best, so that no tolerance tried
-  // lets a part of the line reach far.
-  Paths paths(points, best.kept);
-  std::vector<std::size_t> refined = fill_up(points, best.kept, kInfinite, most);
-  const double refined_error = largest_error(points, refined);
-  if (refined_error < best.largest_error) {
-    best.kept = std::move(refined);
-    best.largest_error = refined_error;
-  }
+namespace {
+
+// Makes `best` the least error found by bisecting the tolerance between one
+// known to be too small (`low`, at first 0) and one met (`high`, at first
+// best's own), each tried by the fewest points within it.
+void bisect(std::span<const Point> points, std::span<const std::size_t> keep, std::size_t most, Thinned& best) {
+  Paths paths(points, keep);
   const double precision = kPrecision * elevation_scale(points);
   double low = 0.0;
   double high = best.largest_error;
@@ -342,6 +325,26 @@ Thinned thin(std::span<const Point> points, std::span<const double> banks, std::
     }
     high = std::min(tolerance, best.largest_error);
   }
+}
+
+}  // namespace
+
+Thinned thin(std::span<const Point> points, std::span<const double> banks, std::size_t most) {
+  Thinned best;
+  if (points.size() <= most) {
+    best.kept.resize(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) best.kept[k] = k;
+    return best;
+  }
+  const std::vector<std::size_t> keep = points_to_keep(points, banks);
+  best = {keep, largest_error(points, keep), keep.size() <= most};
+  if (!best.fits) return best;
+  // The line refined where it is farthest from a point starts the search
+  // close to the best, so that no tolerance tried lets a part reach far.
+  std::vector<std::size_t> refined = fill_up(points, keep, kInfinite, most);
+  const double refined_error = largest_error(points, refined);
+  if (refined_error < best.largest_error) best = {std::move(refined), refined_error, true};
+  bisect(points, keep, most, best);
   best.kept = fill_up(points, best.kept, best.largest_error, most);
   return best;
 }
