@@ -253,6 +253,8 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (max_points > 0) {
     events.max_points = static_cast<std::size_t>(max_points);
     events.thinned = [&](const SectionThinned& thinned) {
+      // Told only of what the record file takes.
+      if (!writing || writer.error() != 0) return;
       const ThinnedSection section{thinned.number, thinned.station, thinned.before, thinned.after,
                                    thinned.largest_error};
       progress.clear();
@@ -288,7 +290,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     diagnostics.fields_overflowed(*names.records, report.section_overflow, report.first_overflow_section,
                                   report.first_overflow_station);
   }
-  if (max_points > 0) thinning.say(diagnostics, names.records.value_or(""));
+  if (max_points > 0 && writing) thinning.say(diagnostics, names.records.value_or(""));
   say_warnings(diagnostics, check.summary(), {coordinates.name.value_or(""), normals.name.value_or(""), sections});
   return summary;
 }

@@ -117,6 +117,19 @@ TEST_F(MaxPoints, MorePointsThatMustStayThanKIsADiagnostic) {
                   "4.000입니다.\r\n"));
 }
 
+// A record file that is not written is told of no thinning: its own
+// diagnostic says that nothing was written.
+TEST_F(MaxPoints, NothingWrittenIsNothingThinned) {
+  write("notes.txt", "my notes\r\n");
+  const Outcome run = this->run("", {"c.txt", "n.txt", "notes.txt", "--max-points", "5"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, cp949("kirvel: 출력화일 'notes.txt'이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 "
+                           "쓰지 않았습니다. 다른 출력화일명을 입력하십시오 (화일명에 빈칸이 있으면 그 뒤는 다음 답이 "
+                           "됩니다)\r\n"));
+  EXPECT_EQ(read("notes.txt"), "my notes\r\n");
+}
+
 // A K the option cannot take is refused before any file is touched.
 TEST_F(MaxPoints, RefusesAKOutsideTwoToThreeHundred) {
   for (const std::string value : {"1", "301", "0", "-5", "abc", "2.5", "5x", ""}) {
