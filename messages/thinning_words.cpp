@@ -42,10 +42,11 @@ std::string decimal(double value, int decimals) {
   return text;
 }
 
-// "단면 3 (측점 1.250)", as the diagnostics name a cross-section.
+// "단면 3 (측점 1.250)", as the diagnostics name a cross-section: its number
+// as the files' own, without separators.
 std::string section_of(const ThinnedSection& thinned) {
   std::string text(kSection);
-  text.append(grouped(thinned.number)).append(kStationOpen).append(decimal(thinned.station, 3)).append(")");
+  text.append(std::to_string(thinned.number)).append(kStationOpen).append(decimal(thinned.station, 3)).append(")");
   return text;
 }
 
