@@ -14,6 +14,8 @@
 #include "app/preview_command.h"
 #include "app/run.h"
 #include "messages/texts.h"
+#include "messages/thinning_words.h"
+#include "checks/survey_checks.h"
 
 namespace kirvel::app {
 namespace {
@@ -32,10 +34,26 @@ int show_version(Arguments, const Options&) {
 
 int run_dialogue_command(Arguments, const Options&) { return run_dialogue(); }
 
-// COORD NORMAL RECORD [N]: N is checked before any file is touched.
-int run_conversion_command(Arguments operands, const Options&) {
+// --max-points K: 2 to 300, a whole number; 0 when not given.
+std::optional<std::int32_t> max_points(const Options& options) {
+  const std::optional<std::string_view> given = options.value("--max-points");
+  if (!given) return 0;
+  const std::optional<std::int32_t> most = parse_section_count(*given);
+  if (!most || *most < 2 || *most > checks::kMaxPoints) {
+    ConsoleStream out(StandardStream::output);
+    ConsoleStream err(StandardStream::error);
+    Diagnostics(out, err).option_value_refused("--max-points", *given, max_points_rule());
+    return std::nullopt;
+  }
+  return most;
+}
+
+// COORD NORMAL RECORD [N]: N and the options are checked before any file is touched.
+int run_conversion_command(Arguments operands, const Options& options) {
+  const std::optional<std::int32_t> most = max_points(options);
+  if (!most) return 2;
   Names names{operands[0], operands[1], operands[2], {}};
-  if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt);
+  if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt, *most);
   const std::optional<std::int32_t> sections = parse_section_count(operands[3]);
   if (!sections) {
     ConsoleStream out(StandardStream::output);
@@ -43,7 +61,7 @@ int run_conversion_command(Arguments operands, const Options&) {
     Diagnostics(out, err).section_count_refused(operands[3]);
     return 2;
   }
-  return run_conversion(std::move(names), *sections);
+  return run_conversion(std::move(names), *sections, *most);
 }
 
 // COORD NORMAL [N]: every finding of the survey checks, no file written.
@@ -74,6 +92,8 @@ int run_preview_command(Arguments operands, const Options&) {
 
 // RECORD TABLE: the point table of a record file.
 int run_export_command(Arguments operands, const Options&) { return export_table(operands[0], operands[1]); }
+
+constexpr std::array kConversionOptions = {OptionSpec{"--max-points", true}};
 
 constexpr std::string_view kRecordsMissing = cp949::text<"출력화일명이 없습니다">;
 constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
@@ -111,7 +131,7 @@ constexpr std::array kCommands = {
     Command{"--export", 2, 2, kExportMissing, run_export_command, Running::table},
     Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
     Command{"--import", 3, 3, kImportMissing, run_import, Running::other, kImportOptions},
-    Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion},
+    Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion, kConversionOptions},
 };
 
 // An option starts with "-" (a name that does is given as ./-name), or is

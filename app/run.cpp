@@ -20,6 +20,7 @@
 #include "app/checking.h"
 #include "messages/survey_warnings.h"
 #include "messages/texts.h"
+#include "messages/thinning_words.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
@@ -202,7 +203,8 @@ bool stop_was_requested() { return stop_requested.load(std::memory_order_relaxed
 }
 
 // Opens the three files in order, converts, closes them in order.
-RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const CountFor& section_count) {
+RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const CountFor& section_count,
+                         std::int32_t max_points = 0) {
   RunSummary summary;
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
@@ -234,6 +236,8 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   summary.sections = std::max(sections, std::int32_t{0});
   SurveyCheck check(sections, false);
   if (count.given) check.answer(count.written, count.after, sections);
+  if (max_points > 0) check.points_thinned();
+  ThinningSummary thinning(max_points);
 
   ProgressLine progress(console.out, console.err, sections, is_terminal(StandardStream::error));
   ConversionEvents events;
@@ -248,6 +252,19 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   };
   events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
   events.seen = checking(check);
+  if (max_points > 0) {
+    events.max_points = static_cast<std::size_t>(max_points);
+    events.thinned = [&](const SectionThinned& thinned) {
+      // Told only of what the record file takes.
+      if (!writing || writer.error() != 0) return;
+      const ThinnedSection section{thinned.number, thinned.station, thinned.before, thinned.after,
+                                   thinned.largest_error};
+      progress.clear();
+      write_thinned(console.out, section, max_points);
+      console.out.flush();
+      thinning.add(section);
+    };
+  }
   const Making making = making_for(coordinates.regular && normals.regular, coordinates.size + normals.size);
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events, making);
   // The conversion is over, the record file whole: what is left takes no
@@ -276,6 +293,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     diagnostics.fields_overflowed(*names.records, report.section_overflow, report.first_overflow_section,
                                   report.first_overflow_station);
   }
+  if (max_points > 0 && writing) thinning.say(diagnostics, names.records.value_or(""));
   say_warnings(diagnostics, check.summary(), {coordinates.name.value_or(""), normals.name.value_or(""), sections});
   return summary;
 }
@@ -365,7 +383,7 @@ int run_dialogue() {
   return finish(dialogue.out(), diagnostics, summary);
 }
 
-int run_conversion(Names names, std::optional<std::int32_t> sections) {
+int run_conversion(Names names, std::optional<std::int32_t> sections, std::int32_t max_points) {
   ConsoleStream out(StandardStream::output);
   ConsoleStream err(StandardStream::error);
   Diagnostics diagnostics(out, err);
@@ -376,7 +394,7 @@ int run_conversion(Names names, std::optional<std::int32_t> sections) {
   RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates, bool converting) {
     if (!converting) return Count{};
     return Count{sections ? *sections : count_sections(coordinates, diagnostics)};
-  });
+  }, max_points);
   summary.counted = !sections;
   return finish(out, diagnostics, summary);
 }

@@ -31,7 +31,10 @@ int run_dialogue();
 // No banner and no prompts. Without `sections`, N is the number of
 // cross-sections counted in the coordinate data file, which must then be
 // a regular file (it is read twice): otherwise exit status 2, nothing opened.
-int run_conversion(Names names, std::optional<std::int32_t> sections);
+// With `max_points` (2 to 300; 0 for none), every cross-section read in full
+// with more points is thinned to that many before it is written, each told
+// on standard output and the whole in a summary line.
+int run_conversion(Names names, std::optional<std::int32_t> sections, std::int32_t max_points = 0);
 
 class Diagnostics;
 // N counted in the coordinate data file `name`, read from its start: the

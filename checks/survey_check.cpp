@@ -70,6 +70,7 @@ void SurveyCheck::section(const SectionRead& seen) {
                    .right = seen.positions.right},
                   found_);
   for (const checks::Finding& finding : found_) {
+    if (thinned_ && finding.code == checks::Code::over_300_points) continue;
     // The banks alone come from the normal-position file.
     const bool normals = finding.code == checks::Code::banks_reversed;
     add({.finding = finding,

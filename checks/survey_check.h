@@ -83,6 +83,10 @@ class SurveyCheck {
   // `sections` is N; with `listing`, every finding is kept, in order.
   SurveyCheck(std::int32_t sections, bool listing) : sections_(sections), listing_(listing) {}
 
+  // The conversion thins every cross-section read in full to at most 300
+  // points: over-300-points, a finding about the record, is then not found;
+  // every other check sees the points as read.
+  void points_thinned() { thinned_ = true; }
   // The answer N as written, and the character right after it.
   void answer(std::string_view written, char next, std::int32_t value);
   // In order, once per cross-section. After one that was not read in full,
@@ -107,6 +111,7 @@ class SurveyCheck {
 
   const std::int32_t sections_;
   const bool listing_;
+  bool thinned_ = false;
   checks::GeometryChecks geometry_;
   std::vector<checks::Finding> found_;  // reused from one cross-section to the next
   bool stopped_ = false;

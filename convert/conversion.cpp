@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "convert/line_ring.h"
 #include "records/section_records.h"
+#include "thinning/thinning.h"
 
 namespace kirvel::app {
 namespace {
@@ -18,6 +20,11 @@ namespace {
 constexpr std::uint16_t kSectionMark = 1;
 constexpr std::uint16_t kCoordinatesStopped = 2;
 constexpr std::uint16_t kNormalsStopped = 4;
+// After a thinned cross-section's mark, before its lines: its largest error,
+// then its points before and after.
+constexpr std::uint16_t kThinnedError = 8;
+constexpr std::uint16_t kThinnedFrom = 16;
+constexpr std::uint16_t kThinnedTo = 32;
 
 // How often, in lines, the writing says how far it has come.
 constexpr std::uint64_t kProgressLines = 4096;
@@ -138,15 +145,23 @@ class Maker {
     // the record file takes nothing more, no one sees them.
     const bool unseen = coordinates_.failed() && normals_.failed() && !writing_.load(std::memory_order_relaxed);
     const std::int32_t repeats = unseen ? sections_ - number : 0;
-    if (events_.seen) tell_seen(number, station_line, first_line, !coordinates_stop && !normals_stop, repeats);
-    write_lines(number, mark, repeats);
+    const bool complete = !coordinates_stop && !normals_stop;
+    if (events_.seen) tell_seen(number, station_line, first_line, complete, repeats);
+    write_lines(number, mark, repeats, complete);
     return repeats;
   }
 
-  void write_lines(std::int32_t number, std::uint16_t mark, std::int32_t repeats) {
+  void write_lines(std::int32_t number, std::uint16_t mark, std::int32_t repeats, bool complete) {
     ring_.put_mark(mark, section_.station);
     const std::uint64_t overflowed = lines_.overflow().fields;
-    records::write_section(lines_, section_, positions_);
+    // A cross-section cut short by a data stop is written as read: its data
+    // stop says what is wrong with it.
+    const std::size_t most = events_.max_points;
+    if (most > 0 && complete && section_.points().size() > most) {
+      records::write_section(lines_, thinned(most), positions_);
+    } else {
+      records::write_section(lines_, section_, positions_);
+    }
     if (lines_.error() != 0) throw LineRing::Abandoned{};  // the taker has left
     if (first_overflow_ == 0 && lines_.overflow().fields > 0) {
       first_overflow_ = number;
@@ -156,6 +171,21 @@ class Maker {
       const std::uint64_t each = lines_.overflow().fields - overflowed;
       lines_.add_overflow({each * static_cast<std::uint64_t>(repeats), {}, {}});
     }
+  }
+
+  // The cross-section's points thinned to `most`, told in marks to the taker.
+  records::SectionValues thinned(std::size_t most) {
+    const std::span<const input::Point> read = section_.points();
+    points_.clear();
+    for (const input::Point& p : read) points_.push_back({p.x, p.y});
+    const std::array<double, 2> banks{positions_.left, positions_.right};
+    const thinning::Thinned thinned = thinning::thin(points_, banks, most);
+    kept_.clear();
+    for (const std::size_t k : thinned.kept) kept_.push_back(read[k]);
+    ring_.put_mark(kThinnedError, thinned.largest_error);
+    ring_.put_mark(kThinnedFrom, static_cast<double>(read.size()));
+    ring_.put_mark(kThinnedTo, static_cast<double>(kept_.size()));
+    return {section_.station, static_cast<std::int32_t>(kept_.size()), kept_};
   }
 
   void tell_seen(std::int32_t number, std::size_t station_line, std::size_t first_line, bool complete,
@@ -189,6 +219,9 @@ class Maker {
   // keeps what the previous cross-section left in it.
   input::CrossSection section_;
   input::NormalPositions positions_;
+  // A thinned cross-section's points, reused from one to the next.
+  std::vector<thinning::Point> points_;
+  std::vector<input::Point> kept_;
   std::array<std::optional<DataStop>, 2> stops_;
   std::int32_t first_overflow_ = 0;
   double first_overflow_station_ = 0.0;
@@ -213,7 +246,7 @@ class Taker {
     while (ring_.take(entry)) {
       if (entry.line.empty()) {
         // Once a cross-section, before its lines.
-        if (stop_.load(std::memory_order_relaxed) != 0) interrupt();
+        if ((entry.mark & kSectionMark) != 0 && stop_.load(std::memory_order_relaxed) != 0) interrupt();
         reach(entry);
         continue;
       }
@@ -244,6 +277,7 @@ class Taker {
 
   void reach(const LineRing::Entry& entry) {
     const std::uint16_t mark = entry.mark;
+    if (mark == kThinnedError || mark == kThinnedFrom || mark == kThinnedTo) return reach_thinned(entry);
     if ((mark & kSectionMark) != 0) {
       ++sections_;
       station_ = entry.value;
@@ -251,6 +285,15 @@ class Taker {
     if (!events_.stopped) return;
     if ((mark & kCoordinatesStopped) != 0) events_.stopped(DataSource::coordinates, *maker_.stop(DataSource::coordinates));
     if ((mark & kNormalsStopped) != 0) events_.stopped(DataSource::normals, *maker_.stop(DataSource::normals));
+  }
+
+  void reach_thinned(const LineRing::Entry& entry) {
+    if (entry.mark == kThinnedError) thinned_ = {.number = sections_, .station = station_, .largest_error = entry.value};
+    if (entry.mark == kThinnedFrom) thinned_.before = static_cast<std::int32_t>(entry.value);
+    if (entry.mark == kThinnedTo) {
+      thinned_.after = static_cast<std::int32_t>(entry.value);
+      if (events_.thinned) events_.thinned(thinned_);
+    }
   }
 
   LineRing& ring_;
@@ -261,6 +304,7 @@ class Taker {
   const std::atomic<int>& stop_;
   std::int32_t sections_ = 0;  // cross-sections reached
   double station_ = 0.0;       // of the last one reached
+  SectionThinned thinned_;     // of the last one reached, while its marks are taken
   std::uint64_t bytes_ = 0;
   std::uint64_t lines_ = 0;
 };

@@ -61,6 +61,15 @@ struct SectionSeen {
   std::int32_t repeats = 0;
 };
 
+// A cross-section thinned before it was written (ConversionEvents::max_points).
+struct SectionThinned {
+  std::int32_t number = 0;  // 1-based
+  double station = 0.0;
+  std::int32_t before = 0;  // its points as read
+  std::int32_t after = 0;   // as written: more than max_points only when the points that must stay are more
+  double largest_error = 0.0;  // the largest vertical distance of a point left out to the line written
+};
+
 struct ConversionEvents {
   // Once, first, on the thread that reads and makes the lines, before it
   // reads anything; not called when in step.
@@ -87,6 +96,12 @@ struct ConversionEvents {
   // it ends the program, or throws, and the conversion ends with what it
   // throws.
   std::function<void(std::int32_t sections, double station)> interrupted;
+  // Not 0: each cross-section read in full with more points than this is
+  // thinned to this many (thinning/thinning.h) before it is written, and told
+  // to `thinned` on the caller's thread as the writing reaches it, after its
+  // data stops. The checks (`seen`) get the points as read.
+  std::size_t max_points = 0;
+  std::function<void(const SectionThinned&)> thinned;
 };
 
 // Where the lines are made: ahead, on a second thread, or in step, on the

@@ -10,11 +10,19 @@
 // the cross-sections read in full what a plain model of the checks finds,
 // in order; every warning line is written without fault.
 //
-// Input: byte 0 gives N (its value % 16, so "3" is 3), the rest is the
+// Thinned to K points (--max-points), ahead or in step, it writes what a
+// plain loop that thins each cross-section read in full writes and tells the
+// same; and every cross-section so thinned keeps its first, last and lowest
+// point and the points next to each bank, and no more than K points unless
+// those alone are more.
+//
+// Input: byte 0 gives N (its value % 16, so "3" is 3) and K (2 + its value
+// / 16), the rest is the
 // coordinate data up to the first zero byte and the normal positions after it,
 // up to a second zero byte; after that, if there, the number of the write
 // (decimal, 0 the first) from which every write of the record file fails.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -36,6 +44,8 @@
 #include "input/source.h"
 #include "records/field.h"
 #include "records/record_writer.h"
+#include "records/section_records.h"
+#include "thinning/thinning.h"
 #include "tests/reference/conversion_reference.h"
 #include "tests/support/memory_stream.h"
 #include "tests/reference/round_trip.h"
@@ -209,6 +219,121 @@ void check_survey(std::string_view coordinates, std::string_view normals, int se
     if (line.line.find(" kirvel --check c.txt n.txt ") == std::string::npos) fault("a warning lacks its command", 0);
   }
 }
+// Thinning is checked on cross-sections of at most this many points: the
+// search for the least error takes the square of the points.
+constexpr std::int64_t kMaxThinnedPairs = 2'000;
+
+// The points a thinning must keep, as plainly as they can be said: the first,
+// the last, the first lowest, and per bank the point at it, else the first
+// pair around it, else the nearest.
+std::vector<std::size_t> modelled_keep(const std::vector<kirvel::thinning::Point>& points, double left, double right) {
+  std::vector<std::size_t> keep{0, points.size() - 1};
+  std::size_t lowest = points.size();
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    if (!std::isnan(points[k].elevation) && (lowest == points.size() || points[k].elevation < points[lowest].elevation)) {
+      lowest = k;
+    }
+  }
+  keep.push_back(lowest == points.size() ? 0 : lowest);
+  for (const double bank : {left, right}) {
+    if (!std::isfinite(bank)) continue;
+    std::vector<std::size_t> found;
+    for (std::size_t k = 0; k < points.size() && found.empty(); ++k) {
+      if (points[k].offset == bank) found = {k};
+    }
+    for (std::size_t k = 0; k + 1 < points.size() && found.empty(); ++k) {
+      const double a = points[k].offset, b = points[k + 1].offset;
+      if ((a < bank && bank < b) || (b < bank && bank < a)) found = {k, k + 1};
+    }
+    if (found.empty()) {
+      std::size_t nearest = 0;
+      double distance = std::numeric_limits<double>::infinity();
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        if (std::fabs(points[k].offset - bank) < distance) {
+          nearest = k;
+          distance = std::fabs(points[k].offset - bank);
+        }
+      }
+      found = {nearest};
+    }
+    keep.insert(keep.end(), found.begin(), found.end());
+  }
+  std::sort(keep.begin(), keep.end());
+  keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
+  return keep;
+}
+
+std::string told(const kirvel::app::SectionThinned& t) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%d %a %d %d %a", t.number, t.station, t.before, t.after, t.largest_error);
+  return text;
+}
+
+// The plain loop with each cross-section read in full thinned to `most`, the
+// rule's result held to what it must keep.
+std::string thin_in_a_loop(std::string_view coordinates, std::string_view normals, int sections, std::size_t most,
+                           std::vector<std::string>& thinned) {
+  TextSource c(bytes(coordinates));
+  TextSource n(bytes(normals));
+  std::string records;
+  kirvel::records::RecordWriter writer(std::make_unique<kirvel::testing::StringSink>(records));
+  writer.header_records(sections);
+  kirvel::input::CrossSection section;
+  kirvel::input::NormalPositions positions;
+  for (int k = 1; k <= sections; ++k) {
+    const bool stopped = kirvel::input::read_cross_section(c, section).has_value();
+    const bool normals_stopped = kirvel::input::read_normal_positions(n, positions).has_value();
+    const auto read = section.points();
+    if (stopped || normals_stopped || read.size() <= most) {
+      kirvel::records::write_section(writer, section, positions);
+      continue;
+    }
+    std::vector<kirvel::thinning::Point> points;
+    for (const auto& p : read) points.push_back({p.x, p.y});
+    const std::array<double, 2> banks{positions.left, positions.right};
+    const kirvel::thinning::Thinned result = kirvel::thinning::thin(points, banks, most);
+    const std::vector<std::size_t> must = modelled_keep(points, positions.left, positions.right);
+    if (!std::is_sorted(result.kept.begin(), result.kept.end()) ||
+        std::adjacent_find(result.kept.begin(), result.kept.end()) != result.kept.end() ||
+        (!result.kept.empty() && result.kept.back() >= points.size())) {
+      fault("a thinning kept points out of order", 0);
+    }
+    for (const std::size_t m : must) {
+      if (!std::binary_search(result.kept.begin(), result.kept.end(), m)) fault("a thinning left out a point it must keep", 0);
+    }
+    if (result.fits != (must.size() <= most)) fault("a thinning misjudged whether its points fit", 0);
+    if (result.fits ? result.kept.size() > most : result.kept != must) fault("a thinning kept more than K", 0);
+    std::vector<kirvel::input::Point> kept;
+    for (const std::size_t i : result.kept) kept.push_back(read[i]);
+    thinned.push_back(told({k, section.station, static_cast<std::int32_t>(read.size()),
+                            static_cast<std::int32_t>(kept.size()), result.largest_error}));
+    kirvel::records::write_section(writer, {section.station, static_cast<std::int32_t>(kept.size()), kept}, positions);
+  }
+  writer.end_record();
+  writer.close();
+  return records;
+}
+
+void check_thinning(std::string_view coordinates, std::string_view normals, int sections, std::size_t most) {
+  std::vector<std::string> expected;
+  const std::string records = thin_in_a_loop(coordinates, normals, sections, most, expected);
+  using Convert = kirvel::app::ConversionReport (*)(TextSource&, TextSource&, std::int32_t,
+                                                   kirvel::records::RecordWriter&, const kirvel::app::ConversionEvents&);
+  for (const Convert convert : {Convert{kirvel::app::convert}, Convert{kirvel::app::detail::convert_in_step}}) {
+    std::vector<std::string> thinned;
+    kirvel::app::ConversionEvents events;
+    events.max_points = most;
+    events.thinned = [&](const kirvel::app::SectionThinned& t) { thinned.push_back(told(t)); };
+    const auto made = kirvel::testing::convert_in_memory(
+        coordinates, normals, sections, kirvel::input::kWhole,
+        [&](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
+          return convert(c, n, count, writer, events);
+        });
+    if (made.records != records) fault("the thinned record file differs from the plain loop's", 0);
+    if (thinned != expected) fault("the cross-sections thinned were told otherwise than the plain loop's", 0);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -249,6 +374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   check_survey(coordinates, normals, sections, fail_at, reference);
+  if (pairs <= kMaxThinnedPairs) check_thinning(coordinates, normals, sections, 2 + data[0] / 16);
   if (fail_at != std::numeric_limits<std::uint64_t>::max()) return 0;  // the record file is cut short
   if (ahead.error != 0) fault("a write into memory failed", 0);
   const std::string& records = ahead.records;

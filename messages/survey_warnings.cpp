@@ -74,7 +74,7 @@ constexpr std::string_view kListAllByHandEnd = cp949::text<")를 차례로 주�
 // The words of the findings of the values, on the console and the page alike.
 constexpr Phrase kPointCountIs = phrase<"점의 개수가 ">;
 constexpr Phrase kTooFew = phrase<"입니다. 단면에는 점이 2개 이상 있어야 합니다.">;
-constexpr Phrase kTooMany = phrase<"입니다. 이 레코드를 읽는 프로그램은 한 단면에 점을 300개까지만 받을 수 있습니다. 점을 300개 이하로 줄이십시오.">;
+constexpr Phrase kTooMany = phrase<"입니다. 이 레코드를 읽는 프로그램은 한 단면에 점을 300개까지만 받을 수 있습니다. 점을 300개 이하로 줄이거나, 변환할 때 --max-points 300을 주십시오.">;
 constexpr Phrase kPointX = phrase<"번째 점의 x(">;
 constexpr Phrase kThanPreviousX = phrase<")가 앞 점의 x(">;
 constexpr Phrase kBackwards = phrase<")보다 작습니다. 점의 차례와 x 값을 확인하십시오.">;

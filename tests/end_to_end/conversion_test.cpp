@@ -251,7 +251,7 @@ TEST_F(Conversion, ManyPointsAreAllWritten) {
     EXPECT_EQ(run.err,
               warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 7.000)의 점의 개수가 " + std::to_string(n) +
                       "입니다. 이 레코드를 읽는 프로그램은 한 단면에 점을 300개까지만 받을 수 있습니다. 점을 300개 "
-                      "이하로 줄이십시오." + list + " [over-300-points]") +
+                      "이하로 줄이거나, 변환할 때 --max-points 300을 주십시오." + list + " [over-300-points]") +
                   warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 7.000)의 좌측 법선위치(0.00)가 우측 "
                           "법선위치(0.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
                           "않았는지 확인하십시오." + list + " [banks-reversed]"))

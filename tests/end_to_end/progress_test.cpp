@@ -99,10 +99,11 @@ class Progress : public ProgramTest {
     write("n.txt", normals);
   }
 
-  // Runs the conversion on a pseudo-terminal; with `error_into_a_pipe`,
-  // standard error goes to a pipe instead, whose bytes land in `error_`.
-  // Returns what the terminal showed.
-  std::string run_slowly(bool error_into_a_pipe) {
+  // Runs the conversion on a pseudo-terminal, through the dialogue or, with
+  // `arguments`, by names; with `error_into_a_pipe`, standard error goes to
+  // a pipe instead, whose bytes land in `error_`. The coordinate data comes
+  // from `data_`. Returns what the terminal showed.
+  std::string run_slowly(bool error_into_a_pipe, const std::vector<std::string>& arguments = {}) {
     int error_pipe[2] = {-1, -1};
     if (error_into_a_pipe) {
       EXPECT_EQ(pipe(error_pipe), 0);
@@ -115,14 +116,16 @@ class Progress : public ProgramTest {
       if (error_into_a_pipe) dup2(error_pipe[1], STDERR_FILENO);
       if (chdir(path("").c_str()) != 0) _exit(126);
       setenv("LC_ALL", "C.UTF-8", 1);
-      exec_program();
+      exec_program(arguments);
     }
     EXPECT_GT(child, 0);
     if (child <= 0) return {};
     if (error_into_a_pipe) close(error_pipe[1]);
     // A Windows console takes the Enter key as CR.
     const std::string typed = "c.txt n.txt out.txt " + std::to_string(kSections) + (windows_build() ? "\r" : "\n");
-    EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    if (arguments.empty()) {
+      EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    }
     std::thread data([this] {
       const int fifo = open(path("c.txt").c_str(), O_WRONLY);  // waits for the program to open it
       if (fifo < 0) return;
@@ -133,9 +136,9 @@ class Progress : public ProgramTest {
           at += static_cast<std::size_t>(n);
         }
       };
-      put(coordinates(0, kAtOnce));
+      put(data_(0, kAtOnce));
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      put(coordinates(kAtOnce, kSections));
+      put(data_(kAtOnce, kSections));
       close(fifo);
     });
     std::string shown;
@@ -175,6 +178,7 @@ class Progress : public ProgramTest {
 
   int exit_status_ = -1;
   std::string error_;
+  std::string (*data_)(int from, int to) = coordinates;
 };
 
 TEST_F(Progress, TerminalShowsOneLineUpdatedInPlaceAndClearedAtTheEnd) {
@@ -286,6 +290,39 @@ TEST_F(Progress, WindowsConsoleShowsTheLineAndLeavesNoTraceOfIt) {
   const std::size_t warned = seen.find("kirvel: 경고: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)");
   ASSERT_NE(warned, std::string::npos) << seen;
   EXPECT_NE(seen.find("단면 20,000개를 'out.txt'에 썼습니다 (레코드 20,007줄)\n", warned), std::string::npos) << seen;
+}
+
+// Cross-sections without points, but for one of 6 points at 15000.5, by
+// then with the progress line shown. The banks are at offsets 1 and 2.
+std::string one_to_thin(int from, int to) {
+  std::string text;
+  for (int k = from; k < to; ++k) {
+    text += std::to_string(k) + (k == 15'000 ? ".5 6 0 5 1 5 2 5 3 9 4 5 5 0\r\n" : ".5 0\r\n");
+  }
+  return text;
+}
+
+// A cross-section thinned while the progress line is shown takes a row of
+// its own, the progress line cleared before it; at the end the screen holds
+// that row, the summary, the warning and the closing line, and no trace of
+// the progress line. Of points 3 (9) and 4 (5) the one left out is 4, 0.5
+// off the line from 9 to 0.
+TEST_F(Progress, AThinnedCrossSectionTakesARowOfItsOwn) {
+  if (windows_build()) GTEST_SKIP() << "named pipes are a Linux build's input here";
+  data_ = one_to_thin;
+  const std::string shown = run_slowly(false, {"c.txt", "n.txt", "out.txt", std::to_string(kSections), "--max-points", "5"});
+  EXPECT_EQ(exit_status_, 0);
+  EXPECT_NE(shown.find("\r" + kLabel), std::string::npos) << "the progress line was not shown: " << shown;
+  EXPECT_EQ(screen(shown),
+            (std::vector<std::string>{
+                "단면 15001 (측점 15000.500)의 점 6개를 5개로 줄였습니다 (가장 큰 표고 차 0.500).",
+                "kirvel: 점이 5개보다 많은 단면 1개의 점을 5개로 줄였습니다. 가장 큰 표고 차는 단면 15001 (측점 "
+                "15000.500)의 0.500입니다.",
+                "kirvel: 경고: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. 단면에는 "
+                "점이 2개 이상 있어야 합니다. 이 경고에 해당하는 단면은 모두 19,999개입니다. 모두 보기: kirvel --check "
+                "c.txt n.txt 20000 [too-few-points]",
+                "단면 20,000개를 'out.txt'에 썼습니다 (레코드 20,008줄)",
+                ""}));
 }
 
 TEST_F(Progress, PipeGetsNone) {

@@ -15,12 +15,15 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "convert/conversion.h"
+#include "records/section_records.h"
+#include "thinning/thinning.h"
 #include "tests/reference/conversion_reference.h"
 #include "tests/support/memory_stream.h"
 #include "tests/support/string_sink.h"
@@ -276,6 +279,114 @@ TEST(ConversionThroughTheRing, TellsEachStopWhenTheWritingReachesIt) {
     EXPECT_EQ(told, (std::vector<std::string>{"normals at 2, station 2.500000 after 230 bytes",
                                               "coordinates at 3, station 3.500000 after 298 bytes"}))
         << way.name;
+  }
+}
+
+// Coordinates of `sections` cross-sections with the given point counts in
+// turn, the offsets rising and the elevations uneven, so that thinning has
+// choices to make.
+std::string rough_survey(const std::vector<std::int32_t>& counts, std::int32_t sections) {
+  std::string text;
+  std::int64_t value = 0;
+  for (std::int32_t k = 0; k < sections; ++k) {
+    const std::int32_t n = counts[static_cast<std::size_t>(k) % counts.size()];
+    text.append(std::to_string(k)).append(".5 ").append(std::to_string(n)).append("\n");
+    for (std::int32_t i = 0; i < n; ++i, ++value) {
+      text.append(std::to_string(i)).append(" ").append(std::to_string(value * 7919 % 1000)).append(".5\n");
+    }
+  }
+  return text;
+}
+
+// What a conversion with `max_points` told, each with the record bytes
+// written by then.
+struct Told {
+  std::string records;
+  std::vector<std::string> told;
+};
+
+std::string thinned_words(const SectionThinned& t, std::size_t bytes) {
+  return "thinned " + std::to_string(t.number) + " at " + std::to_string(t.station) + ": " + std::to_string(t.before) +
+         " to " + std::to_string(t.after) + ", " + std::to_string(t.largest_error) + " after " + std::to_string(bytes);
+}
+
+std::string stop_words(DataSource source, const DataStop& stop, std::size_t bytes) {
+  return std::string(source == DataSource::coordinates ? "coordinates" : "normals") + " stop at " +
+         std::to_string(stop.section) + " after " + std::to_string(bytes);
+}
+
+// The plain loop: each cross-section read, thinned if read in full with more
+// than `most` points, written; what it tells, told just before its lines.
+Told thin_in_a_loop(const Data& d, std::size_t most) {
+  Told result;
+  input::TextSource coordinates(std::make_unique<input::MemoryStream>(d.coordinates, 7));
+  input::TextSource normals(std::make_unique<input::MemoryStream>(d.normal_positions, 7));
+  records::RecordWriter writer(std::make_unique<testing::StringSink>(result.records));
+  writer.header_records(d.sections);
+  input::CrossSection section;
+  input::NormalPositions positions;
+  bool stopped[2] = {false, false};
+  for (std::int32_t k = 1; k <= d.sections; ++k) {
+    const bool coordinates_stop = input::read_cross_section(coordinates, section).has_value();
+    const bool normals_stop = input::read_normal_positions(normals, positions).has_value();
+    const auto stop_here = [&](DataSource source, bool now, bool& before) {
+      if (!now || before) return;
+      before = true;
+      result.told.push_back(stop_words(source, DataStop{k, {}, 0.0, {}, 0.0}, result.records.size()));
+    };
+    stop_here(DataSource::coordinates, coordinates_stop, stopped[0]);
+    stop_here(DataSource::normals, normals_stop, stopped[1]);
+    const std::span<const input::Point> read = section.points();
+    if (coordinates_stop || normals_stop || read.size() <= most) {
+      records::write_section(writer, section, positions);
+      continue;
+    }
+    std::vector<thinning::Point> points;
+    for (const input::Point& p : read) points.push_back({p.x, p.y});
+    const std::vector<double> banks{positions.left, positions.right};
+    const thinning::Thinned thinned = thinning::thin(points, banks, most);
+    std::vector<input::Point> kept;
+    for (const std::size_t i : thinned.kept) kept.push_back(read[i]);
+    const SectionThinned told{k, section.station, static_cast<std::int32_t>(read.size()),
+                              static_cast<std::int32_t>(kept.size()), thinned.largest_error};
+    result.told.push_back(thinned_words(told, result.records.size()));
+    records::write_section(writer, {section.station, static_cast<std::int32_t>(kept.size()), kept}, positions);
+  }
+  writer.end_record();
+  writer.close();
+  return result;
+}
+
+// Thinned through the ring or in step, the record file and what is told,
+// and when, are those of the plain loop.
+TEST(ConversionThroughTheRing, ThinsAndTellsAsAPlainLoopDoes) {
+  const std::vector<Data> cases = {
+      {"typical", rough_survey({3, 40, 7, 0, 12}, 60), normals(60), 60},
+      {"many points", rough_survey({1200, 3, 400}, 4), normals(4), 4},
+      {"coordinates end mid-section", rough_survey({30}, 200).substr(0, 3000), normals(200), 200},
+      {"normals end early", rough_survey({40}, 50), normals(50).substr(0, 90), 50},
+  };
+  for (const Data& d : cases) {
+    for (const std::size_t most : {std::size_t{2}, std::size_t{10}, std::size_t{300}}) {
+      const Told expected = thin_in_a_loop(d, most);
+      for (const Way& way : kWays) {
+        Told got;
+        ConversionEvents events;
+        events.max_points = most;
+        events.thinned = [&](const SectionThinned& t) { got.told.push_back(thinned_words(t, got.records.size())); };
+        events.stopped = [&](DataSource source, const DataStop& stop) {
+          got.told.push_back(stop_words(source, stop, got.records.size()));
+        };
+        input::TextSource coordinates(std::make_unique<input::MemoryStream>(d.coordinates, 7));
+        input::TextSource normal_positions(std::make_unique<input::MemoryStream>(d.normal_positions, 7));
+        records::RecordWriter writer(std::make_unique<testing::StringSink>(got.records));
+        way.convert(coordinates, normal_positions, d.sections, writer, events);
+        writer.close();
+        const std::string where = std::string(d.name) + ", " + way.name + ", " + std::to_string(most);
+        EXPECT_EQ(got.records, expected.records) << where;
+        EXPECT_EQ(got.told, expected.told) << where;
+      }
+    }
   }
 }
 

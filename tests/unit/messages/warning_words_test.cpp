@@ -72,7 +72,7 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
        kPlace + "점의 개수가 -4입니다. 단면에는 점이 2개 이상 있어야 합니다. [too-few-points]"},
       {at({.code = Code::over_300_points, .section = 3, .value = 301, .other = 300}, 1.25, 7),
        kPlace + "점의 개수가 301입니다. 이 레코드를 읽는 프로그램은 한 단면에 점을 300개까지만 받을 수 있습니다. "
-                "점을 300개 이하로 줄이십시오. [over-300-points]"},
+                "점을 300개 이하로 줄이거나, 변환할 때 --max-points 300을 주십시오. [over-300-points]"},
       {at({.code = Code::offsets_backwards, .section = 3, .index = 2, .value = 4, .other = 5.125}, 1.25, 7),
        kPlace + "3번째 점의 x(4.00)가 앞 점의 x(5.13)보다 작습니다. 점의 차례와 x 값을 확인하십시오. [offsets-backwards]"},
       {at({.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2.5}, 1.25, 2, Role::normals),
