@@ -31,9 +31,10 @@ int show_version(Arguments, const Options&) {
 int run_dialogue_command(Arguments, const Options&) { return run_dialogue(); }
 
 // COORD NORMAL RECORD [N]: N is checked before any file is touched.
-int run_conversion_command(Arguments operands, const Options&) {
+int run_conversion_command(Arguments operands, const Options& options) {
   Names names{operands[0], operands[1], operands[2], {}};
-  if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt);
+  const RunOptions run{.fit = options.has("--fit"), .strict = options.has("--strict")};
+  if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt, run);
   const std::optional<std::int32_t> sections = parse_section_count(operands[3]);
   if (!sections) {
     ConsoleStream out(StandardStream::output);
@@ -41,11 +42,13 @@ int run_conversion_command(Arguments operands, const Options&) {
     Diagnostics(out, err).section_count_refused(operands[3]);
     return 2;
   }
-  return run_conversion(std::move(names), *sections);
+  return run_conversion(std::move(names), *sections, run);
 }
 
 // COORD NORMAL [N]: every finding of the survey checks, no file written.
-// N is checked, and when left out counted, as for a conversion.
+// N is checked, and when left out counted, as for a conversion. A finding
+// makes the exit status 1 already, so --strict, taken for scripts that give
+// a check the options of their conversion, changes nothing.
 int run_check_command(Arguments operands, const Options&) {
   std::optional<std::int32_t> sections;
   if (operands.size() > 2) {
@@ -83,6 +86,10 @@ constexpr std::array<std::string_view, 3> kConversionMissing = {
     kRecordsMissing,
 };
 
+// The options after the first argument.
+constexpr std::array kConversionOptions = {OptionSpec{"--fit"}, OptionSpec{"--strict"}};
+constexpr std::array kCheckOptions = {OptionSpec{"--strict"}};
+
 // Without arguments: the dialogue.
 constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command, Running::conversion};
 
@@ -94,8 +101,8 @@ constexpr std::array kCommands = {
     Command{"/?", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
     Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
-    Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
-    Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion},
+    Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check, kCheckOptions},
+    Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion, kConversionOptions},
 };
 
 // An option starts with "-" (a name that does is given as ./-name), or is

@@ -23,6 +23,12 @@ struct Names {
   } too_long;
 };
 
+// What the command line may ask of a conversion; the dialogue asks nothing.
+struct RunOptions {
+  bool fit = false;     // a value too wide for its field loses decimals until it fits
+  bool strict = false;  // a warning makes the exit status 1
+};
+
 // Each returns the exit status: 0 when nothing had to be reported, else 1.
 
 // The dialogue: the banner, the questions, then the conversion.
@@ -31,7 +37,7 @@ int run_dialogue();
 // No banner and no prompts. Without `sections`, N is the number of
 // cross-sections counted in the coordinate data file, which must then be
 // a regular file (it is read twice): otherwise exit status 2, nothing opened.
-int run_conversion(Names names, std::optional<std::int32_t> sections);
+int run_conversion(Names names, std::optional<std::int32_t> sections, RunOptions options = {});
 
 class Diagnostics;
 // N counted in the coordinate data file `name`, read from its start: the

@@ -25,6 +25,7 @@ void WarningSummary::add(const Located& located) {
     per.order = codes_found_++;
   }
   ++added_;
+  per.values += located.values;
   const std::int32_t section = located.finding.section;
   if (located.finding.code != checks::Code::data_left_over && section > 0 && section != per.last_section) {
     ++per.sections;
@@ -76,6 +77,18 @@ void SurveyCheck::section(const SectionRead& seen) {
          .station = read.station,
          .file = normals ? Role::normals : Role::coordinates,
          .line = normals ? seen.first_line : seen.station_line});
+  }
+  const WideValues& wide = seen.wide;
+  if (wide.values > 0) {
+    add({.finding = {.code = checks::Code::field_too_wide, .section = seen.number},
+         .station = read.station,
+         .file = wide.file,
+         .line = wide.line,
+         .written = std::string(wide.text),
+         .record = std::string(wide.record),
+         .column = wide.column,
+         .width = wide.width,
+         .values = wide.values});
   }
 }
 

@@ -16,6 +16,7 @@ std::string_view code_name(Code code) {
     case Code::station_order: return "station-order";
     case Code::count_leading_zero: return "count-leading-zero";
     case Code::data_left_over: return "data-left-over";
+    case Code::field_too_wide: return "field-too-wide";
   }
   return {};
 }

@@ -1,7 +1,8 @@
 // Checks of a survey's values that point to a wrong drawing: too few or too
 // many points, offsets that run backwards, banks reversed or outside the
 // ground points, stations repeated or out of order, point counts written with
-// a leading zero, values left over after the last cross-section. They find;
+// a leading zero, values left over after the last cross-section, values too
+// wide for their fields (found as the records are written). They find;
 // they never change a value. Pure functions over the values as read.
 #pragma once
 
@@ -16,8 +17,8 @@
 namespace kirvel::checks {
 
 enum class Code { too_few_points, over_300_points, offsets_backwards, banks_reversed, bank_outside,
-                  station_repeated, station_order, count_leading_zero, data_left_over };
-inline constexpr int kCodes = 9;
+                  station_repeated, station_order, count_leading_zero, data_left_over, field_too_wide };
+inline constexpr int kCodes = 10;
 
 // The code as written in brackets after a warning: "too-few-points", ...
 std::string_view code_name(Code code);

@@ -33,17 +33,33 @@ struct DataStop {
   double station_before = 0.0;
 };
 
+// Where a value of a cross-section was read.
+struct ValuePlace {
+  DataSource file = DataSource::coordinates;
+  std::size_t line = 0;  // 0 if it was not read
+};
+
 struct ConversionReport {
   std::optional<DataStop> coordinates;
   std::optional<DataStop> normals;
   std::int32_t first_overflow_section = 0;  // first cross-section with a field wider than its width; 0 if none
   double first_overflow_station = 0.0;       // and its station
+  ValuePlace first_overflow_place;          // where its first such value was read
+  std::int64_t overflow_sections = 0;        // the cross-sections with such a field
   // The fields wider than their width, the first of each as written: of the
   // header records (only the SN record's page count can be, from N) and of
   // the cross-sections' records. The writer counts both, the header first.
   records::RecordWriter::Overflow header_overflow;
   records::RecordWriter::Overflow section_overflow;
+  // With ConversionOptions::fit, the values written with fewer decimals.
+  records::RecordWriter::Fitted fitted;
 };
+
+struct ConversionOptions {
+  // A value too wide for its field is written with as many decimals as fit.
+  bool fit = false;
+};
+
 
 // One cross-section as read, for checks of the survey.
 struct SectionSeen {
@@ -52,6 +68,8 @@ struct SectionSeen {
   const input::NormalPositions& positions;
   std::size_t station_line = 0;  // coordinate data file line where its station was read; 0 if it was not
   std::size_t first_line = 0;    // normal-position file line where its first value was read; 0 if it was not
+  std::size_t left_line = 0;     // and its left and right positions
+  std::size_t right_line = 0;
   std::string_view point_count_text;  // as read, e.g. "010"; empty if it was not read
   char after_count = 0;               // the character that ended it, as source.after_integer()
   bool complete = false;              // every value read from both files: no stop in it
@@ -59,6 +77,10 @@ struct SectionSeen {
   // values again and are not made one by one: both sources had stopped and
   // the record file takes nothing more, so nothing could tell them apart.
   std::int32_t repeats = 0;
+  // The values of its records wider than their fields as they were written,
+  // the first of them, and where that one was read: fields 0 when none.
+  const records::RecordWriter::Overflow& wide;
+  ValuePlace wide_place;
 };
 
 struct ConversionEvents {
@@ -97,14 +119,15 @@ struct ConversionEvents {
 // stopped, nothing more can be seen: the loop ends there, with the report
 // and the writer's overflow count as the whole run would have left them.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
-                         records::RecordWriter& writer, const ConversionEvents& events = {});
+                         records::RecordWriter& writer, const ConversionEvents& events = {},
+                         const ConversionOptions& options = {});
 
 namespace detail {
 // The same conversion with maker and taker in step on the caller's thread:
 // what convert() does when no thread can be started.
 ConversionReport convert_in_step(input::TextSource& coordinates, input::TextSource& normals,
                                  std::int32_t sections, records::RecordWriter& writer,
-                                 const ConversionEvents& events = {});
+                                 const ConversionEvents& events = {}, const ConversionOptions& options = {});
 }  // namespace detail
 
 }  // namespace kirvel::app

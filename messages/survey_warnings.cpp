@@ -71,6 +71,25 @@ constexpr std::string_view kListAll = cp949::text<" 모두 보기: kirvel --chec
 constexpr std::string_view kListAllByHand = cp949::text<" 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 개수(">;
 constexpr std::string_view kListAllByHandEnd = cp949::text<")를 차례로 주십시오.">;
 
+// A value wider than its field.
+constexpr std::string_view kValueWord = cp949::text<"값 ">;
+constexpr std::string_view kRecordWord = cp949::text<" 레코드 ">;
+constexpr std::string_view kColumns = cp949::text<"열(">;
+constexpr std::string_view kWiderShifts = cp949::text<"자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다.">;
+constexpr std::string_view kWiderThan = cp949::text<"자리)의 칸보다 넓습니다.">;
+constexpr std::string_view kWideInSection = cp949::text<" 이 단면에서 칸보다 넓은 값은 모두 ">;
+constexpr std::string_view kFitOrFix =
+    cp949::text<" 값이 칸에 들어가도록 입력 데이터를 고치거나, 변환할 때 --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.">;
+constexpr std::string_view kFitOrFixNow =
+    cp949::text<" 값이 칸에 들어가도록 입력 데이터를 고치거나, --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.">;
+constexpr std::string_view kFixOnly = cp949::text<" 소수 자리를 줄여서는 칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 데이터를 고치십시오.">;
+constexpr std::string_view kWrittenWhole = cp949::text<": 칸보다 넓은 값 ">;
+constexpr std::string_view kShifted = cp949::text<"개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. ">;
+constexpr std::string_view kTheValue = cp949::text<"그 값은 ">;
+constexpr std::string_view kTheFirst = cp949::text<"처음 것은 ">;
+constexpr std::string_view kAsComma = cp949::text<", ">;
+constexpr std::string_view kWideSections = cp949::text<" 칸보다 넓은 값이 있는 단면은 모두 ">;
+
 // The words of the findings of the values, on the console and the page alike.
 constexpr Phrase kPointCountIs = phrase<"점의 개수가 ">;
 constexpr Phrase kTooFew = phrase<"입니다. 단면에는 점이 2개 이상 있어야 합니다.">;
@@ -178,6 +197,12 @@ std::string_view name_of(const Survey& survey, Role file) {
   return file == Role::normals ? survey.normals : survey.coordinates;
 }
 
+// The last digit of a number as written, as it is read aloud; -1 for none
+// (inf, nan).
+int last_digit(std::string_view text) {
+  return !text.empty() && text.back() >= '0' && text.back() <= '9' ? text.back() - '0' : -1;
+}
+
 void say_file_line(Line& line, const Survey& survey, const Located& at) {
   line.say(role_name(at.file)).say(" ").quote(name_of(survey, at.file)).say(" ");
   line.number(static_cast<std::int64_t>(at.line)).say(kLineOf);
@@ -186,7 +211,7 @@ void say_file_line(Line& line, const Survey& survey, const Located& at) {
 // "좌표 데이터 입력화일 'c.txt' 7번째 줄: 단면 3 (측점 1.250)의 ", as the
 // data-stop diagnostic names a place.
 void say_place(Line& line, const Survey& survey, const Located& at) {
-  say_file_line(line, survey, at);
+  if (at.line != 0) say_file_line(line, survey, at);
   line.say(kSection).number(at.finding.section).say(kStationOpen).station(at.station).say(")").say(kOf);
 }
 
@@ -284,8 +309,37 @@ void say_values(Out& out, const Finding& f) {
       out.say(kStationOfPrevious).station(f.other).say(f.value < f.other ? kBelowRising : kAboveFalling);
       break;
     case Code::count_leading_zero:
-    case Code::data_left_over: break;  // made from the input text (say_finding)
+    case Code::data_left_over:
+    case Code::field_too_wide: break;  // made from the input text or the records (say_finding)
   }
+}
+
+// "GR 레코드 3~8열(6", the field of a value too wide for it, as the layout
+// counts its columns.
+void say_field(Line& line, const Located& at) {
+  line.say(at.record).say(kRecordWord).number(at.column).say("~").number(at.column + at.width - 1).say(kColumns);
+  line.number(at.width);
+}
+
+// Whether fewer decimals would make the value as written fit its field.
+bool fewer_decimals_fit(const Located& at) {
+  const std::string_view text = at.written;  // wider than its field, so no blanks before it
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return false;
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto decimals = static_cast<int>(text.size() - point - 1);
+  const std::optional<int> fitting = records::fitting_decimals(value, at.width, decimals);
+  return fitting && *fitting < decimals;
+}
+
+void say_wide(Line& line, const Located& at) {
+  const int digit = last_digit(at.written);
+  line.say(kValueWord).say(at.written).say(digit >= 0 ? topic_particle(digit) : cp949::text<"은(는)">).say(" ");
+  say_field(line, at);
+  line.say(kWiderShifts);
+  if (at.values > 1) line.say(kWideInSection).count(at.values).say(kAppliesEnd);
+  line.say(fewer_decimals_fit(at) ? kFitOrFix : kFixOnly);
 }
 
 void say_finding(Line& line, Words& words, const Survey& survey, const Located& at) {
@@ -294,6 +348,7 @@ void say_finding(Line& line, Words& words, const Survey& survey, const Located& 
   if (f.code == Code::count_leading_zero && f.section == 0) return say_leading_zero(line, at);
   say_place(line, survey, at);
   if (f.code == Code::count_leading_zero) return say_leading_zero(line, at);
+  if (f.code == Code::field_too_wide) return say_wide(line, at);
   say_values(line, f);
 }
 
@@ -352,14 +407,37 @@ std::string_view finding_name(checks::Code code) {
     case Code::station_order: return "측점의 차례가 바뀜";
     case Code::count_leading_zero: return "0으로 시작하는 점의 개수";
     case Code::data_left_over: return "남은 값";
+    case Code::field_too_wide: return "칸보다 넓은 값";
   }
   return checks::code_name(code);
 }
 
 void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey) {
   for (std::size_t i = 0; i < summary.size(); ++i) {
+    // What the conversion wrote too wide it says itself (say_fields_too_wide).
+    if (summary.nth(i).first->finding.code == Code::field_too_wide) continue;
     diagnostics.warning([&](Words& words) { write_warning(words, survey, summary, i); });
   }
+}
+
+void write_fields_too_wide(Words& words, const Survey& survey, const WideWritten& wide) {
+  Line line(words);
+  const Located& at = wide.first;
+  line.say(role_name(Role::records)).say(" ").quote(wide.records).say(kWrittenWhole).count(wide.values).say(kShifted);
+  line.say(wide.values == 1 ? kTheValue : kTheFirst);
+  say_place(line, survey, at);
+  const int digit = last_digit(at.written);
+  line.say(kValueWord).say(at.written).say(digit >= 0 ? to_particle(digit) : cp949::text<"(으)로">).say(kAsComma);
+  say_field(line, at);
+  line.say(kWiderThan);
+  if (wide.sections > 1) line.say(kWideSections).count(wide.sections).say(kAppliesEnd);
+  line.say(fewer_decimals_fit(at) ? kFitOrFixNow : kFixOnly);
+  say_list_all(line, words, survey);
+  say_code(line, Code::field_too_wide);
+}
+
+void say_fields_too_wide(Diagnostics& diagnostics, const Survey& survey, const WideWritten& wide) {
+  diagnostics.error([&](Words& words) { write_fields_too_wide(words, survey, wide); });
 }
 
 }  // namespace kirvel::app

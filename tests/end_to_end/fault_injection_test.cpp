@@ -688,9 +688,10 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
                        "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 개수를 "
                        "확인하십시오\r\n"
                        "kirvel: 출력화일 'full/out.txt': 칸보다 넓은 값 2,147,483,647개를 그대로 써서 그 값이 있는 줄은 열이 "
-                       "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) X1 레코드의 1000000000입니다. 칸의 폭은 "
-                       "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
-                       "고치십시오\r\n")}}) {
+                       "밀렸습니다. 처음 것은 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1000000000.000)의 값 "
+                       "1000000000으로, X1 레코드 3~8열(6자리)의 칸보다 넓습니다. 칸보다 넓은 값이 있는 단면은 모두 "
+                       "2,147,483,647개입니다. 소수 자리를 줄여서는 칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 "
+                       "데이터를 고치십시오. 모두 보기: kirvel --check c.txt n.txt 2147483647 [field-too-wide]\r\n")}}) {
     std::string why_not;
     if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", "out.txt", why_not)) {
       std::printf("not tried: %s (%s)\n", c.name, why_not.c_str());

@@ -154,7 +154,7 @@ TEST(CodeNames, AreTheBracketedWords) {
       {Code::offsets_backwards, "offsets-backwards"}, {Code::banks_reversed, "banks-reversed"},
       {Code::bank_outside, "bank-outside"},         {Code::station_repeated, "station-repeated"},
       {Code::station_order, "station-order"},       {Code::count_leading_zero, "count-leading-zero"},
-      {Code::data_left_over, "data-left-over"},
+      {Code::data_left_over, "data-left-over"},     {Code::field_too_wide, "field-too-wide"},
   };
   ASSERT_EQ(names.size(), static_cast<std::size_t>(kCodes));
   for (const auto& [code, name] : names) EXPECT_EQ(code_name(code), name);

@@ -219,10 +219,15 @@ std::vector<Data> survey_cases() {
 }
 
 using Convert = ConversionReport (*)(input::TextSource&, input::TextSource&, std::int32_t, records::RecordWriter&,
-                                     const ConversionEvents&);
+                                     const ConversionEvents&, const ConversionOptions&);
 struct Way {
   const char* name;
-  Convert convert;
+  Convert run;
+  ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
+                           records::RecordWriter& writer, const ConversionEvents& events,
+                           const ConversionOptions& options = {}) const {
+    return run(coordinates, normals, sections, writer, events, options);
+  }
 };
 const Way kWays[] = {{"ahead", convert}, {"in step", detail::convert_in_step}};
 
