@@ -76,6 +76,45 @@ TEST(ParseArguments, PicksOneEntryAndRefusesTheRest) {
   }
 }
 
+// A conversion's options and the listing's, wherever they come after the
+// first argument; the options given, in order, or why they were refused.
+TEST(ParseArguments, TakesTheOptionsOfAConversionAndOfTheListing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string what;
+    std::size_t operands;
+    std::string options;      // the names given, in order
+    std::string_view refused;  // an argument not understood, or an option given twice
+  };
+  const Case cases[] = {
+      {{"c.txt", "n.txt", "out.txt", "--fit"}, "convert", 3, "--fit", ""},
+      {{"c.txt", "n.txt", "out.txt", "12", "--strict", "--fit"}, "convert", 4, "--strict --fit", ""},
+      {{"c.txt", "--fit", "n.txt", "out.txt"}, "convert", 3, "--fit", ""},  // among the operands
+      {{"c.txt", "n.txt", "out.txt", "--fit=x"}, "refused", 0, "", "--fit=x"},  // takes no value
+      {{"c.txt", "n.txt", "out.txt", "--fit="}, "refused", 0, "", "--fit="},
+      {{"c.txt", "n.txt", "out.txt", "--strict", "--strict"}, "refused", 0, "", "--strict"},
+      // The first argument names the command: no command is called --fit.
+      {{"--fit", "c.txt", "n.txt", "out.txt"}, "refused", 0, "", "--fit"},
+      {{"--check", "c.txt", "n.txt", "--strict"}, "--check", 2, "--strict", ""},
+      {{"--check", "--strict", "c.txt", "n.txt", "3"}, "--check", 3, "--strict", ""},
+      {{"--check", "c.txt", "n.txt", "--fit"}, "refused", 0, "", "--fit"},  // the listing writes nothing to fit
+      {{"--preview", "out.txt", "--strict"}, "refused", 0, "", "--strict"},
+  };
+  for (const Case& c : cases) {
+    const app::Request request = app::parse_arguments(c.arguments);
+    const std::string shown = c.arguments[0] + " (" + std::to_string(c.arguments.size()) + ")";
+    EXPECT_EQ(what(request), c.what) << shown;
+    EXPECT_EQ(request.operands.size(), c.operands) << shown;
+    std::string names;
+    for (const app::Option& option : request.options.given()) {
+      if (!names.empty()) names += ' ';
+      names.append(option.name);
+    }
+    EXPECT_EQ(names, c.options) << shown;
+    EXPECT_EQ(request.option_twice.empty() ? request.unknown : request.option_twice, c.refused) << shown;
+  }
+}
+
 TEST(ParseSectionCount, TakesASignAndDecimalDigitsInTheInt32Range) {
   struct Case {
     std::string_view text;
