@@ -50,6 +50,30 @@ void SurveyCheck::answer(std::string_view written, char next, std::int32_t value
   if (const auto found = leading_zero_finding(0, 0.0, 0, written, next, value)) add(*found);
 }
 
+namespace {
+
+struct Place {
+  Role file;
+  std::size_t line;
+};
+
+// Where a finding of the values is to be fixed: the line of the value out of
+// order, of the bank, else where the cross-section starts.
+Place place_of(const checks::Finding& finding, const SectionRead& seen) {
+  const auto line_or = [](std::size_t line, std::size_t otherwise) { return line != 0 ? line : otherwise; };
+  switch (finding.code) {
+    case checks::Code::offsets_backwards:
+      return {Role::coordinates, line_or(seen.section.line_of(finding.index), seen.station_line)};
+    case checks::Code::banks_reversed: return {Role::normals, line_or(seen.left_line, seen.first_line)};
+    case checks::Code::bank_outside:
+      return {Role::normals, line_or(finding.bank == checks::Bank::left ? seen.left_line : seen.right_line,
+                                     seen.first_line)};
+    default: return {Role::coordinates, seen.station_line};
+  }
+}
+
+}  // namespace
+
 void SurveyCheck::section(const SectionRead& seen) {
   const input::CrossSection& read = seen.section;
   last_station_ = read.station;
@@ -71,12 +95,8 @@ void SurveyCheck::section(const SectionRead& seen) {
                    .right = seen.positions.right},
                   found_);
   for (const checks::Finding& finding : found_) {
-    // The banks alone come from the normal-position file.
-    const bool normals = finding.code == checks::Code::banks_reversed;
-    add({.finding = finding,
-         .station = read.station,
-         .file = normals ? Role::normals : Role::coordinates,
-         .line = normals ? seen.first_line : seen.station_line});
+    const Place place = place_of(finding, seen);
+    add({.finding = finding, .station = read.station, .file = place.file, .line = place.line});
   }
   const WideValues& wide = seen.wide;
   if (wide.values > 0) {

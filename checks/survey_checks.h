@@ -42,12 +42,17 @@ enum class Bank : std::uint8_t { left, right };
 struct Finding {
   Code code;
   std::int32_t section = 0;                 // number of the cross-section; 0 for the answer N
-  std::int64_t index = -1;                  // offsets-backwards: first 0-based i with x[i] < x[i-1]
+  // offsets-backwards: the 0-based point out of order where the offsets
+  // first run backwards (compared with the one before it when its x is the
+  // smaller, with the one after it when the larger); the first point when
+  // no offset rises (`reversed`, compared with the last).
+  std::int64_t index = -1;
   double value = 0.0;                       // the value involved (e.g. the bank outside, the station)
   double other = 0.0;                       // the value it is compared with (e.g. the nearest end of [min x, max x], the previous station)
   Bank bank = Bank::left;                   // bank-outside: which one (a cross-section may have one finding for each)
   double low = 0.0;                         // bank-outside: min x and max x
   double high = 0.0;
+  bool reversed = false;                    // offsets-backwards: every offset falls, from first to last
 };
 
 // The checks made from the values alone (all but count-leading-zero and

@@ -97,6 +97,13 @@ constexpr Phrase kTooMany = phrase<"입니다. 이 레코드를 읽는 프로그
 constexpr Phrase kPointX = phrase<"번째 점의 x(">;
 constexpr Phrase kThanPreviousX = phrase<")가 앞 점의 x(">;
 constexpr Phrase kBackwards = phrase<")보다 작습니다. 점의 차례와 x 값을 확인하십시오.">;
+constexpr Phrase kThanNextX = phrase<")가 뒤 점의 x(">;
+constexpr Phrase kAhead = phrase<")보다 큽니다. 점의 차례와 x 값을 확인하십시오.">;
+constexpr Phrase kFallsFrom = phrase<"점의 x가 첫 점(">;
+constexpr Phrase kToLast = phrase<")부터 끝 점(">;
+constexpr Phrase kRightToLeft = phrase<")까지 커지는 곳 없이 작아집니다. 단면이 오른쪽에서 왼쪽으로 적힌 것으로 보이며, 그렇다면 "
+                                       "좌우측 법선위치도 서로 바뀌어 있습니다. 점을 왼쪽부터 x가 커지는 차례로 다시 적고 "
+                                       "법선위치를 확인하십시오.">;
 constexpr Phrase kLeft = phrase<"좌측 법선위치(">;
 constexpr Phrase kRight = phrase<"우측 법선위치(">;
 constexpr Phrase kThanRight = phrase<")가 우측 법선위치(">;
@@ -106,8 +113,14 @@ constexpr Phrase kTo = phrase<" ~ ">;
 constexpr Phrase kOutside = phrase<") 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오.">;
 constexpr Phrase kStationOfPrevious = phrase<"측점이 앞 단면의 측점(">;
 constexpr Phrase kRepeated = phrase<")과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오.">;
-constexpr Phrase kBelowRising = phrase<")보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. 단면의 차례와 측점을 확인하십시오.">;
-constexpr Phrase kAboveFalling = phrase<")보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오.">;
+constexpr Phrase kStationIs = phrase<"측점(">;
+constexpr Phrase kThanPreviousStation = phrase<")이 앞 단면의 측점(">;
+constexpr Phrase kBelowRising = phrase<")보다 작습니다. 앞의 단면들은 측점이 커지는 차례였으므로, 이 화일에 하천 구간이 여러 개 "
+                                       "들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 "
+                                       "확인하십시오.">;
+constexpr Phrase kAboveFalling = phrase<")보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였으므로, 이 화일에 하천 구간이 여러 개 "
+                                        "들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 "
+                                        "확인하십시오.">;
 
 // The topic particle after a digit as it is read aloud: 은 after a
 // consonant (0 영, 1 일, 3 삼, 6 육, 7 칠, 8 팔), 는 after a vowel.
@@ -297,7 +310,13 @@ void say_values(Out& out, const Finding& f) {
     case Code::too_few_points: out.say(kPointCountIs).number(whole(f.value)).say(kTooFew); break;
     case Code::over_300_points: out.say(kPointCountIs).number(whole(f.value)).say(kTooMany); break;
     case Code::offsets_backwards:
-      out.number(f.index + 1).say(kPointX).offset(f.value).say(kThanPreviousX).offset(f.other).say(kBackwards);
+      if (f.reversed) {
+        out.say(kFallsFrom).offset(f.value).say(kToLast).offset(f.other).say(kRightToLeft);
+      } else if (f.value > f.other) {
+        out.number(f.index + 1).say(kPointX).offset(f.value).say(kThanNextX).offset(f.other).say(kAhead);
+      } else {
+        out.number(f.index + 1).say(kPointX).offset(f.value).say(kThanPreviousX).offset(f.other).say(kBackwards);
+      }
       break;
     case Code::banks_reversed: out.say(kLeft).offset(f.value).say(kThanRight).offset(f.other).say(kReversed); break;
     case Code::bank_outside:
@@ -306,7 +325,8 @@ void say_values(Out& out, const Finding& f) {
       break;
     case Code::station_repeated: out.say(kStationOfPrevious).station(f.other).say(kRepeated); break;
     case Code::station_order:
-      out.say(kStationOfPrevious).station(f.other).say(f.value < f.other ? kBelowRising : kAboveFalling);
+      out.say(kStationIs).station(f.value).say(kThanPreviousStation).station(f.other);
+      out.say(f.value < f.other ? kBelowRising : kAboveFalling);
       break;
     case Code::count_leading_zero:
     case Code::data_left_over:

@@ -43,7 +43,7 @@ TEST_F(Conversion, HalvesAndNearHalvesRoundAsWritten) {
   const Outcome run = convert("1.25 7 0 12.5 1.25 12.125 3 11.875 4.5 10 6 9.995 7.5 10.005 12.345 12\n",
                               "0 3.5 0 42.25\n", 1);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
+  EXPECT_EQ(run.err, warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
                              "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
                              " 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]"));
   EXPECT_EQ(read("out.txt"),
@@ -89,8 +89,9 @@ TEST_F(Conversion, StationSplitsIntoWholeAndThousandths) {
                 warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 12.346)의 좌측 법선위치(0.00)가 우측 "
                         "법선위치(0.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
                         "않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 5개입니다." + list + " [banks-reversed]") +
-                warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 3 (측점 3.142)의 측점이 앞 단면의 측점(1.000)보다 "
-                        "큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오." + list + " [station-order]"));
+                warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 3 (측점 3.142)의 측점(3.142)이 앞 단면의 "
+                        "측점(1.000)보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였으므로, 이 화일에 하천 구간이 여러 "
+                        "개 들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 확인하십시오." + list + " [station-order]"));
   EXPECT_EQ(read("out.txt"), records({"X1    12     346    0.00    0.00       0       0",
                                       "X1     1       0    0.00    0.00       0       0",
                                       "X1     3     142    0.00    0.00       0       0",
@@ -204,8 +205,8 @@ TEST_F(Conversion, EndOfFileByteEndsTheData) {
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. "
                                  "단면에는 점이 2개 이상 있어야 합니다. 모두 "
                                  "보기: kirvel --check c.txt n.txt 2 [too-few-points]") +
-                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 "
-                                 "x 범위(2.00 ~ 2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
+                         warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 "
+                                 "점의 x 범위(2.00 ~ 2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
                                  " 모두 보기: kirvel --check c.txt n.txt 2 [bank-outside]"));
 }
 
@@ -282,7 +283,7 @@ TEST_F(Conversion, ValueWiderThanItsFieldIsWrittenWholeAndReported) {
        "넓습니다. 칸보다 넓은 값이 있는 단면은 모두 2개입니다." + fit + list + " [field-too-wide]\r\n",
        warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 "
                "있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]") +
-           warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x "
+           warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x "
                    "범위(1000.00 ~ 1000.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 "
                    "단면은 모두 2개입니다." + list + " [bank-outside]")},
       {"0.5 0 -12.3456 0", "0 1 0 2\n0 123456.78 0 2", 
@@ -323,7 +324,7 @@ TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
     // The counts as the warnings write them, with thousands separators.
     const std::string all = sections == 10000 ? "10,000" : "100,000", but_one = sections == 10000 ? "9,999" : "99,999";
     EXPECT_EQ(run.err,
-              warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 12.500)의 우측 법선위치(8.50)가 점의 x "
+              warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 12.500)의 우측 법선위치(8.50)가 점의 x "
                       "범위(0.00 ~ 6.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 "
                       "모두 " + all + "개입니다." + list + " [bank-outside]") +
                   warning("좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 12.500)의 측점이 앞 단면의 "

@@ -173,7 +173,7 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
     expect_dialogue(run.out);
     std::string expected = cp949("kirvel: 출력화일 '");
     expected.append(c.name).append(cp949(c.diagnostic)).append(system_text(c.reason)).append("\r\n");
-    expected += warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
+    expected += warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
                         "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
                         " 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]");
     EXPECT_EQ(run.err, expected) << c.name;
@@ -419,7 +419,7 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
     const std::string list = std::string(" 모두 보기: kirvel --check c.txt n.txt ") + n;
     return warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. 단면에는 점이 2개 "
                    "이상 있어야 합니다." + list + " [too-few-points]") +
-           warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x 범위(2.00 ~ "
+           warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x 범위(2.00 ~ "
                    "2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오." +
                    list + " [bank-outside]");
   };

@@ -301,9 +301,8 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
                 cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다."
                       "") + list + " [too-few-points]\r\n" +
-                cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
-                cp949("' 1번째 줄: 단면 1 (측점 0.500)의 좌측 법선위치(2.50)가 점의 x 범위(0.00 ~ 0.00) 밖에 있습니다. "
-                      "법선위치와 점의 x 값을 확인하십시오.") + list +
+                cp949("kirvel: 경고: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.500)의 좌측 법선위치(2.50)가 "
+                      "점의 x 범위(0.00 ~ 0.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오.") + list +
                 " [bank-outside]\r\n");
   EXPECT_EQ(get(records), headers("1") + "X1     0     500    2.50    7.50       1       0\r\nGR  0.00   10.00\r\nED");
 

@@ -75,6 +75,13 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
                 "점을 300개 이하로 줄이십시오. [over-300-points]"},
       {at({.code = Code::offsets_backwards, .section = 3, .index = 2, .value = 4, .other = 5.125}, 1.25, 7),
        kPlace + "3번째 점의 x(4.00)가 앞 점의 x(5.13)보다 작습니다. 점의 차례와 x 값을 확인하십시오. [offsets-backwards]"},
+      {at({.code = Code::offsets_backwards, .section = 3, .index = 3, .value = 50, .other = 4}, 1.25, 7),
+       kPlace + "4번째 점의 x(50.00)가 뒤 점의 x(4.00)보다 큽니다. 점의 차례와 x 값을 확인하십시오. [offsets-backwards]"},
+      {at({.code = Code::offsets_backwards, .section = 3, .index = 0, .value = 10, .other = 0, .reversed = true}, 1.25,
+          7),
+       kPlace + "점의 x가 첫 점(10.00)부터 끝 점(0.00)까지 커지는 곳 없이 작아집니다. 단면이 오른쪽에서 왼쪽으로 적힌 "
+                "것으로 보이며, 그렇다면 좌우측 법선위치도 서로 바뀌어 있습니다. 점을 왼쪽부터 x가 커지는 차례로 다시 "
+                "적고 법선위치를 확인하십시오. [offsets-backwards]"},
       {at({.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2.5}, 1.25, 2, Role::normals),
        "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 좌측 법선위치(8.00)가 우측 법선위치(2.50)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
                 "넷째 값이 바뀌지 않았는지 확인하십시오. [banks-reversed]"},
@@ -92,11 +99,13 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
        kPlace + "측점이 앞 단면의 측점(1.250)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. "
                 "[station-repeated]"},
       {at({.code = Code::station_order, .section = 3, .value = 1.25, .other = 1.5}, 1.25, 7),
-       kPlace + "측점이 앞 단면의 측점(1.500)보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. "
-                "단면의 차례와 측점을 확인하십시오. [station-order]"},
+       kPlace + "측점(1.250)이 앞 단면의 측점(1.500)보다 작습니다. 앞의 단면들은 측점이 커지는 차례였으므로, 이 화일에 "
+                "하천 구간이 여러 개 들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 "
+                "확인하십시오. [station-order]"},
       {at({.code = Code::station_order, .section = 3, .value = 1.25, .other = 1}, 1.25, 7),
-       kPlace + "측점이 앞 단면의 측점(1.000)보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. "
-                "단면의 차례와 측점을 확인하십시오. [station-order]"},
+       kPlace + "측점(1.250)이 앞 단면의 측점(1.000)보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였으므로, 이 화일에 "
+                "하천 구간이 여러 개 들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 "
+                "확인하십시오. [station-order]"},
       {leading_zero(2, "010", ' ', 8),
        "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{010}'은(는) 0으로 시작하므로 "
        "8진수로 읽어 8입니다. 10진수라면 앞의 0을 지우십시오. [count-leading-zero]"},
