@@ -74,7 +74,7 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
   // Every finding before the first stop, as nothing after it is checked;
   // the stops by cross-section, the coordinate data file first within one;
   // what is left after the last cross-section at the end.
-  const Survey survey{coordinates_name, normals_name, sections};
+  const Survey survey{coordinates_name, normals_name, sections, !given};
   const auto say = [&](const Located& located) {
     diagnostics.warning([&](Words& words) { write_finding(words, survey, located); });
   };

@@ -163,6 +163,7 @@ struct Count {
   bool given = true;          // false: not given at all (reported), and taken as 0
   std::string_view written{};  // as typed at the prompt, for the checks; empty otherwise
   char after = 0;             // the character that ended it
+  bool counted = false;       // counted in the coordinate data file
 };
 // `converting` is false when the run converts nothing (an input is unusable):
 // N is still asked for, but need not be counted.
@@ -290,7 +291,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   }
   const std::string coordinates_name = coordinates.name.value_or("");
   const std::string normals_name = normals.name.value_or("");
-  const Survey survey{coordinates_name, normals_name, sections};
+  const Survey survey{coordinates_name, normals_name, sections, count.counted};
   if (writing && report.section_overflow.fields > 0) {
     say_fields_too_wide(diagnostics, survey, wide_written(report, *names.records));
   }
@@ -397,7 +398,8 @@ int run_conversion(Names names, std::optional<std::int32_t> sections, RunOptions
   }
   RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates, bool converting) {
     if (!converting) return Count{};
-    return Count{sections ? *sections : count_sections(coordinates, diagnostics)};
+    if (sections) return Count{*sections};
+    return Count{.sections = count_sections(coordinates, diagnostics), .counted = true};
   }, options);
   summary.counted = !sections;
   return finish(out, diagnostics, summary, options.strict);

@@ -43,6 +43,11 @@ constexpr std::string_view kReadAsOctal = cp949::text<"은(는) 0으로 시작�
 constexpr std::string_view kNoOctalDigit = cp949::text<" 8진수의 숫자가 아니므로 0까지만 읽어 0이 되고 ">;
 constexpr std::string_view kReadNext = cp949::text<" 다음 값으로 읽었습니다. 그래서 그 뒤의 값이 모두 하나씩 밀려 읽혔고, "
                                                    "이 단면과 그 뒤 단면의 다른 경고는 이 때문일 수 있습니다. '">;
+constexpr std::string_view kShiftedAfter =
+    cp949::text<" 10진수로 읽을 때와 점의 개수가 달라 그 뒤의 값이 모두 밀려 읽혔으므로, 이 단면과 그 뒤 단면의 다른 경고는 "
+                "이 때문일 수 있습니다.">;
+constexpr std::string_view kCountedToo =
+    cp949::text<" 총 단면의 개수도 이렇게 읽어 센 것이므로, 센 개수도 이 때문에 달라졌을 수 있습니다.">;
 constexpr std::string_view kWriteInstead = cp949::text<"' 대신 ">;
 constexpr std::string_view kWriteInsteadEnd = cp949::text<" 쓰십시오.">;
 constexpr std::string_view kLastSection = cp949::text<"마지막 단면 ">;
@@ -236,11 +241,31 @@ std::optional<std::string> pasted(std::string_view name, ShownAs as) {
   return shell_word(name);
 }
 
-void say_leading_zero(Line& line, const Located& at) {
+// Whether a point count written with a leading zero was read as another
+// number than its decimal digits say ("010" is 8, "07" is 7).
+bool read_otherwise(const Located& at, checks::LeadingZero how) {
+  if (how != checks::LeadingZero::octal) return true;
+  std::int64_t decimal = 0;
+  std::from_chars(at.written.data() + (at.written.starts_with('-') || at.written.starts_with('+') ? 1 : 0),
+                  at.written.data() + at.written.size(), decimal);
+  if (at.written.starts_with('-')) decimal = -decimal;
+  return decimal != whole(at.finding.value);
+}
+
+// What a point count read otherwise does to the rest of the file: every
+// value after it shifts, and so does a count of the cross-sections.
+void say_shift(Line& line, const Survey& survey, const Located& at, checks::LeadingZero how) {
+  if (at.finding.section == 0 || !read_otherwise(at, how)) return;
+  if (how != checks::LeadingZero::stopped && how != checks::LeadingZero::none) line.say(kShiftedAfter);
+  if (survey.counted) line.say(kCountedToo);
+}
+
+void say_leading_zero(Line& line, const Survey& survey, const Located& at) {
   const bool answer = at.finding.section == 0;
   line.say(answer ? kSectionCount : kPointCount);
   const auto value = whole(at.finding.value);
-  switch (checks::leading_zero(at.written, at.next)) {
+  const checks::LeadingZero how = checks::leading_zero(at.written, at.next);
+  switch (how) {
     case checks::LeadingZero::octal:
       line.quote(at.written).say(kReadOctal).number(value).say(kDropZero);
       break;
@@ -267,6 +292,7 @@ void say_leading_zero(Line& line, const Located& at) {
       break;
     }
   }
+  say_shift(line, survey, at, how);
 }
 
 // How many cross-sections the file holds, and how to convert them all.
@@ -365,9 +391,9 @@ void say_wide(Line& line, const Located& at) {
 void say_finding(Line& line, Words& words, const Survey& survey, const Located& at) {
   const Finding& f = at.finding;
   if (f.code == Code::data_left_over) return say_left_over(line, words, survey, at);
-  if (f.code == Code::count_leading_zero && f.section == 0) return say_leading_zero(line, at);
+  if (f.code == Code::count_leading_zero && f.section == 0) return say_leading_zero(line, survey, at);
   say_place(line, survey, at);
-  if (f.code == Code::count_leading_zero) return say_leading_zero(line, at);
+  if (f.code == Code::count_leading_zero) return say_leading_zero(line, survey, at);
   if (f.code == Code::field_too_wide) return say_wide(line, at);
   say_values(line, f);
 }

@@ -21,6 +21,7 @@ struct Survey {
   std::string_view coordinates;  // the names as given
   std::string_view normals;
   std::int32_t sections = 0;     // N
+  bool counted = false;          // N was counted in the coordinate data file, by the same reading rules
 };
 
 // A warning of the listing, to follow "kirvel: ": "경고: ", where, what,

@@ -456,7 +456,8 @@ TEST_F(SameAsDialogue, RecordFileDiagnosticsAndStatusAreTheDialogues) {
 }
 
 // Without N the cross-sections are counted in the coordinate data file: the
-// run is that with N given as the count, but for what the count said.
+// run is that with N given as the count, but for what the count said, and a
+// point count read otherwise says the count was read so too.
 class CountedSections : public ProgramTest {};
 
 TEST_F(CountedSections, CountIsTheSectionsWhoseStationCouldBeRead) {
@@ -492,7 +493,13 @@ TEST_F(CountedSections, CountIsTheSectionsWhoseStationCouldBeRead) {
     fs::remove(path("out.txt"));
     const Outcome counted = run("", {"c.txt", "n.txt", "out.txt"});
     EXPECT_EQ(read("out.txt"), records);
-    EXPECT_EQ(counted.err, cp949(c.said) + given.err);
+    std::string expected = given.err;
+    const std::string shifted = cp949("'08' 대신 8로 쓰십시오.");
+    if (const std::size_t at = expected.find(shifted); at != std::string::npos) {
+      expected.insert(at + shifted.size(), cp949(" 총 단면의 개수도 이렇게 읽어 센 것이므로, 센 개수도 이 때문에 달라졌을 수 "
+                                                 "있습니다."));
+    }
+    EXPECT_EQ(counted.err, cp949(c.said) + expected);
     EXPECT_EQ(counted.status, c.said.empty() ? given.status : 1);
     EXPECT_EQ(counted.out, "");
     EXPECT_EQ(read("c.txt"), c.coordinates);
