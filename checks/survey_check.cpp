@@ -140,6 +140,17 @@ void SurveyCheck::end_of(Role file, input::TextSource& source, bool regular) {
   if (const auto line = source.next_value_line()) left_over(file, *line, sections_after(file, source));
 }
 
+void SurveyCheck::header_too_wide(const WideValues& wide) {
+  const Located located{.finding = {.code = checks::Code::field_too_wide, .section = 0, .value = static_cast<double>(sections_)},
+                        .written = std::string(wide.text),
+                        .record = std::string(wide.record),
+                        .column = wide.column,
+                        .width = wide.width,
+                        .values = wide.values};
+  summary_.add(located);
+  if (listing_) findings_.insert(findings_.begin(), located);
+}
+
 void SurveyCheck::left_over(Role file, std::size_t line, std::int64_t more) {
   const std::int32_t before = sections_ > 0 ? sections_ : 0;
   add({.finding = {.code = checks::Code::data_left_over, .section = before},

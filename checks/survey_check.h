@@ -116,6 +116,9 @@ class SurveyCheck {
   // of it are counted, read one at a time. A pipe or a console is never read
   // further.
   void end_of(Role file, input::TextSource& source, bool regular);
+  // The header records hold a value wider than its field: the page count
+  // of the SN record, which N gives. It comes before the cross-sections.
+  void header_too_wide(const WideValues& wide);
   // After the N-th cross-section, a value is left on `line` of `file`, and
   // `more` cross-sections are read from it on.
   void left_over(Role file, std::size_t line, std::int64_t more = 0);

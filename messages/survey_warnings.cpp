@@ -88,6 +88,8 @@ constexpr std::string_view kFitOrFix =
 constexpr std::string_view kFitOrFixNow =
     cp949::text<" 값이 칸에 들어가도록 입력 데이터를 고치거나, --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.">;
 constexpr std::string_view kFixOnly = cp949::text<" 소수 자리를 줄여서는 칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 데이터를 고치십시오.">;
+constexpr std::string_view kPageCountOf = cp949::text<"총 단면의 개수(">;
+constexpr std::string_view kPageCountIs = cp949::text<")로 셈한 쪽수(">;
 constexpr std::string_view kWrittenWhole = cp949::text<": 칸보다 넓은 값 ">;
 constexpr std::string_view kShifted = cp949::text<"개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. ">;
 constexpr std::string_view kTheValue = cp949::text<"그 값은 ">;
@@ -379,6 +381,13 @@ bool fewer_decimals_fit(const Located& at) {
   return fitting && *fitting < decimals;
 }
 
+// The SN record's page count, which N gives.
+void say_wide_header(Line& line, const Located& at) {
+  line.say(kPageCountOf).count(whole(at.finding.value)).say(kPageCountIs).say(at.written).say(cp949::text<")는 ">);
+  say_field(line, at);
+  line.say(kWiderShifts).say(kCheckTheCount);
+}
+
 void say_wide(Line& line, const Located& at) {
   const int digit = last_digit(at.written);
   line.say(kValueWord).say(at.written).say(digit >= 0 ? topic_particle(digit) : cp949::text<"은(는)">).say(" ");
@@ -392,6 +401,7 @@ void say_finding(Line& line, Words& words, const Survey& survey, const Located& 
   const Finding& f = at.finding;
   if (f.code == Code::data_left_over) return say_left_over(line, words, survey, at);
   if (f.code == Code::count_leading_zero && f.section == 0) return say_leading_zero(line, survey, at);
+  if (f.code == Code::field_too_wide && f.section == 0) return say_wide_header(line, at);
   say_place(line, survey, at);
   if (f.code == Code::count_leading_zero) return say_leading_zero(line, survey, at);
   if (f.code == Code::field_too_wide) return say_wide(line, at);

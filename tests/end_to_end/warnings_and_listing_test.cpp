@@ -311,6 +311,26 @@ TEST_F(SurveyCheck, TheListingNamesTheLastCrossSectionWhenNIsTooLarge) {
                          cp949("읽은 단면 3개, 경고 0개, 오류 2개") + "\r\n");
 }
 
+// The one field of the header records that can be too wide is the SN
+// record's page count, which N gives: listed first, before the cross-sections.
+TEST_F(SurveyCheck, TheListingNamesAPageCountTooWideFirst) {
+  write("c.txt", "1 2 0 1 2 1\n");
+  write("n.txt", "0 0.5 0 1.5\n");
+  const Outcome run = this->run("", {"--check", "c.txt", "n.txt", "-30000003"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  const std::string none = " 1번째 줄: 총 단면의 개수가 -30000003이므로 읽은 단면이 없는데 값이 있습니다. 이 화일에는 ";
+  EXPECT_EQ(run.out, lines({kW + "총 단면의 개수(-30,000,003)로 셈한 쪽수(-10000001)는 SN 레코드 17~24열(8자리)의 칸보다 "
+                                 "넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다. 총 단면의 개수를 확인하십시오. "
+                                 "[field-too-wide]",
+                            kW + "좌표 데이터 입력화일 'c.txt'" + none + "단면이 1개 있습니다. 모두 변환하려면 총 단면의 "
+                                 "개수를 1로 주십시오. 명령줄에서는 kirvel c.txt n.txt 다음에 출력화일명만 주면 단면을 세어 "
+                                 "모두 변환합니다. [data-left-over]",
+                            kW + "좌우측 법선위치 입력화일 'n.txt'" + none + "단면 1개의 법선위치가 있습니다. 좌표 데이터 "
+                                 "입력화일에도 단면이 그만큼 있다면 총 단면의 개수를 1로 주십시오. [data-left-over]"}) +
+                         cp949("읽은 단면 0개, 경고 3개, 오류 0개") + "\r\n");
+}
+
 // What follows the last cross-section is looked at only in a plain file: a
 // pipe is never read further than the conversion needs.
 TEST_F(SurveyCheck, APipeIsNotReadPastTheLastCrossSection) {
