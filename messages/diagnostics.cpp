@@ -57,6 +57,8 @@ constexpr std::string_view kEndedAfter = cp949::text<" 뒤에서 데이터가 �
 constexpr std::string_view kOnly = cp949::text<"개뿐입니다">;
 constexpr std::string_view kSetCountTo = cp949::text<". 총 단면의 개수를 ">;
 constexpr std::string_view kOrAddSections = cp949::text<" 하거나, 빠진 단면을 화일에 넣으십시오">;
+constexpr std::string_view kCountedConverts = cp949::text<". 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다">;
+constexpr std::string_view kCountedChecks = cp949::text<". 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 검사합니다">;
 constexpr std::string_view kFixValue = cp949::text<". 그 값을 숫자로 고치십시오">;
 constexpr std::string_view kReadAgain = cp949::text<". 화일을 읽을 수 있게 한 뒤 다시 실행하십시오">;
 constexpr std::string_view kUnknownArgument = cp949::text<"알 수 없는 인자 ">;
@@ -333,6 +335,8 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
     if (writes_ && section != sections) line.number(sections).say(kTo);
     if (writes_) line.say(kUnread);
     line.say(kSetCountTo).grouped(there).say(to_particle(there)).say(kOrAddSections);
+    // The command line counts the cross-sections of the coordinate data file.
+    if (role == Role::coordinates) line.say(writes_ ? kCountedConverts : kCountedChecks);
     return;
   }
   line.section(section, station).say(kOf);

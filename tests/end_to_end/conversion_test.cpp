@@ -188,9 +188,11 @@ TEST_F(Conversion, DataEndingAfterTheLastWholeCrossSectionNamesIt) {
   EXPECT_EQ(run.status, 1);
   const std::string after = " 10번째 줄: 단면 10 (측점 10.000) 뒤에서 데이터가 끝났습니다. 화일에는 단면이 10개뿐입니다. "
                             "단면 11부터 단면 20까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 "
-                            "개수를 10으로 하거나, 빠진 단면을 화일에 넣으십시오\r\n";
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'" + after + "kirvel: 좌우측 법선위치 입력화일 'n.txt'" +
-                           after));
+                            "개수를 10으로 하거나, 빠진 단면을 화일에 넣으십시오";
+  // The command line counts the coordinate data file.
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'" + after +
+                           ". 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n"
+                           "kirvel: 좌우측 법선위치 입력화일 'n.txt'" + after + "\r\n"));
 }
 
 TEST_F(Conversion, EndOfFileByteEndsTheData) {
@@ -201,7 +203,7 @@ TEST_F(Conversion, EndOfFileByteEndsTheData) {
                                      "1"));
   EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) 뒤에서 데이터가 "
                            "끝났습니다. 화일에는 단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 "
-                           "0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오\r\n") +
+                           "0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오. 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n") +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. "
                                  "단면에는 점이 2개 이상 있어야 합니다. 모두 "
                                  "보기: kirvel --check c.txt n.txt 2 [too-few-points]") +

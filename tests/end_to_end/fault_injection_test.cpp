@@ -438,7 +438,7 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
       {"0x1A inside y", std::string("1 1 2 3\x1A" "4 1 1 5 6"), "2", x1 + "GR  2.00    3.00\r\n" + x1 + "GR  2.00    3.00\r\n",
        "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) 뒤에서 데이터가 끝났습니다. 화일에는 "
        "단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 개수를 1로 "
-       "하거나, 빠진 단면을 화일에 넣으십시오\r\n", one_point("2")},
+       "하거나, 빠진 단면을 화일에 넣으십시오. 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n", one_point("2")},
       {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", "",
        one_point("1") + left_over(coordinates_file)},
       {"zero byte before y", std::string("1 1 2 \0" "34", 9), "1", x1 + "GR  2.00    0.00\r\n",
@@ -527,11 +527,13 @@ TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
   // Ended after the first cross-section: the file holds one, and N is 2.
   const std::string only_one = "뒤에서 데이터가 끝났습니다. 화일에는 단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 "
                                "마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 "
-                               "화일에 넣으십시오\r\n";
+                               "화일에 넣으십시오";
+  // The command line counts the coordinate data file.
+  const std::string counting = ". 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다";
   const std::string coordinates_second =
-      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) " + only_one;
+      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) " + only_one + counting + "\r\n";
   const std::string normals_second =
-      "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.000) " + only_one;
+      "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.000) " + only_one + "\r\n";
   for (const Case& c : {Case{"1 0", "", normals_first + coordinates_second},
                         Case{"", "0 1 0 2", coordinates_first + normals_second},
                         Case{"", "", coordinates_first + normals_first_no_station}}) {
@@ -673,7 +675,7 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
       "화일에 빠진 값이 없는지 확인하십시오\r\n"
       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1000000000.000) 뒤에서 데이터가 끝났습니다. "
       "화일에는 단면이 1개뿐입니다. 단면 2부터 단면 2147483647까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 "
-      "썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오\r\n");
+      "썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오. 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n");
   struct Case {
     const char* name;
     std::string diagnostics;
