@@ -25,7 +25,6 @@ void WarningSummary::add(const Located& located) {
     per.order = codes_found_++;
   }
   ++added_;
-  per.values += located.values;
   const std::int32_t section = located.finding.section;
   if (located.finding.code != checks::Code::data_left_over && section > 0 && section != per.last_section) {
     ++per.sections;
@@ -141,7 +140,9 @@ void SurveyCheck::end_of(Role file, input::TextSource& source, bool regular) {
 }
 
 void SurveyCheck::header_too_wide(const WideValues& wide) {
-  const Located located{.finding = {.code = checks::Code::field_too_wide, .section = 0, .value = static_cast<double>(sections_)},
+  const Located located{.finding = {.code = checks::Code::field_too_wide,
+                                    .section = 0,
+                                    .value = static_cast<double>(sections_)},
                         .written = std::string(wide.text),
                         .record = std::string(wide.record),
                         .column = wide.column,

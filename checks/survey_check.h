@@ -61,7 +61,6 @@ class WarningSummary {
     std::int64_t sections = 0;          // cross-sections with the finding (not the answer N)
     std::int32_t last_section = 0;      // the last one counted
     std::int64_t order = 0;             // when the first was added
-    std::int64_t values = 0;            // field-too-wide: the values in all
   };
   // One warning per code found, in the order they first happened.
   std::size_t size() const;

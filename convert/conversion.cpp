@@ -318,7 +318,6 @@ ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer
   report.first_overflow_place = maker.first_overflow_place();
   report.overflow_sections = maker.overflow_sections();
   report.fitted = maker.fitted();
-  writer.add_fitted(maker.fitted());
   return report;
 }
 

@@ -83,15 +83,6 @@ void RecordWriter::decimal(double value, int width, int decimals) {
   note_field(end, width);
 }
 
-void RecordWriter::add_fitted(const Fitted& more) {
-  if (more.values == 0) return;
-  if (fitted_.values == 0 || more.largest > fitted_.largest) {
-    fitted_.largest = more.largest;
-    fitted_.decimals = more.decimals;
-  }
-  fitted_.values += more.values;
-}
-
 void RecordWriter::integer(std::int32_t value, int width) {
   note_field(write_integer(room(integer_field_room(width)), value, width), width);
 }

@@ -67,8 +67,6 @@ class RecordWriter {
   // does not fit even so is written as ever, and counted in overflow().
   void fit_values() { fit_ = true; }
   const Fitted& fitted() const { return fitted_; }
-  // Counts values fitted in lines made elsewhere.
-  void add_fitted(const Fitted& more);
   // Lines ended so far, whether or not a file took them.
   std::uint64_t lines_ended() const { return ended_; }
 
