@@ -307,5 +307,74 @@ TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
             std::string::npos);
 }
 
+// A value too wide for its field: its place, the particle its last digit
+// takes, its field's columns, and whether fewer decimals would make it fit.
+Located wide(std::string text, std::string record, int column, int width, std::int64_t values, std::size_t line,
+             Role file = Role::coordinates) {
+  return {.finding = {.code = Code::field_too_wide, .section = 3},
+          .station = 1.25,
+          .file = file,
+          .line = line,
+          .written = std::move(text),
+          .record = std::move(record),
+          .column = column,
+          .width = width,
+          .values = values};
+}
+
+TEST(SurveyWarnings, AValueTooWideNamesItsField) {
+  const std::string fit = " 값이 칸에 들어가도록 입력 데이터를 고치거나, 변환할 때 --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.";
+  const std::string fix = " 소수 자리를 줄여서는 칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 데이터를 고치십시오.";
+  struct Case {
+    Located located;
+    std::string line;  // UTF-8, after "kirvel: 경고: "
+  };
+  const std::vector<Case> table = {
+      {wide("1016.96", "GR", 3, 6, 1, 7),
+       kPlace + "값 1016.96은 GR 레코드 3~8열(6자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다." +
+           fit + " [field-too-wide]"},
+      {wide("-135.50", "GR", 3, 6, 4, 7),
+       kPlace + "값 -135.50은 GR 레코드 3~8열(6자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다. "
+                "이 단면에서 칸보다 넓은 값은 모두 4개입니다." + fit + " [field-too-wide]"},
+      {wide("123456.75", "X1", 17, 8, 1, 2, Role::normals),
+       "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 값 123456.75는 X1 레코드 17~24열(8자리)의 "
+       "칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다." + fit + " [field-too-wide]"},
+      // No decimals to lose, or too large even without them.
+      {wide("1000000", "X1", 3, 6, 1, 7),
+       kPlace + "값 1000000은 X1 레코드 3~8열(6자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다." +
+           fix + " [field-too-wide]"},
+      {wide("100000000.00", "GR", 11, 8, 1, 7),
+       kPlace + "값 100000000.00은 GR 레코드 11~18열(8자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 "
+                "읽힙니다." + fix + " [field-too-wide]"},
+      {wide("99999999.50", "GR", 11, 8, 1, 7),  // with no decimals it rounds up to 100000000, nine columns
+       kPlace + "값 99999999.50은 GR 레코드 11~18열(8자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 "
+                "읽힙니다." + fix + " [field-too-wide]"},
+  };
+  for (const Case& c : table) EXPECT_EQ(listed(c.located), cp949("kirvel: 경고: " + c.line + "\n")) << c.line;
+  EXPECT_EQ(finding_name(Code::field_too_wide), "칸보다 넓은 값");
+}
+
+// A conversion says it once as the error it is: what it wrote, the first,
+// how many cross-sections, and the command that lists them.
+TEST(SurveyWarnings, AConversionSaysTheValuesItWroteTooWide) {
+  const auto said = [](const WideWritten& written) {
+    MarkedWords words;
+    write_fields_too_wide(words, kSurvey, written);
+    return words.bytes;
+  };
+  EXPECT_EQ(said({.records = "out.txt", .values = 2224, .sections = 275, .first = wide("1000.00", "GR", 3, 6, 1, 7)}),
+            cp949("출력화일 '{out.txt}': 칸보다 넓은 값 2,224개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 처음 것은 "
+                  "좌표 데이터 입력화일 '{c.txt}' 7번째 줄: 단면 3 (측점 1.250)의 값 1000.00으로, GR 레코드 3~8열(6자리)의 "
+                  "칸보다 넓습니다. 칸보다 넓은 값이 있는 단면은 모두 275개입니다. 값이 칸에 들어가도록 입력 데이터를 "
+                  "고치거나, --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오. 모두 보기: kirvel --check {c.txt} {n.txt} 5 "
+                  "[field-too-wide]"));
+  // One value, never read (the data had stopped): the cross-section alone.
+  EXPECT_EQ(said({.records = "out.txt", .values = 1, .sections = 1, .first = wide("-1e+06", "GR", 3, 6, 1, 0)}),
+            cp949("출력화일 '{out.txt}': 칸보다 넓은 값 1개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 그 값은 "
+                  "단면 3 (측점 1.250)의 값 -1e+06으로, GR 레코드 3~8열(6자리)의 칸보다 넓습니다. 소수 자리를 줄여서는 "
+                  "칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 데이터를 고치십시오. 모두 보기: kirvel --check "
+                  "{c.txt} {n.txt} 5 [field-too-wide]"));
+}
+
 }  // namespace
 }  // namespace kirvel::app
