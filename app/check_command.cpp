@@ -68,13 +68,23 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
   ConversionEvents events;
   events.seen = checking(check);
   const ConversionReport report = convert(*coordinates.source, *normals.source, sections, nothing, events);
+  // N alone makes the header records' one field that can be too wide.
+  if (const records::RecordWriter::Overflow& wide = report.header_overflow; wide.fields > 0) {
+    check.header_too_wide({.values = static_cast<std::int64_t>(wide.fields),
+                           .record = wide.record,
+                           .text = wide.text,
+                           .column = wide.column,
+                           .width = wide.width,
+                           .file = Role::coordinates,
+                           .line = 0});
+  }
   check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
   check.end_of(Role::normals, *normals.source, normals.regular);
 
   // Every finding before the first stop, as nothing after it is checked;
   // the stops by cross-section, the coordinate data file first within one;
   // what is left after the last cross-section at the end.
-  const Survey survey{coordinates_name, normals_name, sections};
+  const Survey survey{coordinates_name, normals_name, sections, !given};
   const auto say = [&](const Located& located) {
     diagnostics.warning([&](Words& words) { write_finding(words, survey, located); });
   };

@@ -3,14 +3,24 @@
 namespace kirvel::app {
 
 SectionRead as_read(const SectionSeen& seen) {
+  const records::RecordWriter::Overflow& wide = seen.wide;
   return {.number = seen.number,
           .section = seen.section,
           .positions = seen.positions,
           .station_line = seen.station_line,
           .first_line = seen.first_line,
+          .left_line = seen.left_line,
+          .right_line = seen.right_line,
           .point_count_text = seen.point_count_text,
           .after_count = seen.after_count,
-          .complete = seen.complete};
+          .complete = seen.complete,
+          .wide = {.values = static_cast<std::int64_t>(wide.fields),
+                   .record = wide.record,
+                   .text = wide.text,
+                   .column = wide.column,
+                   .width = wide.width,
+                   .file = seen.wide_place.file == DataSource::normals ? Role::normals : Role::coordinates,
+                   .line = seen.wide_place.line}};
 }
 
 std::function<void(const SectionSeen&)> checking(SurveyCheck& check) {

@@ -53,7 +53,8 @@ int run_conversion_command(Arguments operands, const Options& options) {
   const std::optional<std::int32_t> most = max_points(options);
   if (!most) return 2;
   Names names{operands[0], operands[1], operands[2], {}};
-  if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt, *most);
+  const RunOptions run{.fit = options.has("--fit"), .strict = options.has("--strict"), .max_points = *most};
+  if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt, run);
   const std::optional<std::int32_t> sections = parse_section_count(operands[3]);
   if (!sections) {
     ConsoleStream out(StandardStream::output);
@@ -61,11 +62,13 @@ int run_conversion_command(Arguments operands, const Options& options) {
     Diagnostics(out, err).section_count_refused(operands[3]);
     return 2;
   }
-  return run_conversion(std::move(names), *sections, *most);
+  return run_conversion(std::move(names), *sections, run);
 }
 
 // COORD NORMAL [N]: every finding of the survey checks, no file written.
-// N is checked, and when left out counted, as for a conversion.
+// N is checked, and when left out counted, as for a conversion. A finding
+// makes the exit status 1 already, so --strict, taken for scripts that give
+// a check the options of their conversion, changes nothing.
 int run_check_command(Arguments operands, const Options&) {
   std::optional<std::int32_t> sections;
   if (operands.size() > 2) {
@@ -93,7 +96,9 @@ int run_preview_command(Arguments operands, const Options&) {
 // RECORD TABLE: the point table of a record file.
 int run_export_command(Arguments operands, const Options&) { return export_table(operands[0], operands[1]); }
 
-constexpr std::array kConversionOptions = {OptionSpec{"--max-points", true}};
+// The options after the first argument.
+constexpr std::array kConversionOptions = {OptionSpec{"--fit"}, OptionSpec{"--strict"}, OptionSpec{"--max-points", true}};
+constexpr std::array kCheckOptions = {OptionSpec{"--strict"}};
 
 constexpr std::string_view kRecordsMissing = cp949::text<"출력화일명이 없습니다">;
 constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
@@ -129,7 +134,7 @@ constexpr std::array kCommands = {
     Command{"--version", 0, 0, {}, show_version},
     Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
     Command{"--export", 2, 2, kExportMissing, run_export_command, Running::table},
-    Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
+    Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check, kCheckOptions},
     Command{"--import", 3, 3, kImportMissing, run_import, Running::other, kImportOptions},
     Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion, kConversionOptions},
 };

@@ -166,6 +166,7 @@ struct Count {
   bool given = true;          // false: not given at all (reported), and taken as 0
   std::string_view written{};  // as typed at the prompt, for the checks; empty otherwise
   char after = 0;             // the character that ended it
+  bool counted = false;       // counted in the coordinate data file
 };
 // `converting` is false when the run converts nothing (an input is unusable):
 // N is still asked for, but need not be counted.
@@ -202,9 +203,26 @@ bool stop_was_requested() { return stop_requested.load(std::memory_order_relaxed
   std::_Exit(status);
 }
 
+// What the conversion wrote wider than its fields, as its diagnostic names it.
+WideWritten wide_written(const ConversionReport& report, std::string_view records) {
+  const records::RecordWriter::Overflow& first = report.section_overflow;
+  const ValuePlace place = report.first_overflow_place;
+  return {.records = records,
+          .values = static_cast<std::int64_t>(first.fields),
+          .sections = report.overflow_sections,
+          .first = {.finding = {.code = checks::Code::field_too_wide, .section = report.first_overflow_section},
+                    .station = report.first_overflow_station,
+                    .file = place.file == DataSource::normals ? Role::normals : Role::coordinates,
+                    .line = place.line,
+                    .written = first.text,
+                    .record = first.record,
+                    .column = first.column,
+                    .width = first.width}};
+}
+
 // Opens the three files in order, converts, closes them in order.
 RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const CountFor& section_count,
-                         std::int32_t max_points = 0) {
+                         RunOptions options = {}) {
   RunSummary summary;
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
@@ -236,6 +254,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   summary.sections = std::max(sections, std::int32_t{0});
   SurveyCheck check(sections, false);
   if (count.given) check.answer(count.written, count.after, sections);
+  const std::int32_t max_points = options.max_points;
   if (max_points > 0) check.points_thinned();
   ThinningSummary thinning(max_points);
 
@@ -265,8 +284,10 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
       thinning.add(section);
     };
   }
-  const Making making = making_for(coordinates.regular && normals.regular, coordinates.size + normals.size);
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events, making);
+  const ConversionOptions conversion{.fit = options.fit,
+                                     .making = making_for(coordinates.regular && normals.regular,
+                                                          coordinates.size + normals.size)};
+  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events, conversion);
   // The conversion is over, the record file whole: what is left takes no
   // time worth stopping, and a signal ends it as the system does.
   release_stop_signals();
@@ -289,12 +310,15 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (writing && report.header_overflow.fields > 0) {
     diagnostics.page_count_overflowed(*names.records, sections, report.header_overflow.text);
   }
+  const std::string coordinates_name = coordinates.name.value_or("");
+  const std::string normals_name = normals.name.value_or("");
+  const Survey survey{coordinates_name, normals_name, sections, count.counted};
   if (writing && report.section_overflow.fields > 0) {
-    diagnostics.fields_overflowed(*names.records, report.section_overflow, report.first_overflow_section,
-                                  report.first_overflow_station);
+    say_fields_too_wide(diagnostics, survey, wide_written(report, *names.records));
   }
   if (max_points > 0 && writing) thinning.say(diagnostics, names.records.value_or(""));
-  say_warnings(diagnostics, check.summary(), {coordinates.name.value_or(""), normals.name.value_or(""), sections});
+  say_warnings(diagnostics, check.summary(), survey);
+  if (options.fit && summary.records == RunSummary::Records::written) summary.fitted = report.fitted;
   return summary;
 }
 
@@ -306,13 +330,16 @@ std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostic
 
 // On a terminal the run ends with what it wrote, on a line of its own; a pipe
 // or a file gets nothing more.
-int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary) {
+// What the values lost to fit, when asked, follows it everywhere: the run was
+// asked to change them, and a script should see by how much.
+int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary, bool strict = false) {
   if (is_terminal(StandardStream::output)) {
     if (out.line_open()) out.text("\n");
     show_closing_line(out, summary);
   }
+  if (summary.fitted) show_fitted_line(out, *summary.fitted);
   out.flush();
-  return diagnostics.any() ? 1 : 0;
+  return diagnostics.any() || (strict && diagnostics.warnings() > 0) ? 1 : 0;
 }
 
 }  // namespace
@@ -383,7 +410,7 @@ int run_dialogue() {
   return finish(dialogue.out(), diagnostics, summary);
 }
 
-int run_conversion(Names names, std::optional<std::int32_t> sections, std::int32_t max_points) {
+int run_conversion(Names names, std::optional<std::int32_t> sections, RunOptions options) {
   ConsoleStream out(StandardStream::output);
   ConsoleStream err(StandardStream::error);
   Diagnostics diagnostics(out, err);
@@ -393,10 +420,11 @@ int run_conversion(Names names, std::optional<std::int32_t> sections, std::int32
   }
   RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates, bool converting) {
     if (!converting) return Count{};
-    return Count{sections ? *sections : count_sections(coordinates, diagnostics)};
-  }, max_points);
+    if (sections) return Count{*sections};
+    return Count{.sections = count_sections(coordinates, diagnostics), .counted = true};
+  }, options);
   summary.counted = !sections;
-  return finish(out, diagnostics, summary);
+  return finish(out, diagnostics, summary, options.strict);
 }
 
 }  // namespace kirvel::app

@@ -23,6 +23,13 @@ struct Names {
   } too_long;
 };
 
+// What the command line may ask of a conversion; the dialogue asks nothing.
+struct RunOptions {
+  bool fit = false;     // a value too wide for its field loses decimals until it fits
+  bool strict = false;  // a warning makes the exit status 1
+  std::int32_t max_points = 0;  // 2 to 300: a cross-section of more points is thinned to that many
+};
+
 // Each returns the exit status: 0 when nothing had to be reported, else 1.
 
 // The dialogue: the banner, the questions, then the conversion.
@@ -34,7 +41,7 @@ int run_dialogue();
 // With `max_points` (2 to 300; 0 for none), every cross-section read in full
 // with more points is thinned to that many before it is written, each told
 // on standard output and the whole in a summary line.
-int run_conversion(Names names, std::optional<std::int32_t> sections, std::int32_t max_points = 0);
+int run_conversion(Names names, std::optional<std::int32_t> sections, RunOptions options = {});
 
 class Diagnostics;
 // N counted in the coordinate data file `name`, read from its start: the

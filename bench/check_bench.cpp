@@ -166,11 +166,8 @@ int main(int argc, char** argv) {
   const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 5;
   const std::int32_t sections = count_sections(coordinates);
   std::printf("survey: %d cross-sections, median of %d runs, record lines dropped\n", sections, runs);
-  const double ahead = compare("conversion (its own threads)", Convert([](input::TextSource& c, input::TextSource& n, std::int32_t s, records::RecordWriter& w,
-                                                                     const app::ConversionEvents& e) {
-                                              return app::convert(c, n, s, w, e, app::Making::ahead);
-                                            }), coordinates, normals, sections, runs);
-  compare("conversion (one thread)", Convert(app::detail::convert_in_step), coordinates, normals, sections, runs);
+  const double ahead = compare("conversion (its own threads)", Convert([](auto&&... a) { return app::convert(a...); }), coordinates, normals, sections, runs);
+  compare("conversion (one thread)", Convert([](auto&&... a) { return app::detail::convert_in_step(a...); }), coordinates, normals, sections, runs);
   const double checks = checks_alone(coordinates, normals, sections, runs);
   std::printf("the checks' own work: %.2f %% of the conversion in memory (its own threads, without its writes)\n",
               100.0 * checks / ahead);

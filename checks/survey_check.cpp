@@ -49,6 +49,30 @@ void SurveyCheck::answer(std::string_view written, char next, std::int32_t value
   if (const auto found = leading_zero_finding(0, 0.0, 0, written, next, value)) add(*found);
 }
 
+namespace {
+
+struct Place {
+  Role file;
+  std::size_t line;
+};
+
+// Where a finding of the values is to be fixed: the line of the value out of
+// order, of the bank, else where the cross-section starts.
+Place place_of(const checks::Finding& finding, const SectionRead& seen) {
+  const auto line_or = [](std::size_t line, std::size_t otherwise) { return line != 0 ? line : otherwise; };
+  switch (finding.code) {
+    case checks::Code::offsets_backwards:
+      return {Role::coordinates, line_or(seen.section.line_of(finding.index), seen.station_line)};
+    case checks::Code::banks_reversed: return {Role::normals, line_or(seen.left_line, seen.first_line)};
+    case checks::Code::bank_outside:
+      return {Role::normals, line_or(finding.bank == checks::Bank::left ? seen.left_line : seen.right_line,
+                                     seen.first_line)};
+    default: return {Role::coordinates, seen.station_line};
+  }
+}
+
+}  // namespace
+
 void SurveyCheck::section(const SectionRead& seen) {
   const input::CrossSection& read = seen.section;
   last_station_ = read.station;
@@ -71,12 +95,20 @@ void SurveyCheck::section(const SectionRead& seen) {
                   found_);
   for (const checks::Finding& finding : found_) {
     if (thinned_ && finding.code == checks::Code::over_300_points) continue;
-    // The banks alone come from the normal-position file.
-    const bool normals = finding.code == checks::Code::banks_reversed;
-    add({.finding = finding,
+    const Place place = place_of(finding, seen);
+    add({.finding = finding, .station = read.station, .file = place.file, .line = place.line});
+  }
+  const WideValues& wide = seen.wide;
+  if (wide.values > 0) {
+    add({.finding = {.code = checks::Code::field_too_wide, .section = seen.number},
          .station = read.station,
-         .file = normals ? Role::normals : Role::coordinates,
-         .line = normals ? seen.first_line : seen.station_line});
+         .file = wide.file,
+         .line = wide.line,
+         .written = std::string(wide.text),
+         .record = std::string(wide.record),
+         .column = wide.column,
+         .width = wide.width,
+         .values = wide.values});
   }
 }
 
@@ -106,6 +138,19 @@ std::int64_t sections_after(Role file, input::TextSource& source) {
 void SurveyCheck::end_of(Role file, input::TextSource& source, bool regular) {
   if (!regular || source.stop().happened) return;
   if (const auto line = source.next_value_line()) left_over(file, *line, sections_after(file, source));
+}
+
+void SurveyCheck::header_too_wide(const WideValues& wide) {
+  const Located located{.finding = {.code = checks::Code::field_too_wide,
+                                    .section = 0,
+                                    .value = static_cast<double>(sections_)},
+                        .written = std::string(wide.text),
+                        .record = std::string(wide.record),
+                        .column = wide.column,
+                        .width = wide.width,
+                        .values = wide.values};
+  summary_.add(located);
+  if (listing_) findings_.insert(findings_.begin(), located);
 }
 
 void SurveyCheck::left_over(Role file, std::size_t line, std::int64_t more) {

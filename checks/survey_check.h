@@ -36,6 +36,13 @@ struct Located {
   // value left over and those read on from it by the same reading rules
   // (0 when that value reads as no cross-section).
   std::int64_t held = 0;
+  // field-too-wide: the first value of its cross-section wider than its
+  // field, as written (in `written`), its record, its field's first column
+  // in the layout and width, and how many values of the cross-section are.
+  std::string record{};
+  int column = 0;
+  int width = 0;
+  std::int64_t values = 0;
 };
 
 // A count-leading-zero finding, if the integer was written so: `section` 0
@@ -66,6 +73,18 @@ class WarningSummary {
   std::int64_t codes_found_ = 0;
 };
 
+// The values of a cross-section's records wider than their fields, as the
+// conversion wrote them: how many, and the first of them.
+struct WideValues {
+  std::int64_t values = 0;  // 0: none
+  std::string_view record;  // "X1", "GR"
+  std::string_view text;    // as written
+  int column = 0;           // its field's first column in the layout
+  int width = 0;
+  Role file = Role::coordinates;  // where it was read
+  std::size_t line = 0;
+};
+
 // One cross-section as read from both files, as the checks see it.
 struct SectionRead {
   std::int32_t number = 0;  // 1-based
@@ -73,9 +92,12 @@ struct SectionRead {
   const input::NormalPositions& positions;
   std::size_t station_line = 0;       // coordinate data file line where its station was read; 0 if it was not
   std::size_t first_line = 0;         // normal-position file line where its first value was read; 0 if it was not
+  std::size_t left_line = 0;          // and its left and right positions
+  std::size_t right_line = 0;
   std::string_view point_count_text;  // as read, e.g. "010"; empty if it was not read
   char after_count = 0;               // the character that ended it
   bool complete = false;              // every value read from both files
+  WideValues wide{};
 };
 
 class SurveyCheck {
@@ -97,6 +119,9 @@ class SurveyCheck {
   // of it are counted, read one at a time. A pipe or a console is never read
   // further.
   void end_of(Role file, input::TextSource& source, bool regular);
+  // The header records hold a value wider than its field: the page count
+  // of the SN record, which N gives. It comes before the cross-sections.
+  void header_too_wide(const WideValues& wide);
   // After the N-th cross-section, a value is left on `line` of `file`, and
   // `more` cross-sections are read from it on.
   void left_over(Role file, std::size_t line, std::int64_t more = 0);

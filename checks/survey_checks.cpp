@@ -16,6 +16,7 @@ std::string_view code_name(Code code) {
     case Code::station_order: return "station-order";
     case Code::count_leading_zero: return "count-leading-zero";
     case Code::data_left_over: return "data-left-over";
+    case Code::field_too_wide: return "field-too-wide";
   }
   return {};
 }
@@ -30,12 +31,15 @@ std::span<const input::Point> counted_points(const Section& section) {
 
 // What the offsets give, in one pass: the first that runs backwards (compared
 // with the last offset that is a number, so that a NaN between two hides
-// neither) and the range of those that are numbers.
+// neither), whether none rises, and the range of those that are numbers.
 struct Offsets {
   std::int64_t backwards = -1;
-  double value = 0.0;
-  double before = 0.0;
+  std::int64_t before = -1;  // the offset it is compared with
+  std::int64_t after = -1;   // the next offset that is a number, if any
   bool any = false;
+  bool rises = false;
+  std::int64_t first = -1;   // the first and last offsets that are numbers
+  std::int64_t last = -1;
   double low = 0.0;
   double high = 0.0;
 };
@@ -63,34 +67,53 @@ bool scan_usual(std::span<const input::Point> points, Offsets& o) {
 Offsets scan(std::span<const input::Point> points) {
   Offsets o;
   if (scan_usual(points, o)) return o;
-  double last = 0.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const double x = points[i].x;
     if (std::isnan(x)) continue;
+    const auto at = static_cast<std::int64_t>(i);
     if (!o.any) {
       o.any = true;
-      o.low = o.high = last = x;
+      o.low = o.high = x;
+      o.first = o.last = at;
       continue;
     }
+    const double last = points[static_cast<std::size_t>(o.last)].x;
     if (x < last && o.backwards < 0) {
-      o.backwards = static_cast<std::int64_t>(i);
-      o.value = x;
-      o.before = last;
+      o.backwards = at;
+      o.before = o.last;
     }
+    if (o.backwards >= 0 && o.after < 0 && at > o.backwards) o.after = at;
+    o.rises |= x > last;
     o.low = std::min(o.low, x);
     o.high = std::max(o.high, x);
-    last = x;
+    o.last = at;
   }
   return o;
+}
+
+// The offset out of order where they first run backwards: the one before,
+// when it stands above the offsets after it too (0 1 2 50 4 5: the 50), else
+// the one that drops (0 1 2 0.3 4 5: the 0.3). The finding's other value is
+// the one it is compared with, after it or before it.
+Finding backwards_finding(const Section& section, std::span<const input::Point> points, const Offsets& o) {
+  const auto x = [&](std::int64_t i) { return points[static_cast<std::size_t>(i)].x; };
+  Finding f{.code = Code::offsets_backwards, .section = section.number};
+  if (!o.rises) {
+    // Never rising and falling once: listed from right to left.
+    return {.code = Code::offsets_backwards, .section = section.number, .index = o.first, .value = x(o.first),
+            .other = x(o.last), .reversed = true};
+  }
+  const bool before_stands_out = o.after >= 0 && x(o.before) > x(o.after);
+  f.index = before_stands_out ? o.before : o.backwards;
+  f.value = x(f.index);
+  f.other = before_stands_out ? x(o.backwards) : x(o.before);
+  return f;
 }
 
 void check_points_and_banks(const Section& section, std::span<const input::Point> points,
                             std::vector<Finding>& findings) {
   const Offsets o = scan(points);
-  if (o.backwards >= 0) {
-    findings.push_back({.code = Code::offsets_backwards, .section = section.number, .index = o.backwards,
-                        .value = o.value, .other = o.before});
-  }
+  if (o.backwards >= 0) findings.push_back(backwards_finding(section, points, o));
   if (section.left >= section.right) {
     findings.push_back({.code = Code::banks_reversed, .section = section.number, .value = section.left,
                         .other = section.right});

@@ -1,7 +1,8 @@
 // Checks of a survey's values that point to a wrong drawing: too few or too
 // many points, offsets that run backwards, banks reversed or outside the
 // ground points, stations repeated or out of order, point counts written with
-// a leading zero, values left over after the last cross-section. They find;
+// a leading zero, values left over after the last cross-section, values too
+// wide for their fields (found as the records are written). They find;
 // they never change a value. Pure functions over the values as read.
 #pragma once
 
@@ -16,8 +17,8 @@
 namespace kirvel::checks {
 
 enum class Code { too_few_points, over_300_points, offsets_backwards, banks_reversed, bank_outside,
-                  station_repeated, station_order, count_leading_zero, data_left_over };
-inline constexpr int kCodes = 9;
+                  station_repeated, station_order, count_leading_zero, data_left_over, field_too_wide };
+inline constexpr int kCodes = 10;
 
 // The code as written in brackets after a warning: "too-few-points", ...
 std::string_view code_name(Code code);
@@ -41,12 +42,17 @@ enum class Bank : std::uint8_t { left, right };
 struct Finding {
   Code code;
   std::int32_t section = 0;                 // number of the cross-section; 0 for the answer N
-  std::int64_t index = -1;                  // offsets-backwards: first 0-based i with x[i] < x[i-1]
+  // offsets-backwards: the 0-based point out of order where the offsets
+  // first run backwards (compared with the one before it when its x is the
+  // smaller, with the one after it when the larger); the first point when
+  // no offset rises (`reversed`, compared with the last).
+  std::int64_t index = -1;
   double value = 0.0;                       // the value involved (e.g. the bank outside, the station)
   double other = 0.0;                       // the value it is compared with (e.g. the nearest end of [min x, max x], the previous station)
   Bank bank = Bank::left;                   // bank-outside: which one (a cross-section may have one finding for each)
   double low = 0.0;                         // bank-outside: min x and max x
   double high = 0.0;
+  bool reversed = false;                    // offsets-backwards: every offset falls, from first to last
 };
 
 // The checks made from the values alone (all but count-leading-zero and

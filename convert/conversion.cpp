@@ -75,9 +75,11 @@ class PublishBeforeWaiting {
 class Maker {
  public:
   Maker(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections, LineRing& lines,
-        const ConversionEvents& events, const std::atomic<bool>& writing)
+        const ConversionEvents& events, const ConversionOptions& options, const std::atomic<bool>& writing)
       : coordinates_(coordinates), normals_(normals), sections_(sections), ring_(lines), events_(events),
-        writing_(writing), lines_(make_sink(lines)) {}
+        writing_(writing), lines_(make_sink(lines)) {
+    if (options.fit) lines_.fit_values();
+  }
 
   void run() {
     const PublishBeforeWaiting coordinates_publish(coordinates_, ring_);
@@ -113,9 +115,12 @@ class Maker {
   }
   std::int32_t first_overflow() const { return first_overflow_; }
   double first_overflow_station() const { return first_overflow_station_; }
+  ValuePlace first_overflow_place() const { return first_overflow_place_; }
+  std::int64_t overflow_sections() const { return overflow_sections_; }
   // Of the header records, and of the cross-sections' records.
   const records::RecordWriter::Overflow& header_overflow() const { return header_overflow_; }
-  const records::RecordWriter::Overflow& overflow() const { return lines_.overflow(); }
+  const records::RecordWriter::Overflow& overflow() const { return overflow_; }
+  const records::RecordWriter::Fitted& fitted() const { return lines_.fitted(); }
 
  private:
   std::unique_ptr<RingSink> make_sink(LineRing& lines) {
@@ -128,10 +133,10 @@ class Maker {
   // cross-sections after it need not be made.
   std::int32_t make(std::int32_t number) {
     std::size_t station_line = 0;
-    std::size_t first_line = 0;
+    input::PositionLines position_lines;
     const double station_before = section_.station;
     const auto coordinates_stop = input::read_cross_section(coordinates_, section_, &station_line);
-    const auto normals_stop = input::read_normal_positions(normals_, positions_, &first_line);
+    const auto normals_stop = input::read_normal_positions(normals_, positions_, &position_lines);
     std::uint16_t mark = kSectionMark;
     if (coordinates_stop && !stops_[0]) {
       stops_[0] = DataStop{number, *coordinates_stop, section_.station, coordinates_.stop(), station_before};
@@ -146,31 +151,43 @@ class Maker {
     const bool unseen = coordinates_.failed() && normals_.failed() && !writing_.load(std::memory_order_relaxed);
     const std::int32_t repeats = unseen ? sections_ - number : 0;
     const bool complete = !coordinates_stop && !normals_stop;
-    if (events_.seen) tell_seen(number, station_line, first_line, complete, repeats);
-    write_lines(number, mark, repeats, complete);
+    const records::RecordWriter::Overflow wide = write_lines(number, mark, repeats, complete);
+    const ValuePlace place = wide.fields > 0 ? place_of(wide, station_line, position_lines) : ValuePlace{};
+    if (wide.fields > 0 && first_overflow_ == number) first_overflow_place_ = place;
+    if (events_.seen) tell_seen(number, station_line, position_lines, complete, repeats, wide, place);
     return repeats;
   }
 
-  void write_lines(std::int32_t number, std::uint16_t mark, std::int32_t repeats, bool complete) {
+  // Returns the fields of this cross-section's records that did not fit.
+  records::RecordWriter::Overflow write_lines(std::int32_t number, std::uint16_t mark, std::int32_t repeats,
+                                              bool complete) {
     ring_.put_mark(mark, section_.station);
-    const std::uint64_t overflowed = lines_.overflow().fields;
+    const std::uint64_t first_line = lines_.lines_ended();
     // A cross-section cut short by a data stop is written as read: its data
     // stop says what is wrong with it.
     const std::size_t most = events_.max_points;
+    kept_index_.clear();
     if (most > 0 && complete && section_.points().size() > most) {
       records::write_section(lines_, thinned(most), positions_);
     } else {
       records::write_section(lines_, section_, positions_);
     }
     if (lines_.error() != 0) throw LineRing::Abandoned{};  // the taker has left
-    if (first_overflow_ == 0 && lines_.overflow().fields > 0) {
+    records::RecordWriter::Overflow wide = lines_.take_overflow();
+    if (wide.fields == 0) return wide;
+    wide.line -= first_line;  // within the cross-section: 0 is its X1 record
+    if (first_overflow_ == 0) {
       first_overflow_ = number;
       first_overflow_station_ = section_.station;
     }
+    records::RecordWriter::add(overflow_, wide);
+    overflow_sections_ += 1 + repeats;
     if (repeats > 0) {
-      const std::uint64_t each = lines_.overflow().fields - overflowed;
-      lines_.add_overflow({each * static_cast<std::uint64_t>(repeats), {}, {}});
+      records::RecordWriter::Overflow more;
+      more.fields = wide.fields * static_cast<std::uint64_t>(repeats);
+      records::RecordWriter::add(overflow_, more);
     }
+    return wide;
   }
 
   // The cross-section's points thinned to `most`, told in marks to the taker.
@@ -182,14 +199,33 @@ class Maker {
     const thinning::Thinned thinned = thinning::thin(points_, banks, most);
     kept_.clear();
     for (const std::size_t k : thinned.kept) kept_.push_back(read[k]);
+    kept_index_.assign(thinned.kept.begin(), thinned.kept.end());
     ring_.put_mark(kThinnedError, thinned.largest_error);
     ring_.put_mark(kThinnedFrom, static_cast<double>(read.size()));
     ring_.put_mark(kThinnedTo, static_cast<double>(kept_.size()));
     return {section_.station, static_cast<std::int32_t>(kept_.size()), kept_};
   }
 
-  void tell_seen(std::int32_t number, std::size_t station_line, std::size_t first_line, bool complete,
-                 std::int32_t repeats) const {
+  // Where the value of a field that did not fit was read: the X1 record's
+  // fields are the station's two, the positions, the count and a constant;
+  // a GR line's are five pairs (of the points kept, when thinned).
+  ValuePlace place_of(const records::RecordWriter::Overflow& wide, std::size_t station_line,
+                      const input::PositionLines& lines) const {
+    if (wide.line == 0) {
+      if (wide.field == 2) return {DataSource::normals, lines.left};
+      if (wide.field == 3) return {DataSource::normals, lines.right};
+      return {DataSource::coordinates, station_line};
+    }
+    auto pair = static_cast<std::int64_t>((wide.line - 1) * records::kPairsPerLine) + wide.field / 2;
+    if (!kept_index_.empty() && pair >= 0 && static_cast<std::size_t>(pair) < kept_index_.size()) {
+      pair = static_cast<std::int64_t>(kept_index_[static_cast<std::size_t>(pair)]);
+    }
+    const std::size_t line = section_.line_of(pair);
+    return {DataSource::coordinates, line != 0 ? line : station_line};
+  }
+
+  void tell_seen(std::int32_t number, std::size_t station_line, const input::PositionLines& lines, bool complete,
+                 std::int32_t repeats, const records::RecordWriter::Overflow& wide, ValuePlace place) const {
     // The point count was read if the station was and the stop, if any, came later.
     const bool count_read = station_line != 0 && (!stops_[0] || stops_[0]->section != number ||
                                                   stops_[0]->expected.value != input::Expected::Value::point_count);
@@ -199,11 +235,15 @@ class Maker {
                            .section = section_,
                            .positions = positions_,
                            .station_line = station_line,
-                           .first_line = first_line,
+                           .first_line = lines.first,
+                           .left_line = lines.left,
+                           .right_line = lines.right,
                            .point_count_text = count_text,
                            .after_count = after,
                            .complete = complete,
-                           .repeats = repeats};
+                           .repeats = repeats,
+                           .wide = wide,
+                           .wide_place = place};
     events_.seen(seen);
   }
 
@@ -222,10 +262,14 @@ class Maker {
   // A thinned cross-section's points, reused from one to the next.
   std::vector<thinning::Point> points_;
   std::vector<input::Point> kept_;
+  std::vector<std::size_t> kept_index_;  // of the points kept, when thinned: each one's place in the section read
   std::array<std::optional<DataStop>, 2> stops_;
   std::int32_t first_overflow_ = 0;
   double first_overflow_station_ = 0.0;
   records::RecordWriter::Overflow header_overflow_;
+  records::RecordWriter::Overflow overflow_;  // of the cross-sections' records
+  std::int64_t overflow_sections_ = 0;        // with a field that did not fit
+  ValuePlace first_overflow_place_;
 };
 
 // A stop that is never asked for.
@@ -320,6 +364,9 @@ ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer
   report.first_overflow_station = maker.first_overflow_station();
   report.header_overflow = maker.header_overflow();
   report.section_overflow = maker.overflow();
+  report.first_overflow_place = maker.first_overflow_place();
+  report.overflow_sections = maker.overflow_sections();
+  report.fitted = maker.fitted();
   return report;
 }
 
@@ -329,18 +376,21 @@ ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer
 // the file, so that neither reading nor formatting sits between one line's
 // write and the next.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
-                         records::RecordWriter& writer, const ConversionEvents& events, Making making) {
-  if (making == Making::in_step) return detail::convert_in_step(coordinates, normals, sections, writer, events);
+                         records::RecordWriter& writer, const ConversionEvents& events,
+                         const ConversionOptions& options) {
+  if (options.making == Making::in_step) {
+    return detail::convert_in_step(coordinates, normals, sections, writer, events, options);
+  }
   std::atomic<bool> writing = writer.writing();
   LineRing lines;
   lines.watch(events.stop);
-  Maker maker(coordinates, normals, sections, lines, events, writing);
+  Maker maker(coordinates, normals, sections, lines, events, options, writing);
   std::thread maker_thread;
   try {
     maker_thread = std::thread(&Maker::run_to_end, &maker);
   } catch (const std::system_error&) {
     // No thread to be had: the same, slower.
-    return detail::convert_in_step(coordinates, normals, sections, writer, events);
+    return detail::convert_in_step(coordinates, normals, sections, writer, events, options);
   }
   Taker taker(lines, maker, writer, events, writing);
   {
@@ -361,11 +411,11 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
 
 ConversionReport detail::convert_in_step(input::TextSource& coordinates, input::TextSource& normals,
                                          std::int32_t sections, records::RecordWriter& writer,
-                                         const ConversionEvents& events) {
+                                         const ConversionEvents& events, const ConversionOptions& options) {
   std::atomic<bool> writing = writer.writing();
   Taker* taker = nullptr;
   LineRing lines(LineRing::kCapacity, [&taker] { taker->drain(); });
-  Maker maker(coordinates, normals, sections, lines, events, writing);
+  Maker maker(coordinates, normals, sections, lines, events, options, writing);
   Taker in_step_taker(lines, maker, writer, events, writing);
   taker = &in_step_taker;
   maker.run();

@@ -33,17 +33,47 @@ struct DataStop {
   double station_before = 0.0;
 };
 
+// Where a value of a cross-section was read.
+struct ValuePlace {
+  DataSource file = DataSource::coordinates;
+  std::size_t line = 0;  // 0 if it was not read
+};
+
 struct ConversionReport {
   std::optional<DataStop> coordinates;
   std::optional<DataStop> normals;
   std::int32_t first_overflow_section = 0;  // first cross-section with a field wider than its width; 0 if none
   double first_overflow_station = 0.0;       // and its station
+  ValuePlace first_overflow_place;          // where its first such value was read
+  std::int64_t overflow_sections = 0;        // the cross-sections with such a field
   // The fields wider than their width, the first of each as written: of the
   // header records (only the SN record's page count can be, from N) and of
   // the cross-sections' records. The writer counts both, the header first.
   records::RecordWriter::Overflow header_overflow;
   records::RecordWriter::Overflow section_overflow;
+  // With ConversionOptions::fit, the values written with fewer decimals.
+  records::RecordWriter::Fitted fitted;
 };
+
+// Where the lines are made: ahead, on a second thread, or in step, on the
+// caller's. The bytes, the hand-overs and the events are the same.
+enum class Making { ahead, in_step };
+
+// A survey in files on disk of fewer bytes than this is made in step: a
+// second thread may take milliseconds to be first run, longer than its lines
+// take to make. Anything larger, and input that may make the reading wait
+// (a pipe, a terminal), is made ahead.
+inline constexpr std::uint64_t kInStepBytes = 256 * 1024;
+constexpr Making making_for(bool files_on_disk, std::uint64_t bytes) {
+  return files_on_disk && bytes < kInStepBytes ? Making::in_step : Making::ahead;
+}
+
+struct ConversionOptions {
+  // A value too wide for its field is written with as many decimals as fit.
+  bool fit = false;
+  Making making = Making::ahead;
+};
+
 
 // One cross-section as read, for checks of the survey.
 struct SectionSeen {
@@ -52,6 +82,8 @@ struct SectionSeen {
   const input::NormalPositions& positions;
   std::size_t station_line = 0;  // coordinate data file line where its station was read; 0 if it was not
   std::size_t first_line = 0;    // normal-position file line where its first value was read; 0 if it was not
+  std::size_t left_line = 0;     // and its left and right positions
+  std::size_t right_line = 0;
   std::string_view point_count_text;  // as read, e.g. "010"; empty if it was not read
   char after_count = 0;               // the character that ended it, as source.after_integer()
   bool complete = false;              // every value read from both files: no stop in it
@@ -59,6 +91,10 @@ struct SectionSeen {
   // values again and are not made one by one: both sources had stopped and
   // the record file takes nothing more, so nothing could tell them apart.
   std::int32_t repeats = 0;
+  // The values of its records wider than their fields as they were written,
+  // the first of them, and where that one was read: fields 0 when none.
+  const records::RecordWriter::Overflow& wide;
+  ValuePlace wide_place;
 };
 
 // A cross-section thinned before it was written (ConversionEvents::max_points).
@@ -104,19 +140,6 @@ struct ConversionEvents {
   std::function<void(const SectionThinned&)> thinned;
 };
 
-// Where the lines are made: ahead, on a second thread, or in step, on the
-// caller's. The bytes, the hand-overs and the events are the same.
-enum class Making { ahead, in_step };
-
-// A survey in files on disk of fewer bytes than this is made in step: a
-// second thread may take milliseconds to be first run, longer than its lines
-// take to make. Anything larger, and input that may make the reading wait
-// (a pipe, a terminal), is made ahead.
-inline constexpr std::uint64_t kInStepBytes = 256 * 1024;
-constexpr Making making_for(bool files_on_disk, std::uint64_t bytes) {
-  return files_on_disk && bytes < kInStepBytes ? Making::in_step : Making::ahead;
-}
-
 // Writes everything but does not close the writer. The sources are read and
 // the lines made on a second thread, ahead of the writing on the caller's
 // (in step when no thread can be had); the sources are not touched again
@@ -126,14 +149,14 @@ constexpr Making making_for(bool files_on_disk, std::uint64_t bytes) {
 // and the writer's overflow count as the whole run would have left them.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
                          records::RecordWriter& writer, const ConversionEvents& events = {},
-                         Making making = Making::ahead);
+                         const ConversionOptions& options = {});
 
 namespace detail {
 // The same conversion with maker and taker in step on the caller's thread:
 // what convert() does when no thread can be started.
 ConversionReport convert_in_step(input::TextSource& coordinates, input::TextSource& normals,
                                  std::int32_t sections, records::RecordWriter& writer,
-                                 const ConversionEvents& events = {});
+                                 const ConversionEvents& events = {}, const ConversionOptions& options = {});
 }  // namespace detail
 
 }  // namespace kirvel::app

@@ -8,7 +8,10 @@
 // must read back, field for field, as the fields written for the values read.
 // With the survey checks observing it, it writes the same bytes, and finds on
 // the cross-sections read in full what a plain model of the checks finds,
-// in order; every warning line is written without fault.
+// in order; every warning line is written without fault. With values fitted
+// to their fields, no line is wider than its layout but for a value that
+// cannot fit even with no decimals, and a record file with nothing too wide
+// is the same bytes.
 //
 // Thinned to K points (--max-points), ahead or in step, it writes what a
 // plain loop that thins each cross-section read in full writes and tells the
@@ -104,6 +107,77 @@ std::vector<std::string_view> lines_of(std::string_view records) {
 }
 
 
+// Whether a field's text as the record file writes it is longer than the
+// field; with `fitting`, only when fewer decimals would not make it fit.
+bool wider(double value, int width, int decimals, bool fitting = false) {
+  std::string text;
+  kirvel::records::append_decimal(text, value, 0, decimals);
+  if (text.size() <= static_cast<std::size_t>(width)) return false;
+  return !fitting || !kirvel::records::fitting_decimals(value, width, decimals);
+}
+bool wider(std::int32_t value, int width) { return std::to_string(value).size() > static_cast<std::size_t>(width); }
+
+// Whether a field of the X1 record, and of GR line `line` (0-based) of the
+// cross-section, is wider than the layout gives it.
+bool x1_too_wide(const kirvel::input::CrossSection& section, const kirvel::input::NormalPositions& positions,
+                 bool fitting = false) {
+  const auto parts = kirvel::records::split_station(section.station);
+  return wider(parts.whole, 6) || wider(parts.thousandths, 8, 0) || wider(positions.left, 8, 2, fitting) ||
+         wider(positions.right, 8, 2, fitting) || wider(section.point_count, 8);
+}
+bool gr_too_wide(const kirvel::input::CrossSection& section, std::int32_t line, bool fitting = false) {
+  const std::int32_t end = std::min(section.point_count, (line + 1) * 5);
+  for (std::int32_t i = line * 5; i < end; ++i) {
+    const auto p = section.point(i);
+    if (wider(p.x, i == line * 5 ? 6 : 8, 2, fitting) || wider(p.y, 8, 2, fitting)) return true;
+  }
+  return false;
+}
+bool too_wide(const kirvel::input::CrossSection& section, const kirvel::input::NormalPositions& positions) {
+  if (x1_too_wide(section, positions)) return true;
+  for (std::int32_t line = 0; line * 5 < section.point_count; ++line) {
+    if (gr_too_wide(section, line)) return true;
+  }
+  return false;
+}
+
+// Written with the values fitted to their fields: each line as wide as its
+// layout, but for one with a value that cannot fit at all; and the same bytes
+// as without fitting when nothing was too wide.
+void check_fitted(std::string_view coordinates, std::string_view normals, int sections,
+                  const kirvel::testing::InMemory& plain) {
+  const auto fitted = kirvel::testing::convert_in_memory(
+      coordinates, normals, sections, kirvel::input::kWhole,
+      [](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
+        return kirvel::app::convert(c, n, count, writer, {}, {.fit = true});
+      });
+  if (plain.overflowed == 0 && fitted.records != plain.records) fault("fitting changed a record file that fits", 0);
+  if (fitted.overflowed > plain.overflowed) fault("fitting made more fields too wide", 0);
+  if (fitted.report.header_overflow.fields != 0) return;  // the SN record is as wide as N makes it
+  const std::string head = headers(sections);
+  const std::vector<std::string_view> lines = lines_of(std::string_view(fitted.records).substr(head.size()));
+  TextSource c(bytes(coordinates));
+  TextSource n(bytes(normals));
+  kirvel::input::CrossSection section;
+  kirvel::input::NormalPositions positions;
+  std::size_t at = 0;
+  for (int k = 0; k < sections; ++k) {
+    kirvel::input::read_cross_section(c, section);
+    kirvel::input::read_normal_positions(n, positions);
+    if (at >= lines.size()) fault("a fitted record file lacks its records", at);
+    if (lines[at].size() != 48 && !x1_too_wide(section, positions, true)) fault("a fitted X1 record is too wide", at);
+    ++at;
+    const std::int32_t count = section.point_count;
+    const std::int32_t lines_of_pairs = (count > 0 ? count / 5 : 0) + (count % 5 != 0 ? 1 : 0);
+    for (std::int32_t g = 0; g < lines_of_pairs; ++g, ++at) {
+      if (at >= lines.size()) fault("a fitted record file lacks its records", at);
+      const std::int32_t pairs = count > 0 ? std::min(5, count - g * 5) : 0;
+      const std::size_t columns = pairs == 0 ? 2 : 16 * static_cast<std::size_t>(pairs);
+      if (lines[at].size() != columns && !gr_too_wide(section, g, true)) fault("a fitted GR record is too wide", at);
+    }
+  }
+}
+
 // The checks as plainly as they can be said, on the cross-sections read in
 // full from both files, in order: "section code" for each finding.
 std::vector<std::string> modelled_findings(std::string_view coordinates, std::string_view normals, int sections) {
@@ -140,6 +214,7 @@ std::vector<std::string> modelled_findings(std::string_view coordinates, std::st
       }
     }
     if (positions.left >= positions.right) say(k, Code::banks_reversed);
+    if (too_wide(section, positions)) say(k, Code::field_too_wide);
     if (!x.empty()) {
       const auto [low, high] = std::minmax_element(x.begin(), x.end());
       for (const double bank : {positions.left, positions.right}) {
@@ -403,6 +478,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (at + 1 != lines.size() || lines[at] != "ED") fault("ED expected last, and nothing after it", at);
+  check_fitted(coordinates, normals, sections, ahead);
   for (const std::string_view line : lines) {
     if (line.find_first_of("\r\n") != std::string_view::npos) fault("a line end inside a record", 0);
   }

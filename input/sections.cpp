@@ -13,23 +13,33 @@ std::optional<Expected> read_cross_section(TextSource& source, CrossSection& sec
   auto& points = section.points_;
   for (std::int32_t i = 0; i < section.point_count; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    if (index == points.size()) points.emplace_back();
+    if (index == points.size()) {
+      points.emplace_back();
+      section.lines_.emplace_back();
+    }
     if (!source.read_real(points[index].x)) return Expected{V::x, i + 1};
+    section.lines_[index] = source.value_line();
     if (!source.read_real(points[index].y)) return Expected{V::y, i + 1};
   }
   return std::nullopt;
 }
 
 std::optional<Expected> read_normal_positions(TextSource& source, NormalPositions& positions,
-                                              std::size_t* first_line) {
+                                              PositionLines* lines) {
   using V = Expected::Value;
-  const bool first = source.read_real(positions.first);
-  if (first_line != nullptr) *first_line = first ? source.value_line() : 0;
-  if (!first) return Expected{V::first};
-  if (!source.read_real(positions.left)) return Expected{V::left};
-  if (!source.read_real(positions.third)) return Expected{V::third};
-  if (!source.read_real(positions.right)) return Expected{V::right};
-  return std::nullopt;
+  PositionLines read;
+  const auto value = [&](double& into, std::size_t* line) {
+    if (!source.read_real(into)) return false;
+    if (line != nullptr) *line = source.value_line();
+    return true;
+  };
+  std::optional<Expected> stop;
+  if (!value(positions.first, &read.first)) stop = Expected{V::first};
+  else if (!value(positions.left, &read.left)) stop = Expected{V::left};
+  else if (!value(positions.third, nullptr)) stop = Expected{V::third};
+  else if (!value(positions.right, &read.right)) stop = Expected{V::right};
+  if (lines != nullptr) *lines = read;
+  return stop;
 }
 
 }  // namespace kirvel::input

@@ -42,6 +42,10 @@ class CrossSection {
     const auto count = static_cast<std::size_t>(point_count > 0 ? point_count : 0);
     return std::span<const Point>(points_).first(count < points_.size() ? count : points_.size());
   }
+  // The line where pair i's x was last read; 0 for a pair never read.
+  std::size_t line_of(std::int64_t i) const {
+    return i >= 0 && static_cast<std::size_t>(i) < lines_.size() ? lines_[static_cast<std::size_t>(i)] : 0;
+  }
 
  private:
   friend std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section,
@@ -49,6 +53,7 @@ class CrossSection {
   // Grows only as pairs are actually read, so storage is bounded by the data
   // and reused from one cross-section to the next.
   std::vector<Point> points_;
+  std::vector<std::size_t> lines_;  // beside points_, one per pair
 };
 
 struct NormalPositions {
@@ -65,9 +70,16 @@ struct NormalPositions {
 std::optional<Expected> read_cross_section(TextSource& source, CrossSection& section,
                                            std::size_t* station_line = nullptr);
 
-// With `first_line`, stores there the line where the first value was read (0
-// when it was not).
+// The lines where a cross-section's normal positions were read: 0 for one
+// that was not.
+struct PositionLines {
+  std::size_t first = 0;
+  std::size_t left = 0;
+  std::size_t right = 0;
+};
+
+// With `lines`, stores there where the values were read.
 std::optional<Expected> read_normal_positions(TextSource& source, NormalPositions& positions,
-                                              std::size_t* first_line = nullptr);
+                                              PositionLines* lines = nullptr);
 
 }  // namespace kirvel::input

@@ -6,6 +6,7 @@
 #include "messages/cp949.h"
 #include "messages/diagnostics.h"
 #include "messages/phrases.h"
+#include "records/field.h"
 
 namespace kirvel::app {
 namespace {
@@ -25,6 +26,9 @@ constexpr std::string_view kLeftAlone = cp949::text<"을(를) 그대로 두고 �
 constexpr std::string_view kNotCreated = cp949::text<"을(를) 만들 수 없어서 아무것도 쓰지 않았습니다">;
 constexpr std::string_view kInputMissing = cp949::text<"이(가) 없어서 아무것도 쓰지 않았습니다">;
 constexpr std::string_view kInputUnopened = cp949::text<"을(를) 열 수 없어서 아무것도 쓰지 않았습니다">;
+constexpr std::string_view kFitted = cp949::text<"칸에 들어가도록 소수 자리를 줄여 쓴 값 ">;
+constexpr std::string_view kLargestChange = cp949::text<"개 (가장 크게 바뀐 값의 차이 ">;
+constexpr std::string_view kNoneFitted = cp949::text<"칸에 들어가도록 소수 자리를 줄여 쓴 값은 없습니다">;
 
 // With thousands separators: 1,878,341.
 void number(ConsoleStream& out, std::uint64_t value) { out.text(grouped(static_cast<std::int64_t>(value))); }
@@ -86,6 +90,21 @@ void show_closing_line(ConsoleStream& out, const RunSummary& summary) {
       quoted(out, summary.input_name);
       out.text(summary.records == Records::input_missing ? kInputMissing : kInputUnopened);
       break;
+  }
+  out.text("\n");
+}
+
+void show_fitted_line(ConsoleStream& out, const records::RecordWriter::Fitted& fitted) {
+  if (fitted.values == 0) {
+    out.text(kNoneFitted);
+  } else {
+    out.text(kFitted);
+    number(out, fitted.values);
+    out.text(kLargestChange);
+    std::string change;
+    records::append_decimal(change, fitted.largest, 0, fitted.decimals);
+    out.text(change);
+    out.text(")");
   }
   out.text("\n");
 }

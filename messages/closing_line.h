@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -23,8 +24,13 @@ struct RunSummary {
   std::int32_t sections = 0;  // cross-sections written
   bool counted = false;       // N was counted in the coordinate data file
   std::uint64_t lines = 0;    // record lines handed to the file
+  // Asked to fit values to their fields: the values that lost decimals.
+  std::optional<records::RecordWriter::Fitted> fitted;
 };
 
 void show_closing_line(ConsoleStream& out, const RunSummary& summary);
+// After it, or alone off a terminal, when the values were fitted: how many
+// lost decimals, and the largest change.
+void show_fitted_line(ConsoleStream& out, const records::RecordWriter::Fitted& fitted);
 
 }  // namespace kirvel::app

@@ -58,14 +58,10 @@ constexpr std::string_view kEndedAfter = cp949::text<" 뒤에서 데이터가 �
 constexpr std::string_view kOnly = cp949::text<"개뿐입니다">;
 constexpr std::string_view kSetCountTo = cp949::text<". 총 단면의 개수를 ">;
 constexpr std::string_view kOrAddSections = cp949::text<" 하거나, 빠진 단면을 화일에 넣으십시오">;
+constexpr std::string_view kCountedConverts = cp949::text<". 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다">;
+constexpr std::string_view kCountedChecks = cp949::text<". 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 검사합니다">;
 constexpr std::string_view kFixValue = cp949::text<". 그 값을 숫자로 고치십시오">;
 constexpr std::string_view kReadAgain = cp949::text<". 화일을 읽을 수 있게 한 뒤 다시 실행하십시오">;
-constexpr std::string_view kWider = cp949::text<": 칸보다 넓은 값 ">;
-constexpr std::string_view kShifted = cp949::text<"개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. ">;
-constexpr std::string_view kTheValue = cp949::text<"그 값은 ">;
-constexpr std::string_view kTheFirst = cp949::text<"처음 것은 ">;
-constexpr std::string_view kRecordOf = cp949::text<" 레코드의 ">;
-constexpr std::string_view kFixWidth = cp949::text<"입니다. 칸의 폭은 정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 고치십시오">;
 constexpr std::string_view kUnknownArgument = cp949::text<"알 수 없는 인자 ">;
 constexpr std::string_view kSeeHelp = cp949::text<"입니다. 도움말: kirvel --help">;
 constexpr std::string_view kNotOurs = cp949::text<"이(가) 이미 있고 KIRVEL이 쓴 출력화일이 아니므로 그대로 두고 아무것도 쓰지 않았습니다. 다른 출력화일명을 입력하십시오 (화일명에 빈칸이 있으면 그 뒤는 다음 답이 됩니다)">;
@@ -192,6 +188,7 @@ class Diagnostics::Line {
 
 void Diagnostics::warning(const std::function<void(Words&)>& words) {
   Line line(*this, Line::Kind::warning);
+  ++warnings_;
   ConsoleWords onto(err_);
   words(onto);
 }
@@ -341,6 +338,8 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
     if (writes_ && section != sections) line.number(sections).say(kTo);
     if (writes_) line.say(kUnread);
     line.say(kSetCountTo).grouped(there).say(to_particle(there)).say(kOrAddSections);
+    // The command line counts the cross-sections of the coordinate data file.
+    if (role == Role::coordinates) line.say(writes_ ? kCountedConverts : kCountedChecks);
     return;
   }
   // A table saved by a spreadsheet shows itself at its first value or at a
@@ -389,14 +388,6 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
   else if (stop.end_of_data) line.say(kCheckCount).grouped(sections).say(kCheckData);
   else if (sign != input::TableSign::none) say_import_hint(words, name);
   else line.say(kFixValue);
-}
-
-void Diagnostics::fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
-                                    std::int32_t section, double station) {
-  Line line(*this);
-  line.file(Role::records, name).say(kWider).grouped(static_cast<std::int64_t>(overflow.fields)).say(kShifted);
-  line.say(overflow.fields == 1 ? kTheValue : kTheFirst).section(section, station);
-  line.say(" ").say(overflow.record).say(kRecordOf).say(overflow.text).say(kFixWidth);
 }
 
 void Diagnostics::page_count_overflowed(std::string_view name, std::int32_t sections, std::string_view written) {

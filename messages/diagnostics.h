@@ -68,6 +68,8 @@ class Diagnostics {
   // A warning: a line like the others, after "kirvel: ", that leaves the
   // exit status and the count as they are.
   void warning(const std::function<void(Words&)>& words);
+  // The warnings said so far.
+  std::int64_t warnings() const { return warnings_; }
   // A diagnostic whose words are said elsewhere (a command's own file of
   // words in messages/), onto standard error after "kirvel: ".
   void error(const std::function<void(Words&)>& words);
@@ -96,8 +98,6 @@ class Diagnostics {
   // that of the one before it (0 for the first).
   void data_stopped(Role role, std::string_view name, const input::Stop& stop, std::int32_t section, double station,
                     double station_before, std::int32_t sections, const input::Expected& expected);
-  void fields_overflowed(std::string_view name, const records::RecordWriter::Overflow& overflow,
-                         std::int32_t section, double station);
   // The SN record's page count, `written` as it was, did not fit its field:
   // N is too large (or too far below zero).
   void page_count_overflowed(std::string_view name, std::int32_t sections, std::string_view written);
@@ -127,6 +127,7 @@ class Diagnostics {
   bool any_ = false;
   bool writes_ = true;
   std::int64_t count_ = 0;
+  std::int64_t warnings_ = 0;
   bool shared_terminal_;  // out_ and err_ show on one terminal
 };
 

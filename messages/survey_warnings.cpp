@@ -43,6 +43,11 @@ constexpr std::string_view kReadAsOctal = cp949::text<"은(는) 0으로 시작�
 constexpr std::string_view kNoOctalDigit = cp949::text<" 8진수의 숫자가 아니므로 0까지만 읽어 0이 되고 ">;
 constexpr std::string_view kReadNext = cp949::text<" 다음 값으로 읽었습니다. 그래서 그 뒤의 값이 모두 하나씩 밀려 읽혔고, "
                                                    "이 단면과 그 뒤 단면의 다른 경고는 이 때문일 수 있습니다. '">;
+constexpr std::string_view kShiftedAfter =
+    cp949::text<" 10진수로 읽을 때와 점의 개수가 달라 그 뒤의 값이 모두 밀려 읽혔으므로, 이 단면과 그 뒤 단면의 다른 경고는 "
+                "이 때문일 수 있습니다.">;
+constexpr std::string_view kCountedToo =
+    cp949::text<" 총 단면의 개수도 이렇게 읽어 센 것이므로, 센 개수도 이 때문에 달라졌을 수 있습니다.">;
 constexpr std::string_view kWriteInstead = cp949::text<"' 대신 ">;
 constexpr std::string_view kWriteInsteadEnd = cp949::text<" 쓰십시오.">;
 constexpr std::string_view kLastSection = cp949::text<"마지막 단면 ">;
@@ -71,6 +76,27 @@ constexpr std::string_view kListAll = cp949::text<" 모두 보기: kirvel --chec
 constexpr std::string_view kListAllByHand = cp949::text<" 모두 보려면 kirvel --check 다음에 좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명, 총 단면의 개수(">;
 constexpr std::string_view kListAllByHandEnd = cp949::text<")를 차례로 주십시오.">;
 
+// A value wider than its field.
+constexpr std::string_view kValueWord = cp949::text<"값 ">;
+constexpr std::string_view kRecordWord = cp949::text<" 레코드 ">;
+constexpr std::string_view kColumns = cp949::text<"열(">;
+constexpr std::string_view kWiderShifts = cp949::text<"자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다.">;
+constexpr std::string_view kWiderThan = cp949::text<"자리)의 칸보다 넓습니다.">;
+constexpr std::string_view kWideInSection = cp949::text<" 이 단면에서 칸보다 넓은 값은 모두 ">;
+constexpr std::string_view kFitOrFix =
+    cp949::text<" 값이 칸에 들어가도록 입력 데이터를 고치거나, 변환할 때 --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.">;
+constexpr std::string_view kFitOrFixNow =
+    cp949::text<" 값이 칸에 들어가도록 입력 데이터를 고치거나, --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.">;
+constexpr std::string_view kFixOnly = cp949::text<" 소수 자리를 줄여서는 칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 데이터를 고치십시오.">;
+constexpr std::string_view kPageCountOf = cp949::text<"총 단면의 개수(">;
+constexpr std::string_view kPageCountIs = cp949::text<")로 셈한 쪽수(">;
+constexpr std::string_view kWrittenWhole = cp949::text<": 칸보다 넓은 값 ">;
+constexpr std::string_view kShifted = cp949::text<"개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. ">;
+constexpr std::string_view kTheValue = cp949::text<"그 값은 ">;
+constexpr std::string_view kTheFirst = cp949::text<"처음 것은 ">;
+constexpr std::string_view kAsComma = cp949::text<", ">;
+constexpr std::string_view kWideSections = cp949::text<" 칸보다 넓은 값이 있는 단면은 모두 ">;
+
 // The words of the findings of the values, on the console and the page alike.
 constexpr Phrase kPointCountIs = phrase<"점의 개수가 ">;
 constexpr Phrase kTooFew = phrase<"입니다. 단면에는 점이 2개 이상 있어야 합니다.">;
@@ -78,6 +104,13 @@ constexpr Phrase kTooMany = phrase<"입니다. 이 레코드를 읽는 프로그
 constexpr Phrase kPointX = phrase<"번째 점의 x(">;
 constexpr Phrase kThanPreviousX = phrase<")가 앞 점의 x(">;
 constexpr Phrase kBackwards = phrase<")보다 작습니다. 점의 차례와 x 값을 확인하십시오.">;
+constexpr Phrase kThanNextX = phrase<")가 뒤 점의 x(">;
+constexpr Phrase kAhead = phrase<")보다 큽니다. 점의 차례와 x 값을 확인하십시오.">;
+constexpr Phrase kFallsFrom = phrase<"점의 x가 첫 점(">;
+constexpr Phrase kToLast = phrase<")부터 끝 점(">;
+constexpr Phrase kRightToLeft = phrase<")까지 커지는 곳 없이 작아집니다. 단면이 오른쪽에서 왼쪽으로 적힌 것으로 보이며, 그렇다면 "
+                                       "좌우측 법선위치도 서로 바뀌어 있습니다. 점을 왼쪽부터 x가 커지는 차례로 다시 적고 "
+                                       "법선위치를 확인하십시오.">;
 constexpr Phrase kLeft = phrase<"좌측 법선위치(">;
 constexpr Phrase kRight = phrase<"우측 법선위치(">;
 constexpr Phrase kThanRight = phrase<")가 우측 법선위치(">;
@@ -87,8 +120,14 @@ constexpr Phrase kTo = phrase<" ~ ">;
 constexpr Phrase kOutside = phrase<") 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오.">;
 constexpr Phrase kStationOfPrevious = phrase<"측점이 앞 단면의 측점(">;
 constexpr Phrase kRepeated = phrase<")과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오.">;
-constexpr Phrase kBelowRising = phrase<")보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. 단면의 차례와 측점을 확인하십시오.">;
-constexpr Phrase kAboveFalling = phrase<")보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오.">;
+constexpr Phrase kStationIs = phrase<"측점(">;
+constexpr Phrase kThanPreviousStation = phrase<")이 앞 단면의 측점(">;
+constexpr Phrase kBelowRising = phrase<")보다 작습니다. 앞의 단면들은 측점이 커지는 차례였으므로, 이 화일에 하천 구간이 여러 개 "
+                                       "들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 "
+                                       "확인하십시오.">;
+constexpr Phrase kAboveFalling = phrase<")보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였으므로, 이 화일에 하천 구간이 여러 개 "
+                                        "들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 "
+                                        "확인하십시오.">;
 
 // The topic particle after a digit as it is read aloud: 은 after a
 // consonant (0 영, 1 일, 3 삼, 6 육, 7 칠, 8 팔), 는 after a vowel.
@@ -178,6 +217,12 @@ std::string_view name_of(const Survey& survey, Role file) {
   return file == Role::normals ? survey.normals : survey.coordinates;
 }
 
+// The last digit of a number as written, as it is read aloud; -1 for none
+// (inf, nan).
+int last_digit(std::string_view text) {
+  return !text.empty() && text.back() >= '0' && text.back() <= '9' ? text.back() - '0' : -1;
+}
+
 void say_file_line(Line& line, const Survey& survey, const Located& at) {
   line.say(role_name(at.file)).say(" ").quote(name_of(survey, at.file)).say(" ");
   line.number(static_cast<std::int64_t>(at.line)).say(kLineOf);
@@ -186,7 +231,7 @@ void say_file_line(Line& line, const Survey& survey, const Located& at) {
 // "좌표 데이터 입력화일 'c.txt' 7번째 줄: 단면 3 (측점 1.250)의 ", as the
 // data-stop diagnostic names a place.
 void say_place(Line& line, const Survey& survey, const Located& at) {
-  say_file_line(line, survey, at);
+  if (at.line != 0) say_file_line(line, survey, at);
   line.say(kSection).number(at.finding.section).say(kStationOpen).station(at.station).say(")").say(kOf);
 }
 
@@ -198,11 +243,31 @@ std::optional<std::string> pasted(std::string_view name, ShownAs as) {
   return shell_word(name);
 }
 
-void say_leading_zero(Line& line, const Located& at) {
+// Whether a point count written with a leading zero was read as another
+// number than its decimal digits say ("010" is 8, "07" is 7).
+bool read_otherwise(const Located& at, checks::LeadingZero how) {
+  if (how != checks::LeadingZero::octal) return true;
+  std::int64_t decimal = 0;
+  std::from_chars(at.written.data() + (at.written.starts_with('-') || at.written.starts_with('+') ? 1 : 0),
+                  at.written.data() + at.written.size(), decimal);
+  if (at.written.starts_with('-')) decimal = -decimal;
+  return decimal != whole(at.finding.value);
+}
+
+// What a point count read otherwise does to the rest of the file: every
+// value after it shifts, and so does a count of the cross-sections.
+void say_shift(Line& line, const Survey& survey, const Located& at, checks::LeadingZero how) {
+  if (at.finding.section == 0 || !read_otherwise(at, how)) return;
+  if (how != checks::LeadingZero::stopped && how != checks::LeadingZero::none) line.say(kShiftedAfter);
+  if (survey.counted) line.say(kCountedToo);
+}
+
+void say_leading_zero(Line& line, const Survey& survey, const Located& at) {
   const bool answer = at.finding.section == 0;
   line.say(answer ? kSectionCount : kPointCount);
   const auto value = whole(at.finding.value);
-  switch (checks::leading_zero(at.written, at.next)) {
+  const checks::LeadingZero how = checks::leading_zero(at.written, at.next);
+  switch (how) {
     case checks::LeadingZero::octal:
       line.quote(at.written).say(kReadOctal).number(value).say(kDropZero);
       break;
@@ -229,6 +294,7 @@ void say_leading_zero(Line& line, const Located& at) {
       break;
     }
   }
+  say_shift(line, survey, at, how);
 }
 
 // How many cross-sections the file holds, and how to convert them all.
@@ -272,7 +338,13 @@ void say_values(Out& out, const Finding& f) {
     case Code::too_few_points: out.say(kPointCountIs).number(whole(f.value)).say(kTooFew); break;
     case Code::over_300_points: out.say(kPointCountIs).number(whole(f.value)).say(kTooMany); break;
     case Code::offsets_backwards:
-      out.number(f.index + 1).say(kPointX).offset(f.value).say(kThanPreviousX).offset(f.other).say(kBackwards);
+      if (f.reversed) {
+        out.say(kFallsFrom).offset(f.value).say(kToLast).offset(f.other).say(kRightToLeft);
+      } else if (f.value > f.other) {
+        out.number(f.index + 1).say(kPointX).offset(f.value).say(kThanNextX).offset(f.other).say(kAhead);
+      } else {
+        out.number(f.index + 1).say(kPointX).offset(f.value).say(kThanPreviousX).offset(f.other).say(kBackwards);
+      }
       break;
     case Code::banks_reversed: out.say(kLeft).offset(f.value).say(kThanRight).offset(f.other).say(kReversed); break;
     case Code::bank_outside:
@@ -281,19 +353,58 @@ void say_values(Out& out, const Finding& f) {
       break;
     case Code::station_repeated: out.say(kStationOfPrevious).station(f.other).say(kRepeated); break;
     case Code::station_order:
-      out.say(kStationOfPrevious).station(f.other).say(f.value < f.other ? kBelowRising : kAboveFalling);
+      out.say(kStationIs).station(f.value).say(kThanPreviousStation).station(f.other);
+      out.say(f.value < f.other ? kBelowRising : kAboveFalling);
       break;
     case Code::count_leading_zero:
-    case Code::data_left_over: break;  // made from the input text (say_finding)
+    case Code::data_left_over:
+    case Code::field_too_wide: break;  // made from the input text or the records (say_finding)
   }
+}
+
+// "GR 레코드 3~8열(6", the field of a value too wide for it, as the layout
+// counts its columns.
+void say_field(Line& line, const Located& at) {
+  line.say(at.record).say(kRecordWord).number(at.column).say("~").number(at.column + at.width - 1).say(kColumns);
+  line.number(at.width);
+}
+
+// Whether fewer decimals would make the value as written fit its field.
+bool fewer_decimals_fit(const Located& at) {
+  const std::string_view text = at.written;  // wider than its field, so no blanks before it
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return false;
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto decimals = static_cast<int>(text.size() - point - 1);
+  const std::optional<int> fitting = records::fitting_decimals(value, at.width, decimals);
+  return fitting && *fitting < decimals;
+}
+
+// The SN record's page count, which N gives.
+void say_wide_header(Line& line, const Located& at) {
+  line.say(kPageCountOf).count(whole(at.finding.value)).say(kPageCountIs).say(at.written).say(cp949::text<")는 ">);
+  say_field(line, at);
+  line.say(kWiderShifts).say(kCheckTheCount);
+}
+
+void say_wide(Line& line, const Located& at) {
+  const int digit = last_digit(at.written);
+  line.say(kValueWord).say(at.written).say(digit >= 0 ? topic_particle(digit) : cp949::text<"은(는)">).say(" ");
+  say_field(line, at);
+  line.say(kWiderShifts);
+  if (at.values > 1) line.say(kWideInSection).count(at.values).say(kAppliesEnd);
+  line.say(fewer_decimals_fit(at) ? kFitOrFix : kFixOnly);
 }
 
 void say_finding(Line& line, Words& words, const Survey& survey, const Located& at) {
   const Finding& f = at.finding;
   if (f.code == Code::data_left_over) return say_left_over(line, words, survey, at);
-  if (f.code == Code::count_leading_zero && f.section == 0) return say_leading_zero(line, at);
+  if (f.code == Code::count_leading_zero && f.section == 0) return say_leading_zero(line, survey, at);
+  if (f.code == Code::field_too_wide && f.section == 0) return say_wide_header(line, at);
   say_place(line, survey, at);
-  if (f.code == Code::count_leading_zero) return say_leading_zero(line, at);
+  if (f.code == Code::count_leading_zero) return say_leading_zero(line, survey, at);
+  if (f.code == Code::field_too_wide) return say_wide(line, at);
   say_values(line, f);
 }
 
@@ -352,14 +463,37 @@ std::string_view finding_name(checks::Code code) {
     case Code::station_order: return "측점의 차례가 바뀜";
     case Code::count_leading_zero: return "0으로 시작하는 점의 개수";
     case Code::data_left_over: return "남은 값";
+    case Code::field_too_wide: return "칸보다 넓은 값";
   }
   return checks::code_name(code);
 }
 
 void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey) {
   for (std::size_t i = 0; i < summary.size(); ++i) {
+    // What the conversion wrote too wide it says itself (say_fields_too_wide).
+    if (summary.nth(i).first->finding.code == Code::field_too_wide) continue;
     diagnostics.warning([&](Words& words) { write_warning(words, survey, summary, i); });
   }
+}
+
+void write_fields_too_wide(Words& words, const Survey& survey, const WideWritten& wide) {
+  Line line(words);
+  const Located& at = wide.first;
+  line.say(role_name(Role::records)).say(" ").quote(wide.records).say(kWrittenWhole).count(wide.values).say(kShifted);
+  line.say(wide.values == 1 ? kTheValue : kTheFirst);
+  say_place(line, survey, at);
+  const int digit = last_digit(at.written);
+  line.say(kValueWord).say(at.written).say(digit >= 0 ? to_particle(digit) : cp949::text<"(으)로">).say(kAsComma);
+  say_field(line, at);
+  line.say(kWiderThan);
+  if (wide.sections > 1) line.say(kWideSections).count(wide.sections).say(kAppliesEnd);
+  line.say(fewer_decimals_fit(at) ? kFitOrFixNow : kFixOnly);
+  say_list_all(line, words, survey);
+  say_code(line, Code::field_too_wide);
+}
+
+void say_fields_too_wide(Diagnostics& diagnostics, const Survey& survey, const WideWritten& wide) {
+  diagnostics.error([&](Words& words) { write_fields_too_wide(words, survey, wide); });
 }
 
 }  // namespace kirvel::app

@@ -21,6 +21,7 @@ struct Survey {
   std::string_view coordinates;  // the names as given
   std::string_view normals;
   std::int32_t sections = 0;     // N
+  bool counted = false;          // N was counted in the coordinate data file, by the same reading rules
 };
 
 // A warning of the listing, to follow "kirvel: ": "경고: ", where, what,
@@ -41,7 +42,21 @@ std::string_view finding_name(checks::Code code);
 // could not be pasted back as shown), and the code.
 void write_warning(Words& words, const Survey& survey, const WarningSummary& summary, std::size_t warning);
 
-// Says a conversion's warnings, each code once, after its other diagnostics.
+// Says a conversion's warnings, each code once, after its other diagnostics;
+// field-too-wide is said by say_fields_too_wide.
 void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey);
+
+// The values a conversion wrote wider than their fields: how many, in how
+// many cross-sections, and the first of them as a field-too-wide finding.
+struct WideWritten {
+  std::string_view records;  // the record file's name as given
+  std::int64_t values = 0;
+  std::int64_t sections = 0;
+  Located first;
+};
+// Its diagnostic, to follow "kirvel: ": the record file's columns are
+// shifted, so it makes the exit status 1.
+void write_fields_too_wide(Words& words, const Survey& survey, const WideWritten& wide);
+void say_fields_too_wide(Diagnostics& diagnostics, const Survey& survey, const WideWritten& wide);
 
 }  // namespace kirvel::app

@@ -245,6 +245,15 @@ void detail::append_decimal_by_digits(std::string& out, double value, int width,
                [&](char* at) { return write_decimal_by_digits(at, value, width, decimals); });
 }
 
+std::optional<int> fitting_decimals(double value, int width, int decimals) {
+  std::array<char, kMaxFixedText> text;
+  for (int fewer = std::clamp(decimals, 0, kMaxDecimals); fewer >= 0; --fewer) {
+    // With no blanks the end tells the length.
+    if (write_decimal_by_digits(text.data(), value, 0, fewer) - text.data() <= width) return fewer;
+  }
+  return std::nullopt;
+}
+
 std::size_t integer_field_room(int width) { return static_cast<std::size_t>(std::max(width, 0)) + kMaxIntegerText; }
 
 char* write_integer(char* out, std::int32_t value, int width) {

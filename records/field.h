@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kirvel::records {
@@ -27,5 +28,12 @@ char* write_integer(char* out, std::int32_t value, int width);
 // Appends `value` in decimal digits, a minus sign when negative, padded on the
 // left with blanks to `width` characters.
 void append_integer(std::string& out, std::int32_t value, int width);
+
+// The most decimals, at most `decimals` and at least 0, with which
+// append_decimal writes `value` in no more than `width` characters: each
+// count rounds the value itself, as the field does, so 1016.96 in 6 columns
+// with 2 decimals is 1017.0 (1 decimal), never a rounding of a rounding.
+// None when even with 0 decimals the text is wider than the field.
+std::optional<int> fitting_decimals(double value, int width, int decimals);
 
 }  // namespace kirvel::records

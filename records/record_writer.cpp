@@ -5,6 +5,8 @@
 #include "records/line_ends.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace kirvel::records {
@@ -30,20 +32,55 @@ char* RecordWriter::room(std::size_t bytes) {
 void RecordWriter::text(std::string_view bytes) {
   char* const end = expand_line_ends(bytes, room(2 * bytes.size()));
   length_ = static_cast<std::size_t>(end - line_.data());
+  column_ += static_cast<int>(bytes.size());
 }
 
 void RecordWriter::note_field(char* end, int width) {
   const std::size_t start = length_;
+  const int column = column_ + 1;
+  const int field = field_++;
   length_ = static_cast<std::size_t>(end - line_.data());
+  column_ += std::max(width, 0);
   if (length_ - start <= static_cast<std::size_t>(width)) return;
   if (overflow_.fields++ == 0) {
     overflow_.record.assign(line_.data(), std::min<std::size_t>(2, start));
     overflow_.text.assign(line_.data() + start, length_ - start);
+    overflow_.column = column;
+    overflow_.width = width;
+    overflow_.field = field;
+    overflow_.line = ended_;
   }
 }
 
+namespace {
+// A field's text as a number: the value it stands for.
+double field_value(const char* at, const char* end) {
+  while (at != end && *at == ' ') ++at;
+  double value = 0.0;
+  std::from_chars(at, end, value);
+  return value;
+}
+}  // namespace
+
+// Writes the value again at `at` with the decimals that fit, when fewer fit.
+char* RecordWriter::fit(double value, int width, int decimals, char* at, char* end) {
+  const std::optional<int> fitting = fitting_decimals(value, width, decimals);
+  if (!fitting || *fitting >= decimals) return end;
+  const double as_written = field_value(at, end);
+  end = write_decimal(at, value, width, *fitting);
+  const double change = std::fabs(field_value(at, end) - as_written);
+  if (fitted_.values++ == 0 || change > fitted_.largest) {
+    fitted_.largest = change;
+    fitted_.decimals = decimals;
+  }
+  return end;
+}
+
 void RecordWriter::decimal(double value, int width, int decimals) {
-  note_field(write_decimal(room(decimal_field_room(width)), value, width, decimals), width);
+  char* const at = room(decimal_field_room(width));
+  char* end = write_decimal(at, value, width, decimals);
+  if (fit_ && end - at > width) end = fit(value, width, decimals, at, end);
+  note_field(end, width);
 }
 
 void RecordWriter::integer(std::int32_t value, int width) {
@@ -52,16 +89,16 @@ void RecordWriter::integer(std::int32_t value, int width) {
 
 void RecordWriter::end_line() {
   text("\n");
+  column_ = 0;
+  field_ = 0;
+  ++ended_;
   hand_over();
 }
 
-void RecordWriter::add_overflow(const Overflow& more) {
+void RecordWriter::add(Overflow& into, const Overflow& more) {
   if (more.fields == 0) return;
-  if (overflow_.fields == 0) {
-    overflow_.record = more.record;
-    overflow_.text = more.text;
-  }
-  overflow_.fields += more.fields;
+  if (into.fields == 0) into = more;
+  else into.fields += more.fields;
 }
 
 void RecordWriter::hand_over() {

@@ -32,6 +32,17 @@ class RecordWriter {
     std::uint64_t fields = 0;
     std::string record;  // identifier of the first such line
     std::string text;    // the first such field as written
+    int column = 0;      // where its field starts in the layout (1-based), whatever came before it
+    int width = 0;       // and the field's width
+    int field = 0;       // which field of its line, 0-based
+    std::uint64_t line = 0;  // the lines ended before its own
+  };
+  // The values written with fewer decimals to fit their fields, and the
+  // largest change that made to a value as the field would have written it.
+  struct Fitted {
+    std::uint64_t values = 0;
+    double largest = 0.0;
+    int decimals = 0;  // of the field that changed most, to show the change with
   };
 
   // Without a sink (the file could not be opened) every write is skipped.
@@ -51,6 +62,14 @@ class RecordWriter {
     if (sink_ && error_ == 0) take(finished);
   }
 
+  // From now on a decimal value too wide for its field is written with as
+  // many decimals as fit (fitting_decimals in field.h), at least 0; one that
+  // does not fit even so is written as ever, and counted in overflow().
+  void fit_values() { fit_ = true; }
+  const Fitted& fitted() const { return fitted_; }
+  // Lines ended so far, whether or not a file took them.
+  std::uint64_t lines_ended() const { return ended_; }
+
   void header_records(std::int32_t sections);
   void end_record();
   // Hands over what is left and closes the file.
@@ -63,7 +82,9 @@ class RecordWriter {
   // The lines the file has taken, "ED" among them once it has.
   std::uint64_t lines() const { return lines_; }
   // Counts fields that did not fit in lines made elsewhere, after this one's.
-  void add_overflow(const Overflow& more);
+  void add_overflow(const Overflow& more) { add(overflow_, more); }
+  // The same for two counts: `more` after `into`.
+  static void add(Overflow& into, const Overflow& more);
   // The fields that did not fit so far, counted from none again.
   Overflow take_overflow() { return std::exchange(overflow_, {}); }
   // Whether the lines still reach a file: it was opened and nothing failed.
@@ -78,10 +99,16 @@ class RecordWriter {
     if (error_ == 0) ++lines_;
   }
   void note_field(char* end, int width);
+  char* fit(double value, int width, int decimals, char* at, char* end);
 
   std::unique_ptr<ByteSink> sink_;
   std::vector<char> line_;  // the line so far is its first length_ bytes
   std::size_t length_ = 0;
+  int column_ = 0;  // columns of the line so far, as the layout counts them: fields at their width
+  int field_ = 0;   // fields of the line so far
+  std::uint64_t ended_ = 0;
+  bool fit_ = false;
+  Fitted fitted_;
   int error_ = 0;
   std::uint64_t lines_ = 0;
   Overflow overflow_;

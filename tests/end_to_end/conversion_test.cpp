@@ -43,7 +43,7 @@ TEST_F(Conversion, HalvesAndNearHalvesRoundAsWritten) {
   const Outcome run = convert("1.25 7 0 12.5 1.25 12.125 3 11.875 4.5 10 6 9.995 7.5 10.005 12.345 12\n",
                               "0 3.5 0 42.25\n", 1);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
+  EXPECT_EQ(run.err, warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
                              "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
                              " 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]"));
   EXPECT_EQ(read("out.txt"),
@@ -89,8 +89,9 @@ TEST_F(Conversion, StationSplitsIntoWholeAndThousandths) {
                 warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 12.346)의 좌측 법선위치(0.00)가 우측 "
                         "법선위치(0.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
                         "않았는지 확인하십시오. 이 경고에 해당하는 단면은 모두 5개입니다." + list + " [banks-reversed]") +
-                warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 3 (측점 3.142)의 측점이 앞 단면의 측점(1.000)보다 "
-                        "큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. 단면의 차례와 측점을 확인하십시오." + list + " [station-order]"));
+                warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 3 (측점 3.142)의 측점(3.142)이 앞 단면의 "
+                        "측점(1.000)보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였으므로, 이 화일에 하천 구간이 여러 "
+                        "개 들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 확인하십시오." + list + " [station-order]"));
   EXPECT_EQ(read("out.txt"), records({"X1    12     346    0.00    0.00       0       0",
                                       "X1     1       0    0.00    0.00       0       0",
                                       "X1     3     142    0.00    0.00       0       0",
@@ -187,9 +188,11 @@ TEST_F(Conversion, DataEndingAfterTheLastWholeCrossSectionNamesIt) {
   EXPECT_EQ(run.status, 1);
   const std::string after = " 10번째 줄: 단면 10 (측점 10.000) 뒤에서 데이터가 끝났습니다. 화일에는 단면이 10개뿐입니다. "
                             "단면 11부터 단면 20까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 "
-                            "개수를 10으로 하거나, 빠진 단면을 화일에 넣으십시오\r\n";
-  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'" + after + "kirvel: 좌우측 법선위치 입력화일 'n.txt'" +
-                           after));
+                            "개수를 10으로 하거나, 빠진 단면을 화일에 넣으십시오";
+  // The command line counts the coordinate data file.
+  EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt'" + after +
+                           ". 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n"
+                           "kirvel: 좌우측 법선위치 입력화일 'n.txt'" + after + "\r\n"));
 }
 
 TEST_F(Conversion, EndOfFileByteEndsTheData) {
@@ -200,12 +203,12 @@ TEST_F(Conversion, EndOfFileByteEndsTheData) {
                                      "1"));
   EXPECT_EQ(run.err, cp949("kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) 뒤에서 데이터가 "
                            "끝났습니다. 화일에는 단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 "
-                           "0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오\r\n") +
+                           "0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오. 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n") +
                          warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. "
                                  "단면에는 점이 2개 이상 있어야 합니다. 모두 "
                                  "보기: kirvel --check c.txt n.txt 2 [too-few-points]") +
-                         warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 "
-                                 "x 범위(2.00 ~ 2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
+                         warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 "
+                                 "점의 x 범위(2.00 ~ 2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
                                  " 모두 보기: kirvel --check c.txt n.txt 2 [bank-outside]"));
 }
 
@@ -260,11 +263,11 @@ TEST_F(Conversion, ManyPointsAreAllWritten) {
   }
 }
 
-// Said with the cross-section and station where the first one is, and what to
-// do, as the layout cannot widen.
+// Said once, with the input line, cross-section and station where the first
+// one is, its field's columns, how many in all and what to do, as the layout
+// cannot widen.
 TEST_F(Conversion, ValueWiderThanItsFieldIsWrittenWholeAndReported) {
-  const std::string widths = "칸의 폭은 정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
-                             "고치십시오\r\n";
+  const std::string fit = " 값이 칸에 들어가도록 입력 데이터를 고치거나, --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.";
   struct Case {
     const char* coordinates;
     const char* normals;
@@ -274,23 +277,25 @@ TEST_F(Conversion, ValueWiderThanItsFieldIsWrittenWholeAndReported) {
   };
   const std::string list = " 모두 보기: kirvel --check c.txt n.txt 2";
   const std::vector<Case> cases = {
-      {"1 1 1000 5 2 1 100000 -123456.5", "0 1 0 2 0 1 0 2",
+      {"1 1 1000 5\n2 1\n100000 -123456.5", "0 1 0 2 0 1 0 2",
        {"X1     1       0    1.00    2.00       1       0", "GR1000.00    5.00",
         "X1     2       0    1.00    2.00       1       0", "GR100000.00-123456.50"},
        "kirvel: 출력화일 'out.txt': 칸보다 넓은 값 3개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 처음 것은 "
-       "단면 1 (측점 1.000) GR 레코드의 1000.00입니다. " + widths,
+       "좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 값 1000.00으로, GR 레코드 3~8열(6자리)의 칸보다 "
+       "넓습니다. 칸보다 넓은 값이 있는 단면은 모두 2개입니다." + fit + list + " [field-too-wide]\r\n",
        warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 "
                "있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]") +
-           warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x "
+           warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x "
                    "범위(1000.00 ~ 1000.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 "
                    "단면은 모두 2개입니다." + list + " [bank-outside]")},
-      {"0.5 0 -12.3456 0", "0 1 0 2 0 123456.78 0 2",
+      {"0.5 0 -12.3456 0", "0 1 0 2\n0 123456.78 0 2", 
        {"X1     0     500    1.00    2.00       0       0", "X1   -12    -346123456.78    2.00       0       0"},
        "kirvel: 출력화일 'out.txt': 칸보다 넓은 값 1개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 그 값은 "
-       "단면 2 (측점 -12.346) X1 레코드의 123456.78입니다. " + widths,
+       "좌우측 법선위치 입력화일 'n.txt' 2번째 줄: 단면 2 (측점 -12.346)의 값 123456.78로, X1 레코드 17~24열(8자리)의 "
+       "칸보다 넓습니다." + fit + list + " [field-too-wide]\r\n",
        warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. 단면에는 점이 2개 이상 "
                "있어야 합니다. 이 경고에 해당하는 단면은 모두 2개입니다." + list + " [too-few-points]") +
-           warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 2 (측점 -12.346)의 좌측 법선위치(123456.78)가 우측 "
+           warning("좌우측 법선위치 입력화일 'n.txt' 2번째 줄: 단면 2 (측점 -12.346)의 좌측 법선위치(123456.78)가 우측 "
                    "법선위치(2.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 않았는지 "
                    "확인하십시오." + list + " [banks-reversed]")},
   };
@@ -321,7 +326,7 @@ TEST_F(Conversion, LargeRunKeepsMemoryFlat) {
     // The counts as the warnings write them, with thousands separators.
     const std::string all = sections == 10000 ? "10,000" : "100,000", but_one = sections == 10000 ? "9,999" : "99,999";
     EXPECT_EQ(run.err,
-              warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 12.500)의 우측 법선위치(8.50)가 점의 x "
+              warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 12.500)의 우측 법선위치(8.50)가 점의 x "
                       "범위(0.00 ~ 6.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오. 이 경고에 해당하는 단면은 "
                       "모두 " + all + "개입니다." + list + " [bank-outside]") +
                   warning("좌표 데이터 입력화일 'c.txt' 2번째 줄: 단면 2 (측점 12.500)의 측점이 앞 단면의 "

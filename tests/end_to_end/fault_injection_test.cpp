@@ -173,7 +173,7 @@ TEST_F(FaultInjection, RecordFileThatCannotBeWrittenLeavesTheInputsWhole) {
     expect_dialogue(run.out);
     std::string expected = cp949("kirvel: 출력화일 '");
     expected.append(c.name).append(cp949(c.diagnostic)).append(system_text(c.reason)).append("\r\n");
-    expected += warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
+    expected += warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.250)의 우측 법선위치(42.25)가 점의 x "
                         "범위(0.00 ~ 12.35) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오."
                         " 모두 보기: kirvel --check c.txt n.txt 1 [bank-outside]");
     EXPECT_EQ(run.err, expected) << c.name;
@@ -419,7 +419,7 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
     const std::string list = std::string(" 모두 보기: kirvel --check c.txt n.txt ") + n;
     return warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 점의 개수가 1입니다. 단면에는 점이 2개 "
                    "이상 있어야 합니다." + list + " [too-few-points]") +
-           warning("좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x 범위(2.00 ~ "
+           warning("좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 1.000)의 좌측 법선위치(1.00)가 점의 x 범위(2.00 ~ "
                    "2.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오." +
                    list + " [bank-outside]");
   };
@@ -438,7 +438,7 @@ TEST_F(FaultInjection, ControlBytesInsideNumbers) {
       {"0x1A inside y", std::string("1 1 2 3\x1A" "4 1 1 5 6"), "2", x1 + "GR  2.00    3.00\r\n" + x1 + "GR  2.00    3.00\r\n",
        "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) 뒤에서 데이터가 끝났습니다. 화일에는 "
        "단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 개수를 1로 "
-       "하거나, 빠진 단면을 화일에 넣으십시오\r\n", one_point("2")},
+       "하거나, 빠진 단면을 화일에 넣으십시오. 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n", one_point("2")},
       {"zero byte inside y", std::string("1 1 2 3\0" "4", 9), "1", x1 + "GR  2.00    3.00\r\n", "",
        one_point("1") + left_over(coordinates_file)},
       {"zero byte before y", std::string("1 1 2 \0" "34", 9), "1", x1 + "GR  2.00    0.00\r\n",
@@ -527,11 +527,13 @@ TEST_F(FaultInjection, FilesRunningShortAreReportedInTheOrderTheyRanOut) {
   // Ended after the first cross-section: the file holds one, and N is 2.
   const std::string only_one = "뒤에서 데이터가 끝났습니다. 화일에는 단면이 1개뿐입니다. 단면 2의 읽지 못한 값은 "
                                "마지막으로 읽은 값이나 0으로 썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 "
-                               "화일에 넣으십시오\r\n";
+                               "화일에 넣으십시오";
+  // The command line counts the coordinate data file.
+  const std::string counting = ". 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다";
   const std::string coordinates_second =
-      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) " + only_one;
+      "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1.000) " + only_one + counting + "\r\n";
   const std::string normals_second =
-      "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.000) " + only_one;
+      "kirvel: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.000) " + only_one + "\r\n";
   for (const Case& c : {Case{"1 0", "", normals_first + coordinates_second},
                         Case{"", "0 1 0 2", coordinates_first + normals_second},
                         Case{"", "", coordinates_first + normals_first_no_station}}) {
@@ -673,7 +675,7 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
       "화일에 빠진 값이 없는지 확인하십시오\r\n"
       "kirvel: 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1000000000.000) 뒤에서 데이터가 끝났습니다. "
       "화일에는 단면이 1개뿐입니다. 단면 2부터 단면 2147483647까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 "
-      "썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오\r\n");
+      "썼습니다. 총 단면의 개수를 1로 하거나, 빠진 단면을 화일에 넣으십시오. 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n");
   struct Case {
     const char* name;
     std::string diagnostics;
@@ -688,9 +690,10 @@ TEST_F(FaultInjection, LargestSectionCountWithNothingLeftToSeeEndsAtOnce) {
                        "쪽수 칸(8자리)에 들어가지 않아 그대로 썼으므로 그 줄은 열이 밀렸습니다. 총 단면의 개수를 "
                        "확인하십시오\r\n"
                        "kirvel: 출력화일 'full/out.txt': 칸보다 넓은 값 2,147,483,647개를 그대로 써서 그 값이 있는 줄은 열이 "
-                       "밀렸습니다. 처음 것은 단면 1 (측점 1000000000.000) X1 레코드의 1000000000입니다. 칸의 폭은 "
-                       "정해져 있으므로(첫 칸 6자리, 나머지 칸 8자리) 값이 칸에 들어가도록 입력 데이터를 "
-                       "고치십시오\r\n")}}) {
+                       "밀렸습니다. 처음 것은 좌표 데이터 입력화일 'c.txt' 1번째 줄: 단면 1 (측점 1000000000.000)의 값 "
+                       "1000000000으로, X1 레코드 3~8열(6자리)의 칸보다 넓습니다. 칸보다 넓은 값이 있는 단면은 모두 "
+                       "2,147,483,647개입니다. 소수 자리를 줄여서는 칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 "
+                       "데이터를 고치십시오. 모두 보기: kirvel --check c.txt n.txt 2147483647 [field-too-wide]\r\n")}}) {
     std::string why_not;
     if (std::string_view(c.name).starts_with("full/") && !mount_full_folder("full", "out.txt", why_not)) {
       std::printf("not tried: %s (%s)\n", c.name, why_not.c_str());

@@ -373,7 +373,7 @@ TEST_F(Progress, DataStopIsSaidWhileTheRunGoesOn) {
   const std::string diagnostic = cp949(
       "kirvel: 좌표 데이터 입력화일 'd.txt' 1000번째 줄: 단면 1000 (측점 999.500) 뒤에서 데이터가 끝났습니다. "
       "화일에는 단면이 1,000개뿐입니다. 단면 1001부터 단면 3000까지 읽지 못한 값은 마지막으로 읽은 값이나 0으로 "
-      "썼습니다. 총 단면의 개수를 1,000으로 하거나, 빠진 단면을 화일에 넣으십시오\r\n");
+      "썼습니다. 총 단면의 개수를 1,000으로 하거나, 빠진 단면을 화일에 넣으십시오. 명령줄에서 총 단면의 개수를 빼면 화일의 단면을 세어 변환합니다\r\n");
   std::string said;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   char buffer[4096];

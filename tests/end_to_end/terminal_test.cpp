@@ -279,6 +279,7 @@ TEST_F(Terminal, ARunEndsWithWhatItWrote) {
   write("c.txt", "0.5 3 0 10 5 9 10 10 0.525 2 0 11 8 11");
   write("n.txt", "0 2.5 0 7.5 0 1 0 8");
   write("answers.txt", "c.txt n.txt");
+  write("wide.txt", "0.5 2 1016.96 10 1020 9");
   std::filesystem::create_directory(path("dir"));
   struct Case {
     std::vector<std::string> arguments;
@@ -300,6 +301,12 @@ TEST_F(Terminal, ARunEndsWithWhatItWrote) {
       {{"c.txt", "n.txt", "o\x1b[2Jut.txt", "0"}, "", "단면 0개를 'o\\x1b[2Jut.txt'에 썼습니다 (레코드 7줄)\r\n"},
       {{"c.txt", "n.txt", std::string(100, 'r'), "0"}, "",
        "단면 0개를 '" + std::string(60, 'r') + "…'에 썼습니다 (레코드 7줄)\r\n"},
+      // Asked to fit the values, what they lost follows on a line of its own.
+      {{"c.txt", "n.txt", "out.txt", "2", "--fit"}, "",
+       "단면 2개를 'out.txt'에 썼습니다 (레코드 11줄)\r\n칸에 들어가도록 소수 자리를 줄여 쓴 값은 없습니다\r\n"},
+      {{"wide.txt", "n.txt", "out.txt", "--fit"}, "",
+       "좌표 데이터 입력화일에서 센 단면 1개를 'out.txt'에 썼습니다 (레코드 9줄)\r\n"
+       "칸에 들어가도록 소수 자리를 줄여 쓴 값 1개 (가장 크게 바뀐 값의 차이 0.04)\r\n"},
   };
   // A record file cut short by a full disk, where one can be mounted (root).
   std::string why_not;

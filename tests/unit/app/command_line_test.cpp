@@ -88,6 +88,45 @@ TEST(ParseArguments, PicksOneEntryAndRefusesTheRest) {
   }
 }
 
+// A conversion's options and the listing's, wherever they come after the
+// first argument; the options given, in order, or why they were refused.
+TEST(ParseArguments, TakesTheOptionsOfAConversionAndOfTheListing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string what;
+    std::size_t operands;
+    std::string options;      // the names given, in order
+    std::string_view refused;  // an argument not understood, or an option given twice
+  };
+  const Case cases[] = {
+      {{"c.txt", "n.txt", "out.txt", "--fit"}, "convert", 3, "--fit", ""},
+      {{"c.txt", "n.txt", "out.txt", "12", "--strict", "--fit"}, "convert", 4, "--strict --fit", ""},
+      {{"c.txt", "--fit", "n.txt", "out.txt"}, "convert", 3, "--fit", ""},  // among the operands
+      {{"c.txt", "n.txt", "out.txt", "--fit=x"}, "refused", 0, "", "--fit=x"},  // takes no value
+      {{"c.txt", "n.txt", "out.txt", "--fit="}, "refused", 0, "", "--fit="},
+      {{"c.txt", "n.txt", "out.txt", "--strict", "--strict"}, "refused", 0, "", "--strict"},
+      // The first argument names the command: no command is called --fit.
+      {{"--fit", "c.txt", "n.txt", "out.txt"}, "refused", 0, "", "--fit"},
+      {{"--check", "c.txt", "n.txt", "--strict"}, "--check", 2, "--strict", ""},
+      {{"--check", "--strict", "c.txt", "n.txt", "3"}, "--check", 3, "--strict", ""},
+      {{"--check", "c.txt", "n.txt", "--fit"}, "refused", 0, "", "--fit"},  // the listing writes nothing to fit
+      {{"--preview", "out.txt", "--strict"}, "refused", 0, "", "--strict"},
+  };
+  for (const Case& c : cases) {
+    const app::Request request = app::parse_arguments(c.arguments);
+    const std::string shown = c.arguments[0] + " (" + std::to_string(c.arguments.size()) + ")";
+    EXPECT_EQ(what(request), c.what) << shown;
+    EXPECT_EQ(request.operands.size(), c.operands) << shown;
+    std::string names;
+    for (const app::Option& option : request.options.given()) {
+      if (!names.empty()) names += ' ';
+      names.append(option.name);
+    }
+    EXPECT_EQ(names, c.options) << shown;
+    EXPECT_EQ(request.option_twice.empty() ? request.unknown : request.option_twice, c.refused) << shown;
+  }
+}
+
 TEST(ParseSectionCount, TakesASignAndDecimalDigitsInTheInt32Range) {
   struct Case {
     std::string_view text;
@@ -274,9 +313,8 @@ TEST_F(CommandLine, NamesAreTakenWholeFromTheArguments) {
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
                 cp949("' 1번째 줄: 단면 1 (측점 0.500)의 점의 개수가 1입니다. 단면에는 점이 2개 이상 있어야 합니다."
                       "") + list + " [too-few-points]\r\n" +
-                cp949("kirvel: 경고: 좌표 데이터 입력화일 '") + name +
-                cp949("' 1번째 줄: 단면 1 (측점 0.500)의 좌측 법선위치(2.50)가 점의 x 범위(0.00 ~ 0.00) 밖에 있습니다. "
-                      "법선위치와 점의 x 값을 확인하십시오.") + list +
+                cp949("kirvel: 경고: 좌우측 법선위치 입력화일 'n.txt' 1번째 줄: 단면 1 (측점 0.500)의 좌측 법선위치(2.50)가 "
+                      "점의 x 범위(0.00 ~ 0.00) 밖에 있습니다. 법선위치와 점의 x 값을 확인하십시오.") + list +
                 " [bank-outside]\r\n");
   EXPECT_EQ(get(records), headers("1") + "X1     0     500    2.50    7.50       1       0\r\nGR  0.00   10.00\r\nED");
 
@@ -430,7 +468,8 @@ TEST_F(SameAsDialogue, RecordFileDiagnosticsAndStatusAreTheDialogues) {
 }
 
 // Without N the cross-sections are counted in the coordinate data file: the
-// run is that with N given as the count, but for what the count said.
+// run is that with N given as the count, but for what the count said, and a
+// point count read otherwise says the count was read so too.
 class CountedSections : public ProgramTest {};
 
 TEST_F(CountedSections, CountIsTheSectionsWhoseStationCouldBeRead) {
@@ -466,7 +505,13 @@ TEST_F(CountedSections, CountIsTheSectionsWhoseStationCouldBeRead) {
     fs::remove(path("out.txt"));
     const Outcome counted = run("", {"c.txt", "n.txt", "out.txt"});
     EXPECT_EQ(read("out.txt"), records);
-    EXPECT_EQ(counted.err, cp949(c.said) + given.err);
+    std::string expected = given.err;
+    const std::string shifted = cp949("'08' 대신 8로 쓰십시오.");
+    if (const std::size_t at = expected.find(shifted); at != std::string::npos) {
+      expected.insert(at + shifted.size(), cp949(" 총 단면의 개수도 이렇게 읽어 센 것이므로, 센 개수도 이 때문에 달라졌을 수 "
+                                                 "있습니다."));
+    }
+    EXPECT_EQ(counted.err, cp949(c.said) + expected);
     EXPECT_EQ(counted.status, c.said.empty() ? given.status : 1);
     EXPECT_EQ(counted.out, "");
     EXPECT_EQ(read("c.txt"), c.coordinates);

@@ -37,6 +37,7 @@ std::string describe(const Finding& f) {
   text.append(" ").append(code_name(f.code));
   if (f.code == Code::offsets_backwards) text.append(" i").append(std::to_string(f.index));
   text.append(" ").append(number(f.value)).append(" ").append(number(f.other));
+  if (f.reversed) text.append(" reversed");
   if (f.code == Code::bank_outside) {
     text.append(f.bank == Bank::left ? " left " : " right ").append(number(f.low)).append("..").append(number(f.high));
   }
@@ -87,9 +88,18 @@ const std::vector<Case>& cases() {
       {"the most points the layout holds", {{0, 300, rising(300), 1, 2}}, {}},
       {"one point too many", {{0, 301, rising(301), 1, 2}}, {"1 over-300-points 301 300"}},
       {"equal offsets, a vertical wall", {{0, 4, {0, 5, 5, 10}, 2, 8}}, {}},
-      {"an offset backwards: the first one named",
+      {"offsets backwards: the one that stands above those after it named, with the next",
        {{0, 5, {0, 5, 4, 3, 10}, 2, 8}},
-       {"1 offsets-backwards i2 4 5"}},
+       {"1 offsets-backwards i1 5 4"}},
+      {"one offset too large", {{0, 6, {0, 1, 2, 50, 4, 5}, 2, 4}}, {"1 offsets-backwards i3 50 4"}},
+      {"one offset too small: named with the one before", {{0, 6, {0, 1, 2, 0.3, 4, 5}, 2, 4}},
+       {"1 offsets-backwards i3 0.3 2"}},
+      {"the last offset drops", {{0, 3, {0, 5, 3}, 1, 2}}, {"1 offsets-backwards i2 3 5"}},
+      {"the first offset stands above the rest", {{0, 4, {9, 1, 2, 3}, 1, 2}}, {"1 offsets-backwards i0 9 1"}},
+      {"every offset falls: listed from right to left", {{0, 4, {10, 5, 5, 0}, 8, 2}},
+       {"1 offsets-backwards i0 10 0 reversed", "1 banks-reversed 8 2"}},
+      {"two points, the second left of the first", {{0, 2, {10, 0}, 2, 8}}, {"1 offsets-backwards i0 10 0 reversed"}},
+      {"falling across a NaN", {{0, 3, {10, kNaN, 0}, 2, 8}}, {"1 offsets-backwards i0 10 0 reversed"}},
       {"backwards across a NaN", {{0, 4, {0, 5, kNaN, 4}, 2, 4.5}}, {"1 offsets-backwards i3 4 5"}},
       {"only NaN offsets", {{0, 2, {kNaN, kNaN}, 2, 8}}, {}},
       {"a NaN first: the range is that of the numbers", {{0, 3, {kNaN, 1, 5}, 0.5, 4}},
@@ -154,7 +164,7 @@ TEST(CodeNames, AreTheBracketedWords) {
       {Code::offsets_backwards, "offsets-backwards"}, {Code::banks_reversed, "banks-reversed"},
       {Code::bank_outside, "bank-outside"},         {Code::station_repeated, "station-repeated"},
       {Code::station_order, "station-order"},       {Code::count_leading_zero, "count-leading-zero"},
-      {Code::data_left_over, "data-left-over"},
+      {Code::data_left_over, "data-left-over"},     {Code::field_too_wide, "field-too-wide"},
   };
   ASSERT_EQ(names.size(), static_cast<std::size_t>(kCodes));
   for (const auto& [code, name] : names) EXPECT_EQ(code_name(code), name);

@@ -222,16 +222,17 @@ std::vector<Data> survey_cases() {
 }
 
 using Convert = ConversionReport (*)(input::TextSource&, input::TextSource&, std::int32_t, records::RecordWriter&,
-                                     const ConversionEvents&);
+                                     const ConversionEvents&, const ConversionOptions&);
 struct Way {
   const char* name;
-  Convert convert;
+  Convert run;
+  ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
+                           records::RecordWriter& writer, const ConversionEvents& events,
+                           const ConversionOptions& options = {}) const {
+    return run(coordinates, normals, sections, writer, events, options);
+  }
 };
-ConversionReport convert_ahead(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
-                               records::RecordWriter& writer, const ConversionEvents& events) {
-  return convert(coordinates, normals, sections, writer, events, Making::ahead);
-}
-const Way kWays[] = {{"ahead", convert_ahead}, {"in step", detail::convert_in_step}};
+const Way kWays[] = {{"ahead", convert}, {"in step", detail::convert_in_step}};
 
 // Record bytes, report and overflow count are those of the plain loop, also
 // when the record file fails after some writes (the lines left are then

@@ -75,6 +75,13 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
                 "점을 300개 이하로 줄이거나, 변환할 때 --max-points 300을 주십시오. [over-300-points]"},
       {at({.code = Code::offsets_backwards, .section = 3, .index = 2, .value = 4, .other = 5.125}, 1.25, 7),
        kPlace + "3번째 점의 x(4.00)가 앞 점의 x(5.13)보다 작습니다. 점의 차례와 x 값을 확인하십시오. [offsets-backwards]"},
+      {at({.code = Code::offsets_backwards, .section = 3, .index = 3, .value = 50, .other = 4}, 1.25, 7),
+       kPlace + "4번째 점의 x(50.00)가 뒤 점의 x(4.00)보다 큽니다. 점의 차례와 x 값을 확인하십시오. [offsets-backwards]"},
+      {at({.code = Code::offsets_backwards, .section = 3, .index = 0, .value = 10, .other = 0, .reversed = true}, 1.25,
+          7),
+       kPlace + "점의 x가 첫 점(10.00)부터 끝 점(0.00)까지 커지는 곳 없이 작아집니다. 단면이 오른쪽에서 왼쪽으로 적힌 "
+                "것으로 보이며, 그렇다면 좌우측 법선위치도 서로 바뀌어 있습니다. 점을 왼쪽부터 x가 커지는 차례로 다시 "
+                "적고 법선위치를 확인하십시오. [offsets-backwards]"},
       {at({.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2.5}, 1.25, 2, Role::normals),
        "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 좌측 법선위치(8.00)가 우측 법선위치(2.50)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
                 "넷째 값이 바뀌지 않았는지 확인하십시오. [banks-reversed]"},
@@ -92,17 +99,25 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
        kPlace + "측점이 앞 단면의 측점(1.250)과 같습니다. 같은 단면이 두 번 들어가지 않았는지 확인하십시오. "
                 "[station-repeated]"},
       {at({.code = Code::station_order, .section = 3, .value = 1.25, .other = 1.5}, 1.25, 7),
-       kPlace + "측점이 앞 단면의 측점(1.500)보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. "
-                "단면의 차례와 측점을 확인하십시오. [station-order]"},
+       kPlace + "측점(1.250)이 앞 단면의 측점(1.500)보다 작습니다. 앞의 단면들은 측점이 커지는 차례였으므로, 이 화일에 "
+                "하천 구간이 여러 개 들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 "
+                "확인하십시오. [station-order]"},
       {at({.code = Code::station_order, .section = 3, .value = 1.25, .other = 1}, 1.25, 7),
-       kPlace + "측점이 앞 단면의 측점(1.000)보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였습니다. "
-                "단면의 차례와 측점을 확인하십시오. [station-order]"},
+       kPlace + "측점(1.250)이 앞 단면의 측점(1.000)보다 큽니다. 앞의 단면들은 측점이 작아지는 차례였으므로, 이 화일에 "
+                "하천 구간이 여러 개 들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 "
+                "확인하십시오. [station-order]"},
       {leading_zero(2, "010", ' ', 8),
        "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{010}'은(는) 0으로 시작하므로 "
-       "8진수로 읽어 8입니다. 10진수라면 앞의 0을 지우십시오. [count-leading-zero]"},
+       "8진수로 읽어 8입니다. 10진수라면 앞의 0을 지우십시오. 10진수로 읽을 때와 점의 개수가 달라 그 뒤의 값이 모두 밀려 "
+       "읽혔으므로, 이 단면과 그 뒤 단면의 다른 경고는 이 때문일 수 있습니다. [count-leading-zero]"},
+      // Read as its digits say: nothing shifts.
+      {leading_zero(2, "07", ' ', 7),
+       "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{07}'은(는) 0으로 시작하므로 "
+       "8진수로 읽어 7입니다. 10진수라면 앞의 0을 지우십시오. [count-leading-zero]"},
       {leading_zero(2, "0x10", '\n', 16),
        "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{0x10}'은(는) 0x로 시작하므로 "
-       "16진수로 읽어 16입니다. 10진수라면 앞의 0x를 지우십시오. [count-leading-zero]"},
+       "16진수로 읽어 16입니다. 10진수라면 앞의 0x를 지우십시오. 10진수로 읽을 때와 점의 개수가 달라 그 뒤의 값이 모두 밀려 "
+       "읽혔으므로, 이 단면과 그 뒤 단면의 다른 경고는 이 때문일 수 있습니다. [count-leading-zero]"},
       {leading_zero(2, "0", '8', 0),
        "좌표 데이터 입력화일 '{c.txt}' 3번째 줄: 단면 2 (측점 0.525)의 점의 개수 '{0}{8}'은(는) 0으로 시작하므로 "
        "8진수로 읽는데, {8}은 8진수의 숫자가 아니므로 0까지만 읽어 0이 되고 {8}은 다음 값으로 읽었습니다. "
@@ -290,6 +305,75 @@ TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
   EXPECT_NE(summary({at({.code = Code::too_few_points, .section = 1, .value = 0}, 1, 1)},
                     {"c.txt", "n\x1b.txt", 1}).find(cp949("모두 보려면")),
             std::string::npos);
+}
+
+// A value too wide for its field: its place, the particle its last digit
+// takes, its field's columns, and whether fewer decimals would make it fit.
+Located wide(std::string text, std::string record, int column, int width, std::int64_t values, std::size_t line,
+             Role file = Role::coordinates) {
+  return {.finding = {.code = Code::field_too_wide, .section = 3},
+          .station = 1.25,
+          .file = file,
+          .line = line,
+          .written = std::move(text),
+          .record = std::move(record),
+          .column = column,
+          .width = width,
+          .values = values};
+}
+
+TEST(SurveyWarnings, AValueTooWideNamesItsField) {
+  const std::string fit = " 값이 칸에 들어가도록 입력 데이터를 고치거나, 변환할 때 --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.";
+  const std::string fix = " 소수 자리를 줄여서는 칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 데이터를 고치십시오.";
+  struct Case {
+    Located located;
+    std::string line;  // UTF-8, after "kirvel: 경고: "
+  };
+  const std::vector<Case> table = {
+      {wide("1016.96", "GR", 3, 6, 1, 7),
+       kPlace + "값 1016.96은 GR 레코드 3~8열(6자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다." +
+           fit + " [field-too-wide]"},
+      {wide("-135.50", "GR", 3, 6, 4, 7),
+       kPlace + "값 -135.50은 GR 레코드 3~8열(6자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다. "
+                "이 단면에서 칸보다 넓은 값은 모두 4개입니다." + fit + " [field-too-wide]"},
+      {wide("123456.75", "X1", 17, 8, 1, 2, Role::normals),
+       "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 값 123456.75는 X1 레코드 17~24열(8자리)의 "
+       "칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다." + fit + " [field-too-wide]"},
+      // No decimals to lose, or too large even without them.
+      {wide("1000000", "X1", 3, 6, 1, 7),
+       kPlace + "값 1000000은 X1 레코드 3~8열(6자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다." +
+           fix + " [field-too-wide]"},
+      {wide("100000000.00", "GR", 11, 8, 1, 7),
+       kPlace + "값 100000000.00은 GR 레코드 11~18열(8자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 "
+                "읽힙니다." + fix + " [field-too-wide]"},
+      {wide("99999999.50", "GR", 11, 8, 1, 7),  // with no decimals it rounds up to 100000000, nine columns
+       kPlace + "값 99999999.50은 GR 레코드 11~18열(8자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 "
+                "읽힙니다." + fix + " [field-too-wide]"},
+  };
+  for (const Case& c : table) EXPECT_EQ(listed(c.located), cp949("kirvel: 경고: " + c.line + "\n")) << c.line;
+  EXPECT_EQ(finding_name(Code::field_too_wide), "칸보다 넓은 값");
+}
+
+// A conversion says it once as the error it is: what it wrote, the first,
+// how many cross-sections, and the command that lists them.
+TEST(SurveyWarnings, AConversionSaysTheValuesItWroteTooWide) {
+  const auto said = [](const WideWritten& written) {
+    MarkedWords words;
+    write_fields_too_wide(words, kSurvey, written);
+    return words.bytes;
+  };
+  EXPECT_EQ(said({.records = "out.txt", .values = 2224, .sections = 275, .first = wide("1000.00", "GR", 3, 6, 1, 7)}),
+            cp949("출력화일 '{out.txt}': 칸보다 넓은 값 2,224개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 처음 것은 "
+                  "좌표 데이터 입력화일 '{c.txt}' 7번째 줄: 단면 3 (측점 1.250)의 값 1000.00으로, GR 레코드 3~8열(6자리)의 "
+                  "칸보다 넓습니다. 칸보다 넓은 값이 있는 단면은 모두 275개입니다. 값이 칸에 들어가도록 입력 데이터를 "
+                  "고치거나, --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오. 모두 보기: kirvel --check {c.txt} {n.txt} 5 "
+                  "[field-too-wide]"));
+  // One value, never read (the data had stopped): the cross-section alone.
+  EXPECT_EQ(said({.records = "out.txt", .values = 1, .sections = 1, .first = wide("-1e+06", "GR", 3, 6, 1, 0)}),
+            cp949("출력화일 '{out.txt}': 칸보다 넓은 값 1개를 그대로 써서 그 값이 있는 줄은 열이 밀렸습니다. 그 값은 "
+                  "단면 3 (측점 1.250)의 값 -1e+06으로, GR 레코드 3~8열(6자리)의 칸보다 넓습니다. 소수 자리를 줄여서는 "
+                  "칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 데이터를 고치십시오. 모두 보기: kirvel --check "
+                  "{c.txt} {n.txt} 5 [field-too-wide]"));
 }
 
 }  // namespace

@@ -126,8 +126,8 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
             "넷째 값이 바뀌지 않았는지 확인하십시오.");
   EXPECT_EQ(findings[5].text, "점의 개수가 -3입니다. 단면에는 점이 2개 이상 있어야 합니다.");
   EXPECT_EQ(findings[7].text,
-            "측점이 앞 단면의 측점(1.300)보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. 단면의 차례와 측점을 "
-            "확인하십시오.");
+            "측점(1.100)이 앞 단면의 측점(1.300)보다 작습니다. 앞의 단면들은 측점이 커지는 차례였으므로, 이 화일에 하천 "
+            "구간이 여러 개 들어 있거나 이 단면이 제자리에 있지 않을 수 있습니다. 단면의 차례와 측점을 확인하십시오.");
 
   const std::string html = page({"", "out.txt", read, findings});
   // The summary links to each figure; each figure lists and marks its own.

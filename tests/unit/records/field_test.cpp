@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -161,6 +162,42 @@ TEST(AppendFields, KeepWhatIsAlreadyInTheLine) {
   append_decimal(line, 123456.0, 4, 0);
   append_decimal(line, -kInf, 5, 2);
   EXPECT_EQ(line, "RC  1.5  -3123456 -inf");
+}
+
+// The decimals a value keeps to fit its field, at the edges of the 6-column
+// first field of a GR line and of the 8-column others.
+TEST(FittingDecimals, KeepsAsManyDecimalsAsFit) {
+  struct Case {
+    double value;
+    int width;
+    int decimals;
+    std::optional<int> fitting;
+    std::string written;  // with those decimals
+  };
+  const std::vector<Case> cases = {
+      {999.994, 6, 2, 2, "999.99"},
+      {999.995, 6, 2, 1, "1000.0"},   // its two-decimal form is 1000.00, seven columns
+      {-99.994, 6, 2, 2, "-99.99"},
+      {-99.995, 6, 2, 1, "-100.0"},
+      {1016.96, 6, 2, 1, "1017.0"},   // rounded from the value, as the field rounds
+      {1016.949, 6, 2, 1, "1016.9"},  // not from its two-decimal form 1016.95
+      {-135.50, 6, 2, 1, "-135.5"},
+      {99999.4, 6, 2, 0, " 99999"},
+      {99999.5, 6, 2, 0, "100000"},   // a half goes away from zero
+      {999999.5, 6, 2, std::nullopt, ""},
+      {-99999.5, 6, 2, std::nullopt, ""},
+      {12345678.9, 8, 2, 0, "12345679"},
+      {100000, 8, 2, 1, "100000.0"},
+      {1234567, 6, 0, std::nullopt, ""},  // no decimals to lose
+      {kInf, 6, 2, 2, "   inf"},
+      {std::nan(""), 2, 2, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fitting_decimals(c.value, c.width, c.decimals), c.fitting) << c.value << " in " << c.width;
+    if (c.fitting) {
+      EXPECT_EQ(decimal(c.value, c.width, *c.fitting), c.written) << c.value;
+    }
+  }
 }
 
 }  // namespace

@@ -114,6 +114,61 @@ TEST(RecordWriter, CountsFieldsWiderThanTheirWidthAndKeepsTheFirst) {
   EXPECT_EQ(out.overflow().fields, 3u);
   EXPECT_EQ(out.overflow().record, "GR");
   EXPECT_EQ(out.overflow().text, "-1000.50");
+  // Its field as the layout counts it: after "GR" and a field of 6, columns 9-14.
+  EXPECT_EQ(out.overflow().column, 9);
+  EXPECT_EQ(out.overflow().width, 6);
+  EXPECT_EQ(out.overflow().field, 1);
+  EXPECT_EQ(out.overflow().line, 0u);
+}
+
+// The columns are the layout's, whatever a wider field before moved them to.
+TEST(RecordWriter, NamesTheColumnsOfTheLayoutAfterAWideField) {
+  RecordWriter out(nullptr);
+  out.text("X1");
+  out.end_line();
+  out.text("GR");
+  out.decimal(1e6, 6, 2);  // wide: the first
+  out.decimal(1, 8, 2);
+  out.end_line();
+  RecordWriter second(nullptr);
+  second.text("GR");
+  second.decimal(1, 6, 2);
+  second.decimal(1, 8, 2);
+  second.decimal(-1e7, 8, 2);
+  EXPECT_EQ(out.overflow().column, 3);
+  EXPECT_EQ(out.overflow().line, 1u);
+  EXPECT_EQ(second.overflow().column, 17);
+  EXPECT_EQ(second.overflow().field, 2);
+  EXPECT_EQ(second.overflow().text, "-10000000.00");
+}
+
+// With fit_values a value too wide loses decimals until it fits, rounded from
+// the value itself; one that cannot fit stays as it was, counted as wide.
+TEST(RecordWriter, FitsValuesByTheirDecimalsWhenAsked) {
+  Writes writes;
+  RecordWriter out(std::make_unique<RecordingSink>(writes));
+  out.fit_values();
+  out.text("GR");
+  out.decimal(1016.96, 6, 2);     // 1017.0: off by 0.04 from 1016.96
+  out.decimal(-135.5, 8, 2);      // fits as it is
+  out.decimal(-99999.5, 8, 2);    // -99999.5
+  out.decimal(99999.5, 6, 2);     // 100000 with no decimals
+  out.decimal(1234567.0, 6, 2);   // does not fit even so
+  out.end_line();
+  out.close();
+  EXPECT_EQ(writes.calls[0], "GR1017.0 -135.50-99999.51000001234567.00\r\n");
+  EXPECT_EQ(out.fitted().values, 3u);
+  EXPECT_NEAR(out.fitted().largest, 0.5, 1e-9);
+  EXPECT_EQ(out.fitted().decimals, 2);
+  EXPECT_EQ(out.overflow().fields, 1u);
+  EXPECT_EQ(out.overflow().text, "1234567.00");
+}
+
+TEST(RecordWriter, WithoutFitAWideValueKeepsItsDecimals) {
+  RecordWriter out(nullptr);
+  out.decimal(1016.96, 6, 2);
+  EXPECT_EQ(out.fitted().values, 0u);
+  EXPECT_EQ(out.overflow().text, "1016.96");
 }
 
 TEST(SplitStation, WholePartAndThousandths) {
