@@ -393,7 +393,8 @@ void check_thinning(std::string_view coordinates, std::string_view normals, int 
   std::vector<std::string> expected;
   const std::string records = thin_in_a_loop(coordinates, normals, sections, most, expected);
   using Convert = kirvel::app::ConversionReport (*)(TextSource&, TextSource&, std::int32_t,
-                                                   kirvel::records::RecordWriter&, const kirvel::app::ConversionEvents&);
+                                                   kirvel::records::RecordWriter&, const kirvel::app::ConversionEvents&,
+                                                   const kirvel::app::ConversionOptions&);
   for (const Convert convert : {Convert{kirvel::app::convert}, Convert{kirvel::app::detail::convert_in_step}}) {
     std::vector<std::string> thinned;
     kirvel::app::ConversionEvents events;
@@ -402,7 +403,7 @@ void check_thinning(std::string_view coordinates, std::string_view normals, int 
     const auto made = kirvel::testing::convert_in_memory(
         coordinates, normals, sections, kirvel::input::kWhole,
         [&](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
-          return convert(c, n, count, writer, events);
+          return convert(c, n, count, writer, events, {});
         });
     if (made.records != records) fault("the thinned record file differs from the plain loop's", 0);
     if (thinned != expected) fault("the cross-sections thinned were told otherwise than the plain loop's", 0);
