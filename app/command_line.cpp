@@ -11,6 +11,7 @@
 #include "messages/diagnostics.h"
 #include "app/preview_command.h"
 #include "app/run.h"
+#include "messages/preview_words.h"
 #include "messages/texts.h"
 
 namespace kirvel::app {
@@ -65,10 +66,24 @@ int run_check_command(Arguments operands, const Options&) {
   return run_check(operands[0], operands[1], sections);
 }
 
-// RECORD [PAGE]: the preview page of a record file.
-int run_preview_command(Arguments operands, const Options&) {
-  return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt);
+// RECORD [PAGE] [--same-scale] [--units m|ft]: the preview of a record file.
+int run_preview_command(Arguments operands, const Options& options) {
+  PreviewOptions chosen;
+  chosen.same_scale = options.has("--same-scale");
+  if (const std::optional<std::string_view> units = options.value("--units")) {
+    if (*units == "ft") {
+      chosen.units = preview::Units::feet;
+    } else if (*units != "m") {
+      ConsoleStream out(StandardStream::output);
+      ConsoleStream err(StandardStream::error);
+      Diagnostics(out, err).option_value_refused("--units", *units, kUnitsRule);
+      return 2;
+    }
+  }
+  return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt, chosen);
 }
+
+constexpr std::array kPreviewOptions = {OptionSpec{"--same-scale"}, OptionSpec{"--units", true}};
 
 constexpr std::string_view kRecordsMissing = cp949::text<"출력화일명이 없습니다">;
 constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
@@ -93,7 +108,7 @@ constexpr std::array kCommands = {
     Command{"-h", 0, 0, {}, show_usage},
     Command{"/?", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
-    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
+    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview, kPreviewOptions},
     Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check},
     Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion},
 };

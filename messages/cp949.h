@@ -214,6 +214,47 @@ inline constexpr auto kBytes = converted<converted_size(S)>(S);
 
 }  // namespace detail
 
+// The character of a two-byte code (lead, trail), as far as the tables go:
+// the Hangul syllables and the symbols; 0 for any other.
+constexpr char32_t decode(std::uint32_t lead, std::uint32_t trail) {
+  using detail::kRanks;
+  using detail::kWords;
+  // The syllable that is the `rank`-th set (or unset) bit of the table.
+  const auto nth = [](std::uint32_t rank, bool set) -> char32_t {
+    for (std::size_t w = 0; w < kWords; ++w) {
+      const std::uint64_t word = set ? tables::kKsSyllables[w] : ~tables::kKsSyllables[w];
+      const auto before = static_cast<std::uint32_t>(set ? kRanks.ranks[w] : w * 64 - kRanks.ranks[w]);
+      const auto in_word = static_cast<std::uint32_t>(std::popcount(word));
+      if (rank >= before + in_word) continue;
+      std::uint32_t left = rank - before;
+      for (std::uint32_t bit = 0; bit < 64; ++bit) {
+        if ((word >> bit & 1u) == 0) continue;
+        if (left-- == 0) {
+          const char32_t c = detail::kFirstSyllable + static_cast<char32_t>(w * 64 + bit);
+          return c <= detail::kLastSyllable ? c : 0;
+        }
+      }
+    }
+    return 0;
+  };
+  const auto trail_index = [](std::uint32_t t) -> std::uint32_t {
+    if (t >= 0x41 && t <= 0x5A) return t - 0x41;
+    if (t >= 0x61 && t <= 0x7A) return t - 0x61 + 26;
+    if (t >= 0x81 && t <= 0xFE) return t - 0x81 + 52;
+    return detail::kTrails;
+  };
+  if (lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1 && trail <= 0xFE) return nth((lead - 0xB0) * 94 + (trail - 0xA1), true);
+  const std::uint32_t t = trail_index(trail);
+  if (lead >= 0x81 && lead <= 0xA0 && t < detail::kTrails) return nth((lead - 0x81) * detail::kTrails + t, false);
+  if (lead >= 0xA1 && lead <= 0xC6 && t < detail::kShortTrails) {
+    return nth(detail::kFullLeads * detail::kTrails + (lead - 0xA1) * detail::kShortTrails + t, false);
+  }
+  for (const tables::Symbol& symbol : tables::kSymbols) {
+    if (symbol.bytes == (lead << 8 | trail)) return symbol.code;
+  }
+  return 0;
+}
+
 // The code page 949 bytes of a UTF-8 literal, made when the program is compiled.
 template <detail::Utf8 S>
 inline constexpr std::string_view text{detail::kBytes<S>.bytes, std::size(detail::kBytes<S>.bytes) - 1};

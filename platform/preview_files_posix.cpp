@@ -167,6 +167,11 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   return file;
 }
 
+int remove_page_file(const std::string& name, std::string_view start, const FileIdentity& keep) {
+  if (page_is_other_file(name, start, keep) || !begins_with(name, start)) return -1;
+  return ::unlink(name.c_str()) == 0 ? 0 : errno;
+}
+
 // U+FFFD REPLACEMENT CHARACTER, in UTF-8 as the page is.
 constexpr std::string_view kReplacement = "\uFFFD";
 static_assert(kReplacement.size() == 3);
@@ -197,8 +202,6 @@ std::string utf8_from_cp949(std::string_view text) {
   converted.resize(converted.size() - out_left);
   return converted;
 }
-
-std::string utf8_name(const std::string& name) { return name; }
 
 void show_page(const std::string&) {}
 

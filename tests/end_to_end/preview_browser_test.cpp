@@ -208,12 +208,22 @@ class PreviewMarkup : public ProgramTest {
     ProgramTest::SetUp();
     if (std::system("tidy -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no tidy on PATH: the markup is not checked";
   }
-  // What tidy says of the file, and whether it found nothing to say.
+  // What tidy says of the file, and whether it found nothing to say. Tidy
+  // does not know that SVG's <a> takes href (its HTML <a> always does): that
+  // warning alone is left out, the exit status then only telling errors.
   std::string tidy(const std::string& name, bool& clean) const {
     const fs::path said = path(".tidy");
     const std::string command = "tidy -q -e '" + path(name).string() + "' > '" + said.string() + "' 2>&1";
-    clean = std::system(command.c_str()) == 0;
-    return slurp(said);
+    const int status = std::system(command.c_str());
+    std::stringstream lines(slurp(said));
+    std::string kept;
+    bool svg_links = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.ends_with("Warning: <a> proprietary attribute \"href\"")) svg_links = true;
+      else kept += line + "\n";
+    }
+    clean = status == 0 || (svg_links && kept.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    return kept;
   }
 };
 

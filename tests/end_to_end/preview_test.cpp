@@ -278,8 +278,16 @@ TEST_F(Preview, ARecordFileCutShortIsDrawnAsFarAsItGoesAndSaidToBe) {
                 std::string::npos)
           << c.where;
       EXPECT_NE(page.find("<dd class=\"section-count\">" + c.count + "</dd>"), std::string::npos);
+      // More than a part's cross-sections are drawn in part pages, each with the notice.
       std::size_t figures = 0;
-      for (std::size_t at = page.find("<figure"); at != std::string::npos; at = page.find("<figure", at + 1)) ++figures;
+      std::vector<std::string> pages = {page};
+      for (int part = 1; exists("cut-00" + std::to_string(part) + ".html"); ++part) {
+        pages.push_back(read("cut-00" + std::to_string(part) + ".html"));
+        EXPECT_NE(pages.back().find(">이 출력화일은 변환이 끝나지 않았습니다: " + c.where), std::string::npos);
+      }
+      for (const std::string& each : pages) {
+        for (std::size_t at = each.find("<figure"); at != std::string::npos; at = each.find("<figure", at + 1)) ++figures;
+      }
       EXPECT_EQ(figures, static_cast<std::size_t>(c.drawn)) << c.where;
     }
     EXPECT_EQ(read("cut.txt"), c.bytes);
@@ -359,7 +367,7 @@ TEST_F(Preview, PeakMemoryDoesNotGrowWithTheRecordFile) {
   EXPECT_TRUE(large.out.starts_with(cp949("단면 20,000개의 미리보기를 'large.html'에 썼습니다"))) << large.out;
   const std::string page = read("large.html");
   EXPECT_TRUE(page.ends_with("</html>\n"));
-  EXPECT_NE(page.find("id=\"section-20000\""), std::string::npos);
+  EXPECT_NE(read("large-040.html").find("id=\"section-20000\""), std::string::npos);
   std::printf("peak resident set: %ld KiB for 100 cross-sections, %ld KiB for 20,000 (a page of %zu MB)\n",
               small.peak_kib, large.peak_kib, page.size() / 1'000'000);
   if (!windows_build()) {  // under Wine the figure would be Wine's

@@ -49,7 +49,10 @@ TEST(PreviewPage, OneFigurePerSectionWithItsRecordFields) {
   EXPECT_TRUE(html.starts_with(kPageStart));
   EXPECT_EQ(all(html, "<figure class=\"section[^\"]*\" id=\"section-(\\d+)\""),
             (std::vector<std::string>{"1", "2", "3", "4"}));
-  EXPECT_EQ(all(html, "data-section=\"(\\d+)\""), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(all(html, "<figure[^>]* data-section=\"(\\d+)\""), (std::vector<std::string>{"1", "2", "3", "4"}));
+  // The profile marks each cross-section once, linked to its figure.
+  EXPECT_EQ(all(html, "<a href=\"#section-\\d+\" data-section=\"(\\d+)\""),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
   EXPECT_EQ(all(html, "data-x1=\"([^\"]*)\""),
             (std::vector<std::string>{"1 250 3.50 42.25 7 0", "1 250 50.00 2.00 3 0", "1 300 0.00 0.00 -3 0",
                                       "1 100 1.00 9.00 2 0"}));
@@ -61,7 +64,7 @@ TEST(PreviewPage, OneFigurePerSectionWithItsRecordFields) {
   EXPECT_EQ(all(html, "<text class=\"bank left label\"[^>]*>([^<]*)</text>"), (std::vector<std::string>(4, "좌")));
   EXPECT_EQ(all(html, "<text class=\"bank right label\"[^>]*>([^<]*)</text>"), (std::vector<std::string>(4, "우")));
   EXPECT_EQ(all(html, "<figcaption>(.*?)</figcaption>")[0],
-            "<span class=\"name\">단면 1</span> 측점 1.250 · 점 7개 · <span class=\"scale\">가로 눈금 5 m, 세로 눈금 1 m, "
+            "<span class=\"name\">단면 1</span> 측점 1.250 (1+250) · 점 7개 · <span class=\"scale\">가로 눈금 5 m, 세로 눈금 1 m, "
             "수직 과장 4.4배</span>");
   EXPECT_NE(html.find("<h1>XX천 DEZEZA RUZ</h1>"), std::string::npos);
   EXPECT_NE(html.find("<dd class=\"record-name\">out.txt</dd>"), std::string::npos);
@@ -102,7 +105,7 @@ TEST(PreviewPage, NeedsNothingFromOutside) {
   for (const char* outside : {"<script", "<link", "<img", "src=", "href=\"http", "@import", "@font-face"}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
-  EXPECT_EQ(all(html, "url\\(([^)]*)\\)"), std::vector<std::string>{"#point"});  // the dots of the ground line
+  EXPECT_EQ(all(html, "url\\(([^)]*)\\)"), std::vector<std::string>{});
   // Every link stays inside the page.
   EXPECT_EQ(all(html, "href=\"([^#][^\"]*)\""), std::vector<std::string>{});
 }
@@ -113,7 +116,7 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
   std::vector<std::string> codes;
   for (const Finding& f : findings) codes.push_back(std::to_string(f.section) + " " + std::string(f.code));
   EXPECT_EQ(codes, (std::vector<std::string>{"1 bank-outside", "2 offsets-backwards", "2 banks-reversed",
-                                             "2 bank-outside", "2 station-repeated", "3 too-few-points",
+                                             "2 bank-outside", "2 station-repeated", "2 field-too-wide", "3 too-few-points",
                                              "3 banks-reversed", "4 station-order"}));
   // In the words of the console's warnings, the values as the record file writes them.
   EXPECT_EQ(findings[0].text,
@@ -124,8 +127,15 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
   EXPECT_EQ(findings[2].text,
             "좌측 법선위치(50.00)가 우측 법선위치(2.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
             "넷째 값이 바뀌지 않았는지 확인하십시오.");
-  EXPECT_EQ(findings[5].text, "점의 개수가 -3입니다. 단면에는 점이 2개 이상 있어야 합니다.");
-  EXPECT_EQ(findings[7].text,
+  // An elevation of nine columns in a field of eight, marked at its point.
+  EXPECT_EQ(findings[5].text,
+            "11번째 줄(GR 레코드)의 값 100000.00이(가) 41~48열의 8칸보다 길어 그 뒤의 값이 밀려 있습니다. 열의 위치대로 "
+            "읽는 프로그램은 이 칸부터 ‘100000.0’(으)로 읽습니다(·은 빈칸). 값이 칸에 들어가게 자릿수를 줄여 다시 "
+            "변환하십시오.");
+  EXPECT_EQ(findings[5].mark, Finding::Mark::point);
+  EXPECT_EQ(findings[5].point, 2);
+  EXPECT_EQ(findings[6].text, "점의 개수가 -3입니다. 단면에는 점이 2개 이상 있어야 합니다.");
+  EXPECT_EQ(findings[8].text,
             "측점이 앞 단면의 측점(1.300)보다 작습니다. 앞의 단면들은 측점이 커지는 차례였습니다. 단면의 차례와 측점을 "
             "확인하십시오.");
 
@@ -136,17 +146,19 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
   ASSERT_NE(third, std::string::npos);
   const std::string figure2 = html.substr(second, third - second);
   EXPECT_EQ(all(figure2, "<li class=\"finding\" data-code=\"([^\"]+)\""),
-            (std::vector<std::string>{"offsets-backwards", "banks-reversed", "bank-outside", "station-repeated"}));
-  EXPECT_EQ(all(figure2, "<g class=\"marker\" data-code=\"([^\"]+)\"").size(), 4u);
+            (std::vector<std::string>{"offsets-backwards", "banks-reversed", "bank-outside", "station-repeated",
+                                      "field-too-wide"}));
+  EXPECT_EQ(all(figure2, "<g class=\"marker\" data-code=\"([^\"]+)\"").size(), 5u);
   EXPECT_NE(figure2.find("<circle class=\"ring\""), std::string::npos);  // about the point that goes back
   // The table names them in Korean, the code a tooltip.
   EXPECT_NE(html.find("<td class=\"codes\"><span title=\"offsets-backwards\">점의 x가 거꾸로</span>, "
                       "<span title=\"banks-reversed\">좌우측 법선위치가 뒤바뀜</span>, "
                       "<span title=\"bank-outside\">법선위치가 x 범위 밖</span>, "
-                      "<span title=\"station-repeated\">앞 단면과 같은 측점</span></td>"),
+                      "<span title=\"station-repeated\">앞 단면과 같은 측점</span>, "
+                      "<span title=\"field-too-wide\">칸보다 긴 값</span></td>"),
             std::string::npos);
   EXPECT_EQ(html.find("<code>"), std::string::npos);
-  EXPECT_NE(html.find("<dd class=\"finding-count\">8건</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dd class=\"finding-count\">9건</dd>"), std::string::npos);
 }
 
 TEST(PreviewPage, EscapesTextsAndReplacesWhatIsNoUtf8) {
