@@ -252,7 +252,7 @@ class Pages {
     target_ = open_target(index_);
     if (!target_) return false;
     const auto write = [this](std::string_view bytes) { this->write(*target_, bytes); };
-    if (parts_ == 0) page_ = std::make_unique<preview::PageWriter>(overview_, drawing_, write);
+    if (parts_ == 0) page_ = std::make_unique<preview::PageWriter>(drawing_, write);
     else index_writer_ = std::make_unique<preview::IndexWriter>(head_, overview_, drawing_, index_, write);
     return true;
   }
@@ -317,8 +317,7 @@ class Pages {
     part_number_ = part;
     part_ = open_target(preview::part_name(index_, part));
     if (!part_) return false;
-    page_ = std::make_unique<preview::PageWriter>(overview_, drawing_,
-                                                  [this](std::string_view bytes) { write(*part_, bytes); });
+    page_ = std::make_unique<preview::PageWriter>(drawing_, [this](std::string_view bytes) { write(*part_, bytes); });
     return true;
   }
   void end_part() {

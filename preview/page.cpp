@@ -18,6 +18,18 @@ using records::ReadSection;
 // Shown as they are written in a page: anything else of the text is escaped.
 void append_escaped(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    // A run of printable ASCII that needs no escape goes at once.
+    std::size_t plain = i;
+    while (plain < text.size()) {
+      const auto b = static_cast<unsigned char>(text[plain]);
+      if (b < 0x20 || b >= 0x7F || b == '&' || b == '<' || b == '>' || b == '"' || b == '\'') break;
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(text, i, plain - i);
+      i = plain;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     switch (c) {
       case '&': out += "&amp;"; ++i; continue;
@@ -329,9 +341,17 @@ void ground(std::string& out, const ReadSection& s, const Frame& f, std::string_
     append_coordinate(dots, f.to_x(p.x));
     dots += "\" cy=\"";
     append_coordinate(dots, f.to_y(p.y));
-    dots += "\" r=\"2.5\">";
-    title(dots, point_words(i, s.point_texts[i], unit));
-    dots += "</circle>";
+    dots += "\"><title>점 ";
+    append_number(dots, static_cast<std::int64_t>(i + 1));
+    dots += ": 거리 ";
+    append_escaped(dots, s.point_texts[i][0]);
+    dots += ' ';
+    dots += unit;
+    dots += ", 표고 ";
+    append_escaped(dots, s.point_texts[i][1]);
+    dots += ' ';
+    dots += unit;
+    dots += "</title></circle>";
   }
   if (!earth.empty()) {
     // The ground below the line, to the foot of the plot, drawn first.
@@ -384,7 +404,7 @@ void banks(std::string& out, const ReadSection& s, const SectionMarks& marks, co
     title(out, std::string(side.name) + " 법선위치의 지반고 " + elevation + " " + std::string(unit));
     const double py = f.to_y(*side.ground);
     circle(out, "", px, py, 3.5);
-    text(out, "", px + side.shift * 2, py - 6, side.anchor, elevation);
+    text(out, "ground", px + side.shift * 2, py - 6, side.anchor, elevation);
     out += "</g>";
   }
 }
@@ -405,7 +425,7 @@ void thalweg(std::string& out, const ReadSection& s, const SectionMarks& marks, 
   out += ' ';
   append_coordinate(out, py + 4);
   out += "l-5 9h10z\"/>";
-  text(out, "", px + 8, std::min(py + 14, f.bottom() - 3), "start", "최저 " + std::string(y));
+  text(out, "low", px + 8, std::min(py + 14, f.bottom() - 3), "start", "최저 " + std::string(y));
   out += "</g>";
 }
 
@@ -553,15 +573,34 @@ void row(std::string& out, std::int32_t number, const ReadSection& s, std::span<
   out += "</td></tr>\n";
 }
 
+// What the longitudinal profile shows of a cross-section.
+struct ProfilePoint {
+  std::int32_t number = 0;
+  double station = 0;
+  std::string station_text;
+  std::optional<double> low, left, right;  // the thalweg, the ground at each bank
+  std::string low_text;                     // the thalweg's elevation as the record file writes it
+};
+
+ProfilePoint profile_point(std::int32_t number, const ReadSection& s) {
+  const SectionMarks marks = marks_of(s);
+  ProfilePoint p{number, s.station(), station_text(s), std::nullopt, marks.left_ground, marks.right_ground, {}};
+  if (marks.thalweg) {
+    p.low = s.points[*marks.thalweg].y;
+    p.low_text = s.point_texts[*marks.thalweg][1];
+  }
+  return p;
+}
+
 // The longitudinal profile: the thalweg and the ground at each bank along
-// the stations, each a path, and a mark per cross-section at its thalweg
-// linked to its figure. The paths go through the lowest value of each of a
-// fixed number of slices of the stations, so that their size is bounded.
+// the stations, each a path, with marks linked to the figures. The paths go
+// through the lowest value of each of a fixed number of slices of the
+// stations, so that their size is bounded whatever the number of points.
 class Profile {
  public:
-  Profile(const Overview& overview, Units units) : unit_(unit_of(units)) {
-    frame_.x = Axis::of(overview.stations(), 12, 0.01);
-    frame_.y = Axis::of(overview.elevations(), 4, 0.08);
+  Profile(const Range& stations, const Range& elevations, Units units) : unit_(unit_of(units)) {
+    frame_.x = Axis::of(stations, 12, 0.01);
+    frame_.y = Axis::of(elevations, 4, 0.08);
     frame_.left = 62;
     frame_.top = 22;
     frame_.width = 884;
@@ -569,36 +608,60 @@ class Profile {
     for (auto& series : lowest_) series.assign(kSlices, std::numeric_limits<double>::quiet_NaN());
   }
 
+  void add(const ProfilePoint& p) {
+    add(0, p.station, p.low);
+    add(1, p.station, p.left);
+    add(2, p.station, p.right);
+  }
+
   std::string open() const {
-    std::string out =
-        "<svg class=\"profile\" viewBox=\"0 0 960 214\" role=\"img\" aria-label=\"종단면\">";
-    axes(out, frame_, "측점", "표고 (" + std::string(unit_) + ")",
-         [](double t) { return metres(t, 3); });
+    std::string out = "<svg class=\"profile\" viewBox=\"0 0 960 214\" role=\"img\" aria-label=\"종단면\">";
+    axes(out, frame_, "측점", "표고 (" + std::string(unit_) + ")", [](double t) { return metres(t, 3); });
     out += "<g class=\"marks\">";
     return out;
   }
 
-  // The mark of a cross-section whose figure is on the page `page` (this
-  // page when empty).
-  void mark(std::string& out, std::int32_t number, const ReadSection& s, std::string_view page) {
-    const SectionMarks marks = marks_of(s);
-    const double station = s.station();
-    const std::optional<double> low = marks.thalweg ? std::optional<double>(s.points[*marks.thalweg].y) : std::nullopt;
-    add(0, station, low);
-    add(1, station, marks.left_ground);
-    add(2, station, marks.right_ground);
-    out += "<a href=\"";
-    append_escaped(out, page);
-    out += "#section-";
-    append_number(out, number);
+  // The mark of a cross-section at its thalweg (at the foot of the plot
+  // without one), linked to its figure on this page.
+  void mark(std::string& out, const ProfilePoint& p) const {
+    out += "<a href=\"#section-";
+    append_number(out, p.number);
     out += "\" data-section=\"";
-    append_number(out, number);
+    append_number(out, p.number);
     out += "\">";
-    const double px = frame_.inside(station, frame_.x) ? frame_.to_x(station) : frame_.left;
-    const bool drawn = low && frame_.inside(*low, frame_.y);
-    circle(out, "", px, drawn ? frame_.to_y(*low) : frame_.bottom(), 2.2);
-    std::string words = "단면 " + std::to_string(number) + " · 측점 " + station_text(s);
-    if (low) words += " · 최저 " + std::string(s.point_texts[*marks.thalweg][1]) + " " + std::string(unit_);
+    const bool drawn = p.low && frame_.inside(*p.low, frame_.y);
+    circle(out, "", x_of(p.station), drawn ? frame_.to_y(*p.low) : frame_.bottom(), 2.2);
+    out += "<title>단면 ";
+    append_grouped(out, p.number);
+    out += " · 측점 ";
+    out += p.station_text;
+    if (p.low) {
+      out += " · 최저 ";
+      append_escaped(out, p.low_text);
+      out += ' ';
+      out += unit_;
+    }
+    out += "</title></a>";
+  }
+
+  // The band of the stations of a part page, linked to it.
+  void band(std::string& out, std::int32_t part, std::string_view href, const Range& stations,
+            std::string_view words) const {
+    if (stations.empty) return;
+    const double from = x_of(stations.low), to = x_of(stations.high);
+    out += "<a class=\"part-band\"";
+    attribute(out, "href", href);
+    out += " data-part=\"";
+    append_number(out, part);
+    out += "\"><rect x=\"";
+    append_coordinate(out, from - 0.5);
+    out += "\" y=\"";
+    append_coordinate(out, frame_.top);
+    out += "\" width=\"";
+    append_coordinate(out, to - from + 1);
+    out += "\" height=\"";
+    append_coordinate(out, frame_.height);
+    out += "\"/>";
     title(out, words);
     out += "</a>";
   }
@@ -631,7 +694,7 @@ class Profile {
       out += "\" d=\"M";
       append_coordinate(out, x);
       out += " 12h18\"/>";
-      text(out, "", x + 22, 16, "start", kNames[k]);
+      text(out, "legend", x + 22, 16, "start", kNames[k]);
     }
     out += "</g></svg>\n";
     return out;
@@ -640,6 +703,9 @@ class Profile {
  private:
   static constexpr std::size_t kSlices = 1768;  // two to a unit of the plot's width
 
+  double x_of(double station) const {
+    return frame_.inside(station, frame_.x) ? frame_.to_x(station) : frame_.left;
+  }
   void add(std::size_t series, double station, std::optional<double> y) {
     if (!y || !std::isfinite(*y) || !frame_.inside(station, frame_.x)) return;
     const double at = (station - frame_.x.low) / frame_.x.span() * kSlices;
@@ -687,7 +753,7 @@ svg .plot { fill: none; stroke: #666; stroke-width: 1; }
 svg .grid { fill: none; stroke: #e6e6e6; stroke-width: 1; }
 svg .tick { fill: none; stroke: #666; stroke-width: 1; }
 svg .ground { fill: none; stroke: #6b4a1f; stroke-width: 1.8; stroke-linejoin: round; }
-svg .points circle { fill: #6b4a1f; }
+svg .points circle { fill: #6b4a1f; r: 2.5px; }
 svg line.bank { stroke-width: 1.4; stroke-dasharray: 6 3; }
 svg line.bank.left { stroke: #1f5fbf; }
 svg line.bank.right { stroke: #1f8a4c; }
@@ -703,6 +769,9 @@ svg .marker .ring { fill: none; stroke: #d00020; stroke-width: 2; }
 svg .marker .marked-bank { stroke: #d00020; stroke-width: 3; stroke-opacity: .55; }
 svg .marker .marked-plot { fill: none; stroke: #d00020; stroke-width: 3; stroke-opacity: .6; }
 svg.profile .marks circle { fill: #0b5394; fill-opacity: .45; }
+svg.profile .part-band rect { fill: #0b5394; fill-opacity: 0; }
+svg.profile .part-band:hover rect { fill-opacity: .12; }
+p.hint { margin: 0 0 .3rem; color: #555; font-size: .9rem; }
 svg.profile path.thalweg { fill: none; stroke: #0b5394; stroke-width: 1.6; }
 svg.profile path.bank-ground { fill: none; stroke-width: 1.2; }
 svg.profile path.bank-ground.left { stroke: #1f5fbf; stroke-dasharray: 5 2; }
@@ -936,15 +1005,15 @@ std::string link_to(std::string_view name) {
 }
 
 struct PageWriter::Made {
-  Profile profile;
-  std::string marks, findings, rows, figures;
+  std::vector<ProfilePoint> profile;
+  Range stations, elevations;
+  std::string findings, rows, figures;
   std::int32_t first = 0, last = 0, count = 0;
   std::size_t found = 0;
 };
 
-PageWriter::PageWriter(const Overview& overview, Drawing drawing, std::function<void(std::string_view)> out)
-    : overview_(overview), drawing_(drawing), out_(std::move(out)),
-      made_(std::make_unique<Made>(Made{Profile(overview, drawing.units), {}, {}, {}, {}, 0, 0, 0, 0})) {}
+PageWriter::PageWriter(Drawing drawing, std::function<void(std::string_view)> out)
+    : drawing_(drawing), out_(std::move(out)), made_(std::make_unique<Made>()) {}
 
 PageWriter::~PageWriter() = default;
 
@@ -953,11 +1022,15 @@ void PageWriter::section(std::int32_t number, const ReadSection& s, std::span<co
   if (m.count++ == 0) m.first = number;
   m.last = number;
   m.found += own.size();
-  m.profile.mark(m.marks, number, s, {});
-  const std::string station = station_text(s);
+  m.profile.push_back(profile_point(number, s));
+  const ProfilePoint& p = m.profile.back();
+  m.stations.add(p.station);
+  for (const std::optional<double>& y : {p.low, p.left, p.right}) {
+    if (y) m.elevations.add(*y);
+  }
   for (const Finding& f : own) {
     m.findings += "<li>";
-    section_link(m.findings, {}, number, station);
+    section_link(m.findings, {}, number, p.station_text);
     m.findings += ": ";
     finding_words(m.findings, f);
     m.findings += "</li>\n";
@@ -993,11 +1066,15 @@ void PageWriter::end(const Head& h, const PartPlace& place) {
     out += m.findings;
     out += "</ul>\n</section>\n";
   }
-  if (place.part == 0 && m.count > 0) {
+  if (m.count > 0) {
     out += "<section id=\"profile\">\n<h2>종단면</h2>\n";
-    out += m.profile.open();
-    out += m.marks;
-    out += m.profile.close();
+    Profile profile(m.stations, m.elevations, drawing_.units);
+    out += profile.open();
+    for (const ProfilePoint& p : m.profile) {
+      profile.add(p);
+      profile.mark(out, p);
+    }
+    out += profile.close();
     out += "</section>\n";
   }
   out += "<section id=\"table\">\n<h2>단면 목록</h2>\n";
@@ -1023,39 +1100,35 @@ struct IndexWriter::Made {
   std::function<void(std::string_view)> out;
   std::string page;  // the index's own name, the parts' names made from it
   Profile profile;
-  std::string buffer;
-  std::string rows;  // of the table of parts
+  std::string bands;  // of the parts on the profile
+  std::string rows;   // of the table of parts
   struct Part {
     std::int32_t first = 0, last = 0;
     std::string first_station, last_station;
-    Range elevations;
+    Range stations, elevations;
     std::size_t findings = 0;
   } part;
-  std::int32_t sections = 0;
 
-  void flush() {
-    if (!buffer.empty()) out(buffer);
-    buffer.clear();
-  }
-  void made() {
-    if (buffer.size() >= (1u << 16)) flush();
-  }
-  void part_row() {
+  void part_done() {
     if (part.first == 0) return;
     const std::int32_t number = part_of(part.first);
+    const std::string href = link_to(part_name(page, number));
+    std::string range;
+    append_grouped(range, part.first);
+    range += " ~ ";
+    append_grouped(range, part.last);
+    const std::string stations = part.first_station + " ~ " + part.last_station;
+    profile.band(bands, number, href, part.stations,
+                 "부분 " + std::to_string(number) + ": 단면 " + range + ", 측점 " + stations);
     rows += part.findings > 0 ? "<tr class=\"has-findings\"><td>" : "<tr><td>";
     rows += "<a class=\"part\" href=\"";
-    append_escaped(rows, link_to(part_name(page, number)));
+    append_escaped(rows, href);
     rows += "\">부분 ";
     append_grouped(rows, number);
     rows += "</a></td><td>";
-    append_grouped(rows, part.first);
-    rows += " ~ ";
-    append_grouped(rows, part.last);
+    rows += range;
     rows += "</td><td>";
-    rows += part.first_station;
-    rows += " ~ ";
-    rows += part.last_station;
+    rows += stations;
     rows += "</td><td>";
     rows += part.elevations.empty ? std::string("–") : metres(part.elevations.low, 2);
     rows += "</td><td>";
@@ -1072,63 +1145,68 @@ struct IndexWriter::Made {
 
 IndexWriter::IndexWriter(const Head& h, const Overview& overview, Drawing drawing, std::string_view page_name,
                          std::function<void(std::string_view)> out)
-    : made_(std::make_unique<Made>(Made{std::move(out), std::string(page_name), Profile(overview, drawing.units),
-                                        {}, {}, {}, 0})) {
+    : made_(std::make_unique<Made>(Made{std::move(out), std::string(page_name),
+                                        Profile(overview.stations(), overview.elevations(), drawing.units), {}, {}, {}})) {
   Made& m = *made_;
   std::string about = "<dt>부분 페이지</dt><dd class=\"part-count\">";
   append_grouped(about, part_of(h.sections));
   about += "개 (한 페이지에 단면 ";
   append_grouped(about, kSectionsPerPart);
   about += "개씩)</dd>";
-  head(m.buffer, h, {}, about);
+  std::string made;
+  head(made, h, {}, about);
   if (!overview.codes().empty()) {
-    m.buffer += "<section id=\"findings\">\n<h2>검사 결과</h2>\n<ul class=\"summary\">\n";
+    made += "<section id=\"findings\">\n<h2>검사 결과</h2>\n<ul class=\"summary\">\n";
     for (const Overview::Code& c : overview.codes()) {
-      m.buffer += "<li";
-      attribute(m.buffer, "data-code", c.code);
-      m.buffer += "><span";
-      attribute(m.buffer, "title", c.code);
-      m.buffer += '>';
-      append_escaped(m.buffer, c.name);
-      m.buffer += "</span>: ";
-      append_grouped(m.buffer, static_cast<std::int64_t>(c.count));
-      m.buffer += "건, 처음은 ";
-      section_link(m.buffer, link_to(part_name(m.page, part_of(c.first))), c.first, c.first_station);
-      m.buffer += "</li>\n";
+      made += "<li";
+      attribute(made, "data-code", c.code);
+      made += "><span";
+      attribute(made, "title", c.code);
+      made += '>';
+      append_escaped(made, c.name);
+      made += "</span>: ";
+      append_grouped(made, static_cast<std::int64_t>(c.count));
+      made += "건, 처음은 ";
+      section_link(made, link_to(part_name(m.page, part_of(c.first))), c.first, c.first_station);
+      made += "</li>\n";
     }
-    m.buffer += "</ul>\n</section>\n";
+    made += "</ul>\n</section>\n";
   }
-  m.buffer += "<section id=\"profile\">\n<h2>종단면</h2>\n";
-  m.buffer += m.profile.open();
+  m.out(made);
 }
 
 IndexWriter::~IndexWriter() = default;
 
 void IndexWriter::section(std::int32_t number, const ReadSection& s, std::span<const Finding> own) {
   Made& m = *made_;
-  if (m.part.first != 0 && part_of(number) != part_of(m.part.first)) m.part_row();
+  if (m.part.first != 0 && part_of(number) != part_of(m.part.first)) m.part_done();
+  const ProfilePoint p = profile_point(number, s);
   if (m.part.first == 0) {
     m.part.first = number;
-    m.part.first_station = station_text(s);
+    m.part.first_station = p.station_text;
   }
   m.part.last = number;
-  m.part.last_station = station_text(s);
+  m.part.last_station = p.station_text;
+  m.part.stations.add(p.station);
   m.part.findings += own.size();
-  for (const input::Point& p : s.points) m.part.elevations.add(p.y);
-  m.profile.mark(m.buffer, number, s, link_to(part_name(m.page, part_of(number))));
-  m.made();
+  for (const input::Point& point : s.points) m.part.elevations.add(point.y);
+  m.profile.add(p);
 }
 
 void IndexWriter::end() {
   Made& m = *made_;
-  m.part_row();
-  m.buffer += m.profile.close();
-  m.buffer += "</section>\n<section id=\"parts\">\n<h2>부분 목록</h2>\n<table class=\"parts\">\n<thead><tr><th>부분</th>"
-              "<th>단면</th><th>측점</th><th>최저 표고</th><th>최고 표고</th><th class=\"codes\">검사 결과</th></tr>"
-              "</thead>\n<tbody>\n";
-  m.buffer += m.rows;
-  m.buffer += "</tbody>\n</table>\n</section>\n</body>\n</html>\n";
-  m.flush();
+  m.part_done();
+  std::string out = "<section id=\"profile\">\n<h2>종단면</h2>\n<p class=\"hint\">부분 페이지의 측점 구간을 누르면 그 "
+                    "페이지가 열리고, 각 부분 페이지의 종단면에서 단면을 누르면 그 단면의 그림으로 갑니다.</p>\n";
+  out += m.profile.open();
+  out += m.bands;
+  out += m.profile.close();
+  out += "</section>\n<section id=\"parts\">\n<h2>부분 목록</h2>\n<table class=\"parts\">\n<thead><tr><th>부분</th>"
+         "<th>단면</th><th>측점</th><th>최저 표고</th><th>최고 표고</th><th class=\"codes\">검사 결과</th></tr>"
+         "</thead>\n<tbody>\n";
+  out += m.rows;
+  out += "</tbody>\n</table>\n</section>\n</body>\n</html>\n";
+  m.out(out);
 }
 
 std::string page(const PageSource& source) {
@@ -1145,7 +1223,7 @@ std::string page(const PageSource& source) {
   Drawing drawing{source.units, 0, 0};
   if (source.same_scale) drawing = {source.units, overview.widest(), overview.tallest()};
   std::string out;
-  PageWriter writer(overview, drawing, [&](std::string_view bytes) { out += bytes; });
+  PageWriter writer(drawing, [&](std::string_view bytes) { out += bytes; });
   next = 0;
   for (std::size_t k = 0; k < sections.size(); ++k) writer.section(static_cast<std::int32_t>(k + 1), sections[k], own(k));
   writer.end({source.title, source.record_name, {}, overview.sections(), overview.findings()});

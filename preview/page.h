@@ -129,10 +129,12 @@ std::int32_t part_of(std::int32_t section);
 std::string link_to(std::string_view name);
 
 // A page of figures, the one page or a part, made as the cross-sections come
-// and written at end(): a part holds at most kSectionsPerPart of them.
+// and written at end(): a part holds at most kSectionsPerPart of them. The
+// head, the findings, the profile with a mark per cross-section, the table
+// of cross-sections, the figures.
 class PageWriter {
  public:
-  PageWriter(const Overview& overview, Drawing drawing, std::function<void(std::string_view)> out);
+  PageWriter(Drawing drawing, std::function<void(std::string_view)> out);
   ~PageWriter();
   PageWriter(const PageWriter&) = delete;
   PageWriter& operator=(const PageWriter&) = delete;
@@ -142,16 +144,17 @@ class PageWriter {
 
  private:
   struct Made;
-  const Overview& overview_;
   Drawing drawing_;
   std::function<void(std::string_view)> out_;
   std::unique_ptr<Made> made_;
 };
 
 // The index page of a record file in parts: the head, the findings by kind,
-// the longitudinal profile with a mark per cross-section linked to its
-// figure, and the table of the parts. Written as it is made, in pieces of
-// some 64 KiB; what it holds is bounded whatever the size of the file.
+// the longitudinal profile of the whole file with the stations of each part
+// linked to it, and the table of the parts. Each part page has the profile
+// of its own cross-sections, a mark for each linked to its figure: marks for
+// every cross-section of a large file on one page would keep it from opening
+// at once. What the index holds is bounded whatever the size of the file.
 class IndexWriter {
  public:
   IndexWriter(const Head& head, const Overview& overview, Drawing drawing, std::string_view page_name,

@@ -1,5 +1,7 @@
 #include "records/field_fit.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace kirvel::records {
@@ -41,13 +43,16 @@ FieldFit field_fit(std::string_view line, std::span<const Field> fields, std::sp
   return fit;
 }
 
-std::vector<Field> pair_fields(int pairs) {
-  std::vector<Field> fields;
-  for (int j = 0; j < pairs; ++j) {
-    fields.push_back(j == 0 ? kFirstX : kX);
-    fields.push_back(kY);
-  }
-  return fields;
+std::span<const Field> pair_fields(int pairs) {
+  static constexpr auto kFields = [] {
+    std::array<Field, 2 * kPairsPerLine> fields{};
+    for (std::size_t j = 0; j < fields.size(); j += 2) {
+      fields[j] = j == 0 ? kFirstX : kX;
+      fields[j + 1] = kY;
+    }
+    return fields;
+  }();
+  return std::span<const Field>(kFields).first(static_cast<std::size_t>(std::clamp(pairs, 0, kPairsPerLine)) * 2);
 }
 
 }  // namespace kirvel::records

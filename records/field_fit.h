@@ -27,7 +27,7 @@ struct FieldFit {
 // `fields` (the fields after the record's two-column name).
 FieldFit field_fit(std::string_view line, std::span<const Field> fields, std::span<const std::string_view> texts);
 
-// The fields of a GR line of `pairs` pairs.
-std::vector<Field> pair_fields(int pairs);
+// The fields of a GR line of `pairs` pairs (at most kPairsPerLine).
+std::span<const Field> pair_fields(int pairs);
 
 }  // namespace kirvel::records

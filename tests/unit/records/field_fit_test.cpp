@@ -76,10 +76,13 @@ TEST(FieldFit, TextsThatAreNotOfTheLineAreTakenToFit) {
 }
 
 TEST(FieldFit, PairFieldsFollowTheLayout) {
-  const std::vector<Field> fields = pair_fields(3);
+  const std::span<const Field> fields = pair_fields(3);
   ASSERT_EQ(fields.size(), 6u);
   EXPECT_EQ(fields[0].width, kFirstX.width);
   for (std::size_t k = 1; k < fields.size(); ++k) EXPECT_EQ(fields[k].width, (k % 2 == 0 ? kX : kY).width) << k;
+  EXPECT_EQ(pair_fields(kPairsPerLine).size(), 2u * kPairsPerLine);
+  EXPECT_EQ(pair_fields(kPairsPerLine + 1).size(), 2u * kPairsPerLine);  // no more than a line holds
+  EXPECT_TRUE(pair_fields(0).empty());
 }
 
 }  // namespace
