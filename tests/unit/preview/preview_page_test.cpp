@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -190,6 +192,125 @@ TEST(PreviewPage, DefaultNameReplacesTheExtension) {
       {"out.tar.gz", "out.tar.html"},   {"out.", "out.html"},        {"out.html", "out.html"},
       {"\xC7\xD1\xB0\xAD.dat", "\xC7\xD1\xB0\xAD.html"}};
   for (const auto& [record, page_name] : cases) EXPECT_EQ(app::default_page_name(record), page_name) << record;
+}
+
+
+TEST(PreviewPage, ThalwegAndBankGroundsAreFoundOnTheGroundLine) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    std::vector<input::Point> points;
+    double left, right;
+    std::optional<std::size_t> thalweg;
+    std::optional<double> left_ground, right_ground;
+  } cases[] = {
+      {{{0, 10}, {4, 6}, {8, 12}}, 2, 8, 1, 8.0, 12.0},          // between two points; at the last one
+      {{{0, 10}, {4, 6}, {8, 6}, {12, 10}}, 0, 10, 1, 10.0, 8.0},  // the first of two lowest; at the first point
+      {{{0, 10}, {4, 6}}, -1, 5, 1, std::nullopt, std::nullopt},   // banks beyond the ground line
+      {{{0, nan}, {4, 6}, {8, 8}}, 2, 6, 1, std::nullopt, 7.0},    // a point that is no number is no ground
+      {{}, 0, 1, std::nullopt, std::nullopt, std::nullopt},
+      {{{10, 5}, {4, 1}, {12, 9}}, 7, 11, 1, 3.0, 8.0},            // the ground line as the points go, back or forth
+      {{{0, 5}, {10, 5}, {4, 1}}, 7, 12, 2, 5.0, std::nullopt},    // on the first segment that spans the bank
+  };
+  for (const auto& c : cases) {
+    records::ReadSection s;
+    s.points = c.points;
+    s.left = c.left;
+    s.right = c.right;
+    const SectionMarks marks = marks_of(s);
+    EXPECT_EQ(marks.thalweg, c.thalweg) << c.left;
+    EXPECT_EQ(marks.left_ground, c.left_ground) << c.left;
+    EXPECT_EQ(marks.right_ground, c.right_ground) << c.right;
+  }
+}
+
+TEST(PreviewPage, EachFigureMarksItsThalwegAndBankGrounds) {
+  const records::RecordContents read = contents();
+  const std::string html = page({"", "out.txt", read, {}});
+  EXPECT_EQ(all(html, "<g class=\"thalweg\" data-y=\"([^\"]*)\""),
+            (std::vector<std::string>{"9.99", "9.00", "5.00"}));  // a cross-section without points has none
+  EXPECT_EQ(all(html, "<g class=\"bank-ground\" data-side=\"(left|right)\""),
+            (std::vector<std::string>{"left", "right", "left", "right"}));  // where a bank meets the ground line
+  EXPECT_EQ(all(html, "<g class=\"bank-ground\" data-side=\"[a-z]+\" data-y=\"([^\"]*)\""),
+            (std::vector<std::string>{"11.25", "9.60", "5.00", "5.00"}));
+  // Each point's values, as the record file writes them, as its tooltip.
+  EXPECT_EQ(all(html, "<circle cx=\"[^\"]*\" cy=\"[^\"]*\"><title>([^<]*)</title>")[1], "점 2: 거리 1.25 m, 표고 12.13 m");
+}
+
+TEST(PreviewPage, StationsAsChainages) {
+  const struct {
+    std::int32_t whole;
+    double thousandths;
+    std::string chainage;
+  } cases[] = {{3, 200, "3+200"}, {0, 50, "0+050"}, {12, 345, "12+345"}, {0, 0, "0+000"},
+               {1234, 0, "1234+000"}, {0, -500, "-0+500"}, {2, 999.6, "3+000"}, {0, 1e300, ""}};
+  for (const auto& c : cases) {
+    records::ReadSection s;
+    s.whole = c.whole;
+    s.thousandths = c.thousandths;
+    EXPECT_EQ(chainage_text(s), c.chainage) << c.whole << " " << c.thousandths;
+  }
+}
+
+TEST(PreviewPage, PartNamesAndLinks) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"out.html", "out-001.html"}, {"a.b/out", "a.b/out-001.html"}, {"dir\\out.htm", "dir\\out-001.htm"},
+      {".html", ".html-001.html"}};
+  for (const auto& [page_name, part] : names) EXPECT_EQ(part_name(page_name, 1), part) << page_name;
+  EXPECT_EQ(part_name("out.html", 42), "out-042.html");
+  EXPECT_EQ(part_name("out.html", 1234), "out-1234.html");
+  EXPECT_EQ(part_of(1), 1);
+  EXPECT_EQ(part_of(kSectionsPerPart), 1);
+  EXPECT_EQ(part_of(kSectionsPerPart + 1), 2);
+  // The last part of a name, every byte but the unreserved ones percent-encoded.
+  EXPECT_EQ(link_to("dir/my survey#2.html"), "my%20survey%232.html");
+  EXPECT_EQ(link_to("a\\b%c.html"), "b%25c.html");
+  EXPECT_EQ(link_to("\xED\x95\x9C-_.~"), "%ED%95%9C-_.~");
+}
+
+// The index of a record file in parts: the findings by kind, linked to the
+// first of each in its part; a band per part on the profile of the whole
+// file; a row per part; no figure and no mark of a single cross-section.
+TEST(PreviewPage, TheIndexLinksThePartsAndTheFindings) {
+  const records::RecordContents read = contents();
+  const std::vector<Finding> findings = app::page_findings(read);
+  Overview overview;
+  const std::int32_t sections = 2 * kSectionsPerPart + 1;
+  const auto own = [&](std::int32_t number) {
+    // The fixture's findings, of its four cross-sections, on the cross-sections 1, 2, 3 and 1,001.
+    const std::int32_t of = number <= 3 ? number : number == sections ? 4 : 0;
+    std::vector<Finding> mine;
+    for (Finding f : findings) {
+      if (f.section == of) mine.push_back((f.section = number, f));
+    }
+    return mine;
+  };
+  const auto section = [&](std::int32_t number) -> const records::ReadSection& {
+    return read.sections[static_cast<std::size_t>(std::min(number, 4)) - 1];
+  };
+  for (std::int32_t k = 1; k <= sections; ++k) overview.add(k, section(k), own(k));
+  std::string html;
+  IndexWriter index({"t", "out.txt", {}, sections, overview.findings()}, overview, {}, "dir/out.html",
+                    [&](std::string_view bytes) { html += bytes; });
+  for (std::int32_t k = 1; k <= sections; ++k) index.section(k, section(k), own(k));
+  index.end();
+  EXPECT_TRUE(html.starts_with(kPageStart));
+  EXPECT_EQ(unbalanced(html), "");
+  EXPECT_EQ(all(html, "<a class=\"part\" href=\"([^\"]*)\""),
+            (std::vector<std::string>{"out-001.html", "out-002.html", "out-003.html"}));
+  EXPECT_EQ(all(html, "<a class=\"part-band\" href=\"([^\"]*)\""),
+            (std::vector<std::string>{"out-001.html", "out-002.html", "out-003.html"}));
+  EXPECT_EQ(all(html, "data-section=\"(\\d+)\"").size(), 0u);
+  EXPECT_EQ(all(html, "<figure").size(), 0u);
+  EXPECT_NE(html.find("<dd class=\"section-count\">1,001</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<dd class=\"part-count\">3개"), std::string::npos);
+  EXPECT_EQ(all(html, "<li data-code=\"([^\"]+)\""),
+            (std::vector<std::string>{"bank-outside", "offsets-backwards", "banks-reversed", "station-repeated",
+                                      "field-too-wide", "too-few-points", "station-order"}));
+  EXPECT_NE(html.find("점의 x가 거꾸로</span>: 1건, 처음은 <a href=\"out-001.html#section-2\">단면 2 (측점 1.250)</a>"),
+            std::string::npos);
+  EXPECT_NE(html.find("측점의 차례가 바뀜</span>: 1건, 처음은 <a href=\"out-003.html#section-1001\">단면 1,001 (측점 "
+                      "1.100)</a>"),
+            std::string::npos);
 }
 
 }  // namespace
