@@ -13,6 +13,8 @@
 namespace kirvel::preview {
 namespace {
 
+using namespace std::string_view_literals;
+
 using records::ReadSection;
 
 // Shown as they are written in a page: anything else of the text is escaped.
@@ -86,12 +88,15 @@ void append_grouped(std::string& out, std::int64_t value) {
 void append_coordinate(std::string& out, double value) {
   const auto tenths = static_cast<std::int64_t>(std::llround(std::clamp(value, -1e7, 1e7) * 10));
   const std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
-  if (tenths < 0) out += '-';
-  append_number(out, magnitude / 10);
+  std::array<char, 24> text;
+  char* at = text.data();
+  if (tenths < 0) *at++ = '-';
+  at = std::to_chars(at, text.data() + text.size() - 2, magnitude / 10).ptr;
   if (magnitude % 10 != 0) {
-    out += '.';
-    out += static_cast<char>('0' + magnitude % 10);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + magnitude % 10);
   }
+  out.append(text.data(), at);
 }
 
 // A value in metres as the record file writes it.
@@ -179,11 +184,11 @@ void attribute(std::string& out, std::string_view name, std::string_view value) 
 // A finding as the page says it, in its figure and at the top alike: the
 // words of the console's warning, its code as a tooltip.
 void finding_words(std::string& out, const Finding& finding) {
-  out += "<span";
+  out += "<span"sv;
   attribute(out, "title", finding.code);
-  out += ">";
+  out += ">"sv;
   append_escaped(out, finding.text);
-  out += "</span>";
+  out += "</span>"sv;
 }
 
 void line(std::string& out, std::string_view css, double x1, double y1, double x2, double y2) {
@@ -211,11 +216,11 @@ void text(std::string& out, std::string_view css, double x, double y, std::strin
   out += anchor;
   out += "\">";
   append_escaped(out, words);
-  out += "</text>";
+  out += "</text>"sv;
 }
 
 void circle(std::string& out, std::string_view css, double x, double y, double r) {
-  out += "<circle";
+  out += "<circle"sv;
   if (!css.empty()) {
     out += " class=\"";
     out += css;
@@ -231,9 +236,9 @@ void circle(std::string& out, std::string_view css, double x, double y, double r
 }
 
 void title(std::string& out, std::string_view words) {
-  out += "<title>";
+  out += "<title>"sv;
   append_escaped(out, words);
-  out += "</title>";
+  out += "</title>"sv;
 }
 
 // The multiples of the step inside the axis, none when there would be more
@@ -264,24 +269,24 @@ void axes(std::string& out, const Frame& f, std::string_view x_title, std::strin
     append_coordinate(to, y);
     to += "\">";
     to += words;
-    to += "</text>";
+    to += "</text>"sv;
   };
   ticks(f.x, [&](double t) {
     const double px = f.to_x(t);
     move(grid, px, f.top);
-    grid += "V";
+    grid += "V"sv;
     append_coordinate(grid, f.bottom());
     move(marks, px, f.bottom());
-    marks += "v4";
+    marks += "v4"sv;
     label(across, px, f.bottom() + 15, across_label(t));
   });
   ticks(f.y, [&](double t) {
     const double py = f.to_y(t);
     move(grid, f.left, py);
-    grid += "H";
+    grid += "H"sv;
     append_coordinate(grid, f.right());
     move(marks, f.left - 4, py);
-    marks += "h4";
+    marks += "h4"sv;
     label(up, f.left - 6, py + 4, metres(t, tick_decimals(f.y.step)));
   });
   out += "<g class=\"axes\">";
@@ -304,10 +309,10 @@ void axes(std::string& out, const Frame& f, std::string_view x_title, std::strin
   out += across;
   out += "</g><g text-anchor=\"end\">";
   out += up;
-  out += "</g>";
+  out += "</g>"sv;
   text(out, "axis-title", f.left + f.width / 2, f.bottom() + 34, "middle", x_title);
   text(out, "axis-title", 12, f.top - 10, "start", y_title);
-  out += "</g>";
+  out += "</g>"sv;
 }
 
 // The values of a point, as the record file writes them.
@@ -325,7 +330,7 @@ std::string point_words(std::size_t i, const std::array<std::string_view, 2>& te
 
 // The ground line through the points in order, the ground below it, and
 // each point with its values as a tooltip.
-void ground(std::string& out, const ReadSection& s, const Frame& f, std::string_view unit) {
+void ground(std::string& out, const ReadSection& s, const Frame& f) {
   std::string earth, dots;
   double first_x = 0, last_x = 0;
   for (std::size_t i = 0; i < s.points.size(); ++i) {
@@ -341,17 +346,14 @@ void ground(std::string& out, const ReadSection& s, const Frame& f, std::string_
     append_coordinate(dots, f.to_x(p.x));
     dots += "\" cy=\"";
     append_coordinate(dots, f.to_y(p.y));
+    // (offset, elevation), as a GR record pairs them; the units are the axes'.
     dots += "\"><title>점 ";
     append_number(dots, static_cast<std::int64_t>(i + 1));
-    dots += ": 거리 ";
+    dots += " ("sv;
     append_escaped(dots, s.point_texts[i][0]);
-    dots += ' ';
-    dots += unit;
-    dots += ", 표고 ";
+    dots += ", "sv;
     append_escaped(dots, s.point_texts[i][1]);
-    dots += ' ';
-    dots += unit;
-    dots += "</title></circle>";
+    dots += ")</title></circle>"sv;
   }
   if (!earth.empty()) {
     // The ground below the line, to the foot of the plot, drawn first.
@@ -377,7 +379,7 @@ void ground(std::string& out, const ReadSection& s, const Frame& f, std::string_
   if (!earth.empty()) out.append(earth, 1);
   out += "\"/><g class=\"points\">";
   out += dots;
-  out += "</g>";
+  out += "</g>"sv;
 }
 
 // The left and right positions as vertical lines labelled 좌 and 우, and
@@ -405,7 +407,7 @@ void banks(std::string& out, const ReadSection& s, const SectionMarks& marks, co
     const double py = f.to_y(*side.ground);
     circle(out, "", px, py, 3.5);
     text(out, "ground", px + side.shift * 2, py - 6, side.anchor, elevation);
-    out += "</g>";
+    out += "</g>"sv;
   }
 }
 
@@ -426,7 +428,7 @@ void thalweg(std::string& out, const ReadSection& s, const SectionMarks& marks, 
   append_coordinate(out, py + 4);
   out += "l-5 9h10z\"/>";
   text(out, "low", px + 8, std::min(py + 14, f.bottom() - 3), "start", "최저 " + std::string(y));
-  out += "</g>";
+  out += "</g>"sv;
 }
 
 // A finding's place in the drawing: a ring about its point or a bank
@@ -465,19 +467,19 @@ void mark(std::string& out, const Finding& finding, const ReadSection& s, const 
       out += "\"/>";
       break;
   }
-  out += "</g>";
+  out += "</g>"sv;
 }
 
 void section_link(std::string& out, std::string_view page, std::int32_t number, std::string_view station) {
   out += "<a href=\"";
   append_escaped(out, page);
-  out += "#section-";
+  out += "#section-"sv;
   append_number(out, number);
   out += "\">단면 ";
   append_grouped(out, number);
-  out += " (측점 ";
+  out += " (측점 "sv;
   out += station;
-  out += ")</a>";
+  out += ")</a>"sv;
 }
 
 void figure(std::string& out, std::int32_t number, const ReadSection& s, std::span<const Finding> own,
@@ -485,7 +487,7 @@ void figure(std::string& out, std::int32_t number, const ReadSection& s, std::sp
   const Frame f = frame_of(s, drawing);
   const std::string_view unit = unit_of(drawing.units);
   out += "<figure class=\"section";
-  if (!own.empty()) out += " has-findings";
+  if (!own.empty()) out += " has-findings"sv;
   out += "\" id=\"section-";
   append_number(out, number);
   out += "\" data-section=\"";
@@ -497,21 +499,21 @@ void figure(std::string& out, std::int32_t number, const ReadSection& s, std::sp
   }
   out += "\">\n<figcaption><span class=\"name\">단면 ";
   append_number(out, number);
-  out += "</span> 측점 ";
+  out += "</span> 측점 "sv;
   out += station_text(s);
   const std::string chainage = chainage_text(s);
   if (!chainage.empty()) out += " (" + chainage + ")";
-  out += " · 점 ";
+  out += " · 점 "sv;
   append_number(out, s.point_count);
   out += "개 · <span class=\"scale\">가로 눈금 ";
   out += metres(f.x.step, tick_decimals(f.x.step));
   out += ' ';
   out += unit;
-  out += ", 세로 눈금 ";
+  out += ", 세로 눈금 "sv;
   out += metres(f.y.step, tick_decimals(f.y.step));
   out += ' ';
   out += unit;
-  out += ", 수직 과장 ";
+  out += ", 수직 과장 "sv;
   // Units of ground per unit of drawing, across and up.
   const double exaggeration = (f.height / f.y.span()) / (f.width / f.x.span());
   out += metres(exaggeration, exaggeration >= 10 ? 0 : 1);
@@ -521,7 +523,7 @@ void figure(std::string& out, std::int32_t number, const ReadSection& s, std::sp
   const std::string unit_words = " (" + std::string(unit) + ")";
   axes(out, f, "거리" + unit_words, "표고" + unit_words,
        [&](double t) { return metres(t, tick_decimals(f.x.step)); });
-  ground(out, s, f, unit);
+  ground(out, s, f);
   const SectionMarks marks = marks_of(s);
   banks(out, s, marks, f, unit);
   thalweg(out, s, marks, f, unit);
@@ -534,7 +536,7 @@ void figure(std::string& out, std::int32_t number, const ReadSection& s, std::sp
       attribute(out, "data-code", finding.code);
       out += '>';
       finding_words(out, finding);
-      out += "</li>";
+      out += "</li>"sv;
     }
     out += "</ul>\n";
   }
@@ -549,26 +551,26 @@ void row(std::string& out, std::int32_t number, const ReadSection& s, std::span<
   append_number(out, number);
   out += "\">";
   append_number(out, number);
-  out += "</a></td><td>";
+  out += "</a></td><td>"sv;
   out += station_text(s);
-  out += "</td><td>";
+  out += "</td><td>"sv;
   append_escaped(out, s.x1_texts[4]);
-  out += "</td><td>";
+  out += "</td><td>"sv;
   append_escaped(out, s.x1_texts[2]);
-  out += "</td><td>";
+  out += "</td><td>"sv;
   append_escaped(out, s.x1_texts[3]);
-  out += "</td><td>";
+  out += "</td><td>"sv;
   out += ys.empty ? std::string("–") : metres(ys.low, 2);
-  out += "</td><td>";
+  out += "</td><td>"sv;
   out += ys.empty ? std::string("–") : metres(ys.high, 2);
   out += "</td><td class=\"codes\">";
   for (std::size_t i = 0; i < own.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += "<span";
+    if (i > 0) out += ", "sv;
+    out += "<span"sv;
     attribute(out, "title", own[i].code);
-    out += ">";
+    out += ">"sv;
     append_escaped(out, own[i].name);
-    out += "</span>";
+    out += "</span>"sv;
   }
   out += "</td></tr>\n";
 }
@@ -631,17 +633,17 @@ class Profile {
     out += "\">";
     const bool drawn = p.low && frame_.inside(*p.low, frame_.y);
     circle(out, "", x_of(p.station), drawn ? frame_.to_y(*p.low) : frame_.bottom(), 2.2);
-    out += "<title>단면 ";
+    out += "<title>단면 "sv;
     append_grouped(out, p.number);
-    out += " · 측점 ";
+    out += " · 측점 "sv;
     out += p.station_text;
     if (p.low) {
-      out += " · 최저 ";
+      out += " · 최저 "sv;
       append_escaped(out, p.low_text);
       out += ' ';
       out += unit_;
     }
-    out += "</title></a>";
+    out += "</title></a>"sv;
   }
 
   // The band of the stations of a part page, linked to it.
@@ -663,7 +665,7 @@ class Profile {
     append_coordinate(out, frame_.height);
     out += "\"/>";
     title(out, words);
-    out += "</a>";
+    out += "</a>"sv;
   }
 
   std::string close() const {
@@ -1019,6 +1021,7 @@ PageWriter::~PageWriter() = default;
 
 void PageWriter::section(std::int32_t number, const ReadSection& s, std::span<const Finding> own) {
   Made& m = *made_;
+  if (m.count == 0) m.figures.reserve(std::size_t{1} << 22);  // a part's figures, grown once or twice
   if (m.count++ == 0) m.first = number;
   m.last = number;
   m.found += own.size();

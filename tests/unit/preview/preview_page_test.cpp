@@ -233,7 +233,7 @@ TEST(PreviewPage, EachFigureMarksItsThalwegAndBankGrounds) {
   EXPECT_EQ(all(html, "<g class=\"bank-ground\" data-side=\"[a-z]+\" data-y=\"([^\"]*)\""),
             (std::vector<std::string>{"11.25", "9.60", "5.00", "5.00"}));
   // Each point's values, as the record file writes them, as its tooltip.
-  EXPECT_EQ(all(html, "<circle cx=\"[^\"]*\" cy=\"[^\"]*\"><title>([^<]*)</title>")[1], "점 2: 거리 1.25 m, 표고 12.13 m");
+  EXPECT_EQ(all(html, "<circle cx=\"[^\"]*\" cy=\"[^\"]*\"><title>([^<]*)</title>")[1], "점 2 (1.25, 12.13)");
 }
 
 TEST(PreviewPage, StationsAsChainages) {
