@@ -406,7 +406,7 @@ void banks(std::string& out, const ReadSection& s, const SectionMarks& marks, co
     title(out, std::string(side.name) + " 법선위치의 지반고 " + elevation + " " + std::string(unit));
     const double py = f.to_y(*side.ground);
     circle(out, "", px, py, 3.5);
-    text(out, "ground", px + side.shift * 2, py - 6, side.anchor, elevation);
+    text(out, "elevation", px + side.shift * 2, py - 6, side.anchor, elevation);
     out += "</g>"sv;
   }
 }
@@ -767,6 +767,7 @@ svg .thalweg path { fill: #0b5394; }
 svg .thalweg text { fill: #0b5394; font-weight: bold; }
 svg .bank-ground circle { fill: #fff; stroke: #333; stroke-width: 1.4; }
 svg .bank-ground text { font-size: 10px; }
+svg .bank-ground text, svg .thalweg text { paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
 svg .marker .ring { fill: none; stroke: #d00020; stroke-width: 2; }
 svg .marker .marked-bank { stroke: #d00020; stroke-width: 3; stroke-opacity: .55; }
 svg .marker .marked-plot { fill: none; stroke: #d00020; stroke-width: 3; stroke-opacity: .6; }
