@@ -18,13 +18,16 @@ using namespace std::string_view_literals;
 using records::ReadSection;
 
 // Shown as they are written in a page: anything else of the text is escaped.
-void append_escaped(std::string& out, std::string_view text) {
+// Text as valid UTF-8: U+FFFD for each byte that starts no character, and
+// for control characters but tab and line feed. With `markup`, the
+// characters that are markup in a page as their references.
+void append_valid(std::string& out, std::string_view text, bool markup) {
   for (std::size_t i = 0; i < text.size();) {
     // A run of printable ASCII that needs no escape goes at once.
     std::size_t plain = i;
     while (plain < text.size()) {
       const auto b = static_cast<unsigned char>(text[plain]);
-      if (b < 0x20 || b >= 0x7F || b == '&' || b == '<' || b == '>' || b == '"' || b == '\'') break;
+      if (b < 0x20 || b >= 0x7F || (markup && (b == '&' || b == '<' || b == '>' || b == '"' || b == '\''))) break;
       ++plain;
     }
     if (plain > i) {
@@ -33,7 +36,7 @@ void append_escaped(std::string& out, std::string_view text) {
       continue;
     }
     const auto c = static_cast<unsigned char>(text[i]);
-    switch (c) {
+    switch (markup ? c : 0) {
       case '&': out += "&amp;"; ++i; continue;
       case '<': out += "&lt;"; ++i; continue;
       case '>': out += "&gt;"; ++i; continue;
@@ -65,6 +68,8 @@ void append_escaped(std::string& out, std::string_view text) {
     i += length;
   }
 }
+
+void append_escaped(std::string& out, std::string_view text) { append_valid(out, text, true); }
 
 void append_number(std::string& out, std::int64_t value) {
   std::array<char, 24> digits;
@@ -253,7 +258,7 @@ void ticks(const Axis& a, Each&& each) {
 // The grid, the ticks and their labels, and the axis titles. The grid lines
 // and the ticks are one path each; `across` labels the ticks under the plot.
 void axes(std::string& out, const Frame& f, std::string_view x_title, std::string_view y_title,
-          const std::function<std::string(double)>& across_label) {
+          int across_decimals) {
   std::string grid, marks;
   const auto move = [](std::string& path, double x, double y) {
     path += 'M';
@@ -262,13 +267,13 @@ void axes(std::string& out, const Frame& f, std::string_view x_title, std::strin
     append_coordinate(path, y);
   };
   std::string across, up;  // the labels under the plot and beside it
-  const auto label = [&](std::string& to, double x, double y, std::string_view words) {
-    to += "<text x=\"";
+  const auto label = [&](std::string& to, double x, double y, double value, int decimals) {
+    to += "<text x=\""sv;
     append_coordinate(to, x);
-    to += "\" y=\"";
+    to += "\" y=\""sv;
     append_coordinate(to, y);
-    to += "\">";
-    to += words;
+    to += "\">"sv;
+    records::append_decimal(to, value, 0, decimals);
     to += "</text>"sv;
   };
   ticks(f.x, [&](double t) {
@@ -278,7 +283,7 @@ void axes(std::string& out, const Frame& f, std::string_view x_title, std::strin
     append_coordinate(grid, f.bottom());
     move(marks, px, f.bottom());
     marks += "v4"sv;
-    label(across, px, f.bottom() + 15, across_label(t));
+    label(across, px, f.bottom() + 15, t, across_decimals);
   });
   ticks(f.y, [&](double t) {
     const double py = f.to_y(t);
@@ -287,7 +292,7 @@ void axes(std::string& out, const Frame& f, std::string_view x_title, std::strin
     append_coordinate(grid, f.right());
     move(marks, f.left - 4, py);
     marks += "h4"sv;
-    label(up, f.left - 6, py + 4, metres(t, tick_decimals(f.y.step)));
+    label(up, f.left - 6, py + 4, t, tick_decimals(f.y.step));
   });
   out += "<g class=\"axes\">";
   if (!grid.empty()) {
@@ -522,7 +527,7 @@ void figure(std::string& out, std::int32_t number, const ReadSection& s, std::sp
   out += "\">";
   const std::string unit_words = " (" + std::string(unit) + ")";
   axes(out, f, "거리" + unit_words, "표고" + unit_words,
-       [&](double t) { return metres(t, tick_decimals(f.x.step)); });
+       tick_decimals(f.x.step));
   ground(out, s, f);
   const SectionMarks marks = marks_of(s);
   banks(out, s, marks, f, unit);
@@ -618,7 +623,7 @@ class Profile {
 
   std::string open() const {
     std::string out = "<svg class=\"profile\" viewBox=\"0 0 960 214\" role=\"img\" aria-label=\"종단면\">";
-    axes(out, frame_, "측점", "표고 (" + std::string(unit_) + ")", [](double t) { return metres(t, 3); });
+    axes(out, frame_, "측점", "표고 (" + std::string(unit_) + ")", 3);
     out += "<g class=\"marks\">";
     return out;
   }
@@ -800,7 +805,7 @@ svg.profile path.bank-ground.right { stroke: #1f8a4c; stroke-dasharray: 2 2; }
 // style element.
 void append_css_string(std::string& out, std::string_view text) {
   std::string plain;
-  append_escaped(plain, text);  // valid UTF-8, no control characters but tab and line feed
+  append_valid(plain, text, false);  // no control characters but tab and line feed
   for (const char c : plain) {
     if (c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '\n' || c == '\t') {
       static constexpr char kHex[] = "0123456789abcdef";

@@ -170,6 +170,18 @@ TEST(PreviewPage, EscapesTextsAndReplacesWhatIsNoUtf8) {
   EXPECT_NE(html.find(">a&lt;b&gt;&amp;&quot;&#39;\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.txt</dd>"), std::string::npos);
 }
 
+// Printed, each sheet's header names the title and the file: written as a
+// CSS string, so that no text ends it or the style element it is in.
+TEST(PreviewPage, ThePrintedHeaderNamesTheTitleAndTheFile) {
+  const records::RecordContents read = contents();
+  const std::string html = page({"  a\"b\\c</style>  ", "d\ne.txt", read, {}});
+  const std::vector<std::string> headers = all(html, "<style>@page \\{ @top-left \\{ content: \"([^\"]*)\"; ");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0], "a\\22 b\\5c c\\3c /style\\3e   \\b7  d\\0a e.txt");
+  EXPECT_NE(html.find("@bottom-right { content: counter(page) \" / \" counter(pages);"), std::string::npos);
+  EXPECT_EQ(all(html, "(</style>)").size(), 2u);  // the page's own two
+}
+
 TEST(PreviewPage, DrawsWhatCannotBeDrawnAsAnEmptyFrame) {
   const std::string bytes =
       "TN\r\nINSERT DAZUZ NO C:\\VESKA\\DAZUZ\r\nHS    25     790      25\r\nVS    25     560      25\r\n"
