@@ -367,6 +367,15 @@ TEST_F(PreviewBrowserLarge, AnIndexAndPartPagesThatHoldEveryCrossSectionOnce) {
     EXPECT_EQ(matches(dom.out, "<a class=\"next\" rel=\"next\" href=\"([^\"]+)\"").size(), part < parts ? 2u : 0u);
   }
   shot(path(part_page(parts / 2)), "preview-part.png");
+
+  // A part printed: its head, profile and table first, then three figures to a sheet.
+  const Browsed printed = browse(folder(), path(part_page(parts / 2)),
+                                 {"--no-pdf-header-footer", "--print-to-pdf=" + (folder() / "part.pdf").string()});
+  ASSERT_EQ(printed.status, 0) << printed.log;
+  const std::size_t sheets = matches(slurp(folder() / "part.pdf"), "/Type /Page[^s]", 0).size();
+  const std::size_t figure_sheets = (kPerPart + 2) / 3;
+  EXPECT_GT(sheets, figure_sheets);
+  EXPECT_LE(sheets, figure_sheets + 20) << "the table of 500 rows takes a few sheets, no more";
 }
 
 TEST_F(PreviewBrowser, ConsoleErrorsAreSeen) {
