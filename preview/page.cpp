@@ -343,16 +343,19 @@ void ground(std::string& out, const ReadSection& s, const Frame& f) {
     if (!f.inside(p)) continue;  // infinite or NaN: nowhere to draw it
     if (earth.empty()) first_x = f.to_x(p.x);
     last_x = f.to_x(p.x);
+    // Each coordinate made once, for the line and for the point.
     earth += ' ';
+    const std::size_t x_at = earth.size();
     append_coordinate(earth, f.to_x(p.x));
+    const std::size_t x_end = earth.size();
     earth += ',';
     append_coordinate(earth, f.to_y(p.y));
-    dots += "<circle cx=\"";
-    append_coordinate(dots, f.to_x(p.x));
-    dots += "\" cy=\"";
-    append_coordinate(dots, f.to_y(p.y));
+    dots += "<circle cx=\""sv;
+    dots.append(earth, x_at, x_end - x_at);
+    dots += "\" cy=\""sv;
+    dots.append(earth, x_end + 1);
     // (offset, elevation), as a GR record pairs them; the units are the axes'.
-    dots += "\"><title>점 ";
+    dots += "\"><title>점 "sv;
     append_number(dots, static_cast<std::int64_t>(i + 1));
     dots += " ("sv;
     append_escaped(dots, s.point_texts[i][0]);
