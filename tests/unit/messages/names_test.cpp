@@ -26,7 +26,9 @@ std::optional<char32_t> system_decode(unsigned lead, unsigned trail) {
                     to_left == sizeof out - 4;
   iconv_close(cd);
   if (!done) return std::nullopt;
-  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<unsigned>(out[3]) << 24);
+  char32_t code = 0;
+  for (int k = 3; k >= 0; --k) code = code << 8 | out[k];
+  return code;
 }
 
 TEST(Cp949Decode, EveryTwoByteCodeAgreesWithTheSystemWhereTheTablesKnowIt) {
