@@ -257,21 +257,21 @@ class Pages {
     return true;
   }
 
-  // False when the run stops: a part that cannot be opened (said).
-  bool section(std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
-    if (error_ != 0 || failed_) return true;
+  // After a part that cannot be opened (said), the rest is read and not drawn.
+  void section(std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
+    if (error_ != 0 || failed_) return;
     if (parts_ == 0) {
-      page_->section(number, s, own);
-      return true;
+      // More than the first reading found: the file changed, as the end will say; the page holds no more.
+      if (number <= preview::kSectionsPerPart) page_->section(number, s, own);
+      return;
     }
     index_writer_->section(number, s, own);
     const std::int32_t part = preview::part_of(number);
     if (part != part_number_) {
       end_part();
-      if (!open_part(part)) return false;
+      if (!open_part(part)) return;
     }
     page_->section(number, s, own);
-    return true;
   }
 
   // Ends every page; the error of a write or a close, or 0.
