@@ -155,8 +155,10 @@ class PreviewBrowser : public ProgramTest {
 
   fs::path folder() const { return path("c.txt").parent_path(); }
 
-  // Converts the survey, writes its page and looks at it in the browser.
-  void check_survey(std::string_view coordinates, std::string_view normals, int sections, const std::string& shot) {
+  // Converts the survey, writes its page and looks at it in the browser;
+  // the page's DOM as the browser has it, in `dom_out`.
+  void check_survey(std::string_view coordinates, std::string_view normals, int sections, const std::string& shot,
+                    std::string* dom_out = nullptr) {
     write("c.txt", coordinates);
     write("n.txt", normals);
     run("c.txt n.txt out.txt\n" + std::to_string(sections) + "\n");
@@ -166,6 +168,7 @@ class PreviewBrowser : public ProgramTest {
 
     const Browsed dom = browse(folder(), path("out.html"), {"--dump-dom"});
     ASSERT_EQ(dom.status, 0) << dom.log;
+    if (dom_out != nullptr) *dom_out = dom.out;
     EXPECT_EQ(console_lines(dom.log), std::vector<std::string>{});
     const Expected expected = expected_from(records);
     ASSERT_EQ(expected.x1.size(), static_cast<std::size_t>(sections));
@@ -262,7 +265,16 @@ TEST_F(PreviewBrowser, FindingsAndOverflowingFields) {
       "0.050 1 5 20\r\n"                                       // too few points, both banks outside
       "0.150 6 0 100000 2 -123456.5 4 9 6 8 8 9 10 12\r\n";  // the stations turn back; elevations of 9 and 10 columns
   const std::string normals = "0 2 0 14\r\n0 3000 0 1000\r\n0 1 0 9\r\n0 1 0 9\r\n";
-  check_survey(coordinates, normals, 4, "preview-findings.png");
+  std::string dom;
+  check_survey(coordinates, normals, 4, "preview-findings.png", &dom);
+  // The values wider than their fields, each marked on its line in its figure.
+  std::vector<std::string> wide;
+  for (const std::string& figure : matches(dom, "(<figure[^]*?</figure>)")) {
+    const std::vector<std::string> number = matches(figure, "data-section=\"([0-9]+)\"");
+    const std::size_t found = matches(figure, "<li class=\"finding\" data-code=\"field-too-wide\"", 0).size();
+    if (!number.empty() && found > 0) wide.push_back(number[0] + ":" + std::to_string(found));
+  }
+  EXPECT_EQ(wide, (std::vector<std::string>{"2:1", "4:1"}));
 }
 
 // A generated record file of 150,000 cross-sections of 12 points: an index
