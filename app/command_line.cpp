@@ -13,6 +13,7 @@
 #include "app/import_command.h"
 #include "app/preview_command.h"
 #include "app/run.h"
+#include "messages/preview_words.h"
 #include "messages/texts.h"
 #include "messages/thinning_words.h"
 #include "checks/survey_checks.h"
@@ -88,9 +89,21 @@ int run_check_command(Arguments operands, const Options&) {
   return run_check(operands[0], operands[1], sections);
 }
 
-// RECORD [PAGE]: the preview page of a record file.
-int run_preview_command(Arguments operands, const Options&) {
-  return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt);
+// RECORD [PAGE] [--same-scale] [--units m|ft]: the preview of a record file.
+int run_preview_command(Arguments operands, const Options& options) {
+  PreviewOptions chosen;
+  chosen.same_scale = options.has("--same-scale");
+  if (const std::optional<std::string_view> units = options.value("--units")) {
+    if (*units == "ft") {
+      chosen.units = preview::Units::feet;
+    } else if (*units != "m") {
+      ConsoleStream out(StandardStream::output);
+      ConsoleStream err(StandardStream::error);
+      Diagnostics(out, err).option_value_refused("--units", *units, kUnitsRule);
+      return 2;
+    }
+  }
+  return preview(operands[0], operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt, chosen);
 }
 
 // RECORD TABLE: the point table of a record file.
@@ -99,6 +112,7 @@ int run_export_command(Arguments operands, const Options&) { return export_table
 // The options after the first argument.
 constexpr std::array kConversionOptions = {OptionSpec{"--fit"}, OptionSpec{"--strict"}, OptionSpec{"--max-points", true}};
 constexpr std::array kCheckOptions = {OptionSpec{"--strict"}};
+constexpr std::array kPreviewOptions = {OptionSpec{"--same-scale"}, OptionSpec{"--units", true}};
 
 constexpr std::string_view kRecordsMissing = cp949::text<"출력화일명이 없습니다">;
 constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
@@ -132,7 +146,7 @@ constexpr std::array kCommands = {
     Command{"-h", 0, 0, {}, show_usage},
     Command{"/?", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
-    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview},
+    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview, kPreviewOptions},
     Command{"--export", 2, 2, kExportMissing, run_export_command, Running::table},
     Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check, kCheckOptions},
     Command{"--import", 3, 3, kImportMissing, run_import, Running::other, kImportOptions},

@@ -1,5 +1,8 @@
 #include "app/preview_command.h"
 
+#include <charconv>
+#include <functional>
+
 #include "platform/console.h"
 #include "messages/diagnostics.h"
 #include "messages/import_hint.h"
@@ -9,6 +12,8 @@
 #include "platform/preview_files.h"
 #include "checks/survey_checks.h"
 #include "records/field.h"
+#include "records/field_fit.h"
+#include "messages/names.h"
 
 namespace kirvel::app {
 namespace {
@@ -97,6 +102,35 @@ preview::Finding::Mark mark_of(const checks::Finding& f) {
   }
 }
 
+// A value wider than its field on a line of the cross-section, as a finding:
+// the first on each line, marked at its point on a GR line.
+void field_findings(std::int32_t number, const records::ReadSection& s, std::vector<preview::Finding>& findings) {
+  std::vector<std::string_view> texts;
+  for (std::size_t k = 0; k < s.lines.size(); ++k) {
+    records::FieldFit fit;
+    std::size_t first_point = 0;
+    if (k == 0) {
+      fit = records::field_fit(s.lines[0], records::kX1Fields, s.x1_texts);
+    } else {
+      first_point = (k - 1) * static_cast<std::size_t>(records::kPairsPerLine);
+      const std::size_t end = std::min(s.point_texts.size(), first_point + records::kPairsPerLine);
+      texts.clear();
+      for (std::size_t i = first_point; i < end; ++i) texts.insert(texts.end(), s.point_texts[i].begin(), s.point_texts[i].end());
+      fit = records::field_fit(s.lines[k], records::pair_fields(static_cast<int>(texts.size() / 2)), texts);
+    }
+    if (fit.wide < 0) continue;
+    const auto field = static_cast<std::size_t>(fit.wide);
+    const std::string_view value = k == 0 ? s.x1_texts[field] : texts[field];
+    preview::Finding f{number, kFieldTooWideCode, kFieldTooWideName,
+                       field_too_wide_on_page(s.line + k, k == 0 ? "X1" : "GR", value, fit.column, fit.width, fit.strict)};
+    if (k > 0) {
+      f.mark = preview::Finding::Mark::point;
+      f.point = static_cast<std::int64_t>(first_point + field / 2);
+    }
+    findings.push_back(std::move(f));
+  }
+}
+
 // The findings of the survey checks on one cross-section read back, as the
 // page shows them; `geometry` has seen the cross-sections before it.
 void section_findings(checks::GeometryChecks& geometry, std::int32_t number, const records::ReadSection& s,
@@ -107,6 +141,7 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
     findings.push_back(
         {number, checks::code_name(f.code), finding_name(f.code), finding_on_page(f), mark_of(f), f.index});
   }
+  field_findings(number, s, findings);
 }
 
 }  // namespace
@@ -172,9 +207,119 @@ bool reads_as(const Pass& later, const Pass& first) {
          later.findings == first.findings;
 }
 
+// The pages of the second reading: the one page, or the index and the part
+// being written. What a write fails with is kept, and what stops the run.
+class Pages {
+ public:
+  Pages(ConsoleStream& out, ConsoleStream& err, const preview::Overview& overview, preview::Drawing drawing,
+        const preview::Head& head, std::string index, std::int32_t parts, const FileIdentity& keep,
+        std::function<void()> say_first)
+      : out_(out), err_(err), overview_(overview), drawing_(drawing), head_(head), index_(std::move(index)),
+        parts_(parts), keep_(keep), say_first_(std::move(say_first)) {}
+
+  // Opens the one page or the index; false when it cannot be, said.
+  bool open() {
+    target_ = open_target(index_);
+    if (!target_) return false;
+    const auto write = [this](std::string_view bytes) { this->write(*target_, bytes); };
+    if (parts_ == 0) page_ = std::make_unique<preview::PageWriter>(drawing_, write);
+    else index_writer_ = std::make_unique<preview::IndexWriter>(head_, overview_, drawing_, index_, write);
+    return true;
+  }
+
+  // After a part that cannot be opened (said), the rest is read and not drawn.
+  void section(std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
+    if (error_ != 0 || failed_) return;
+    if (parts_ == 0) {
+      // More than the first reading found: the file changed, as the end will say; the page holds no more.
+      if (number <= preview::kSectionsPerPart) page_->section(number, s, own);
+      return;
+    }
+    index_writer_->section(number, s, own);
+    const std::int32_t part = preview::part_of(number);
+    if (part != part_number_) {
+      end_part();
+      if (!open_part(part)) return;
+    }
+    page_->section(number, s, own);
+  }
+
+  // Ends every page; the error of a write or a close, or 0.
+  int end() {
+    if (parts_ == 0) {
+      if (error_ == 0) page_->end(head_);
+    } else {
+      end_part();
+      if (error_ == 0) index_writer_->end();
+    }
+    close(target_);
+    return error_;
+  }
+  // Closes what is open, for a run that stops.
+  void abandon() {
+    if (part_) close(part_);
+    if (target_) close(target_);
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  void write(records::ByteSink& sink, std::string_view bytes) {
+    if (error_ == 0) error_ = sink.write(bytes);
+  }
+  void close(std::unique_ptr<records::ByteSink>& sink) {
+    if (!sink) return;
+    const int closed = sink->close();
+    if (error_ == 0) error_ = closed;
+    sink.reset();
+  }
+  std::unique_ptr<records::ByteSink> open_target(const std::string& name) {
+    PageFile file = open_page_file(name, preview::kPageStart, keep_);
+    if (!file.sink && say_first_) say_first_();
+    if (file.is_other_file) {
+      Diagnostic(out_, err_).file(kPageFile, name).say(kOtherFile);
+    } else if (!file.sink) {
+      Diagnostic(out_, err_).file(kPageFile, name).say(kCannotCreate).reason(file.error);
+    }
+    if (!file.sink) failed_ = true;
+    return std::move(file.sink);
+  }
+  bool open_part(std::int32_t part) {
+    part_number_ = part;
+    part_ = open_target(preview::part_name(index_, part));
+    if (!part_) return false;
+    page_ = std::make_unique<preview::PageWriter>(drawing_, [this](std::string_view bytes) { write(*part_, bytes); });
+    return true;
+  }
+  void end_part() {
+    if (!part_) return;
+    preview::PartPlace place{part_number_, parts_, preview::link_to(index_), {}, {}};
+    if (part_number_ > 1) place.previous = preview::link_to(preview::part_name(index_, part_number_ - 1));
+    if (part_number_ < parts_) place.next = preview::link_to(preview::part_name(index_, part_number_ + 1));
+    if (error_ == 0) page_->end(head_, place);
+    page_.reset();
+    close(part_);
+  }
+
+  ConsoleStream& out_;
+  ConsoleStream& err_;
+  const preview::Overview& overview_;
+  preview::Drawing drawing_;
+  const preview::Head& head_;
+  std::string index_;
+  std::int32_t parts_;
+  FileIdentity keep_;
+  std::function<void()> say_first_;  // what is said before a page's diagnostic
+  std::unique_ptr<records::ByteSink> target_, part_;
+  std::unique_ptr<preview::PageWriter> page_;
+  std::unique_ptr<preview::IndexWriter> index_writer_;
+  std::int32_t part_number_ = 0;
+  int error_ = 0;
+  bool failed_ = false;
+};
+
 }  // namespace
 
-int preview(const std::string& record_name, const std::optional<std::string>& page_name) {
+int preview(const std::string& record_name, const std::optional<std::string>& page_name, const PreviewOptions& options) {
   ConsoleStream out(StandardStream::output);
   ConsoleStream err(StandardStream::error);
   OpenedRecord record = open_record_input(record_name);
@@ -193,12 +338,13 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     return 1;
   }
 
-  // The file is read once for what the head of the page says, then once for
-  // each part of the page that goes through the cross-sections: so what is
-  // held is one cross-section at a time, whatever the size of the file.
+  // The file is read once for what the head of the pages says and the scale
+  // they share, then once to write them: so what is held is one
+  // cross-section at a time, or a part's figures, whatever the size of the file.
   const std::optional<FileStamp> stamp = record.file->stamp();
-  const auto nothing = [](std::int32_t, const records::ReadSection&, std::span<const preview::Finding>) {};
-  const Pass first = read_pass(*record.file, nothing);
+  preview::Overview overview;
+  const Pass first = read_pass(*record.file, [&](std::int32_t number, const records::ReadSection& s,
+                                                 std::span<const preview::Finding> own) { overview.add(number, s, own); });
   if (first.error != 0) {
     Diagnostic(out, err).file(kRecordFile, record_name).say(kCannotRead).reason(first.error);
     return 1;
@@ -214,47 +360,40 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     say_record_problem();
     return 1;
   }
+  // Every part's name is looked at before any page is written.
+  const std::int32_t parts = first.sections > preview::kSectionsPerPart ? preview::part_of(first.sections) : 0;
+  for (std::int32_t part = 1; part <= parts; ++part) {
+    const std::string name = preview::part_name(page_file, part);
+    if (page_is_other_file(name, preview::kPageStart, record.identity)) {
+      if (cut) say_record_problem();
+      Diagnostic(out, err).file(kPageFile, name).say(kOtherFile);
+      return 1;
+    }
+  }
 
-  PageFile target = open_page_file(page_file, preview::kPageStart, record.identity);
-  if (cut && !target.sink) say_record_problem();
-  if (target.is_other_file) {
-    Diagnostic(out, err).file(kPageFile, page_file).say(kOtherFile);
+  const std::string title = utf8_from_cp949(first.title);
+  const std::string shown_name = name_as_utf8(record_name);
+  const std::string notice = cut ? unfinished_notice(*first.problem) : std::string();
+  const preview::Head head{title, shown_name, notice, first.sections, first.findings};
+  preview::Drawing drawing{options.units, 0, 0};
+  if (options.same_scale) drawing = {options.units, overview.widest(), overview.tallest()};
+  Pages pages(out, err, overview, drawing, head, page_file, parts, record.identity,
+              cut ? std::function<void()>(say_record_problem) : nullptr);
+  if (!pages.open()) return 1;
+  const Pass again = read_pass(*record.file, [&](std::int32_t number, const records::ReadSection& s,
+                                                 std::span<const preview::Finding> own) { pages.section(number, s, own); });
+  if (pages.failed()) {
+    pages.abandon();
     return 1;
   }
-  if (!target.sink) {
-    Diagnostic(out, err).file(kPageFile, page_file).say(kCannotCreate).reason(target.error);
-    return 1;
-  }
-  int error = 0;
-  preview::PageWriter writer([&](std::string_view bytes) {
-    if (error == 0) error = target.sink->write(bytes);
-  });
-  writer.head(utf8_from_cp949(first.title), utf8_name(record_name), static_cast<std::size_t>(first.sections),
-              first.findings, cut ? unfinished_notice(*first.problem) : std::string());
-  bool changed = false;
-  const auto again = [&](auto&& each) {
-    if (error != 0 || changed) return;
-    const Pass pass = read_pass(*record.file, each);
-    if (pass.error != 0) error = pass.error;
-    else if (!reads_as(pass, first)) changed = true;
-  };
-  if (first.findings > 0) {
-    again([&](std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
-      for (const preview::Finding& f : own) writer.finding(number, s, f);
-    });
-  }
-  again([&](std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
-    writer.row(number, s, own);
-  });
-  again([&](std::int32_t number, const records::ReadSection& s, std::span<const preview::Finding> own) {
-    writer.figure(number, s, own);
-  });
+  bool changed = again.error == 0 && !reads_as(again, first);
+  int error = again.error;
   if (!changed && error == 0) {
-    writer.end();
+    error = pages.end();
     changed = record.file->stamp() != stamp;
+  } else {
+    pages.abandon();
   }
-  const int closed = target.sink->close();
-  if (error == 0) error = closed;
   if (changed) {
     Diagnostic(out, err).file(kRecordFile, record_name).say(kChanged).file(kPageFile, page_file).say(kPageUnfinished);
     return 1;
@@ -263,6 +402,11 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     if (cut) say_record_problem();
     Diagnostic(out, err).file(kPageFile, page_file).say(kIncomplete).reason(error);
     return 1;
+  }
+  // Parts left from an earlier, larger preview of the same name.
+  for (std::int32_t part = parts + 1;; ++part) {
+    const std::string name = preview::part_name(page_file, part);
+    if (remove_page_file(name, preview::kPageStart, record.identity) != 0 && !begins_with(name, "")) break;
   }
   if (cut) {
     Diagnostic d(out, err);
@@ -278,6 +422,11 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   Onto words(out);
   quote(words, page_file);
   out.text(kWritten);
+  if (parts > 0) {
+    out.text(kPartsOpen);
+    out.text(grouped(parts));
+    out.text(kPartsClose);
+  }
   if (first.findings > 0) {
     out.text(kFindingsOpen);
     out.text(grouped(static_cast<std::int64_t>(first.findings)));

@@ -20,9 +20,15 @@ std::string default_page_name(std::string_view record_name);
 // The survey checks made on the cross-sections read back, as the page shows them.
 std::vector<preview::Finding> page_findings(const records::RecordContents& contents);
 
-// Writes the page and says where; returns the exit status (1 when the record
-// file cannot be read or is none, or the page cannot be written).
-int preview(const std::string& record_name, const std::optional<std::string>& page_name);
+struct PreviewOptions {
+  bool same_scale = false;  // --same-scale
+  preview::Units units = preview::Units::metres;  // --units
+};
+
+// Writes the pages and says where; returns the exit status (1 when the
+// record file cannot be read or is none, or a page cannot be written).
+int preview(const std::string& record_name, const std::optional<std::string>& page_name,
+            const PreviewOptions& options = {});
 
 // Whether `name` is an existing file that reads as a record file.
 bool names_a_record_file(const std::string& name);

@@ -82,4 +82,21 @@ std::string unfinished_notice(const records::ReadProblem& p) {
          " 끊겼습니다. 그 앞까지만 그렸습니다. 다시 변환한 뒤 미리보기를 다시 만드십시오.";
 }
 
+std::string field_too_wide_on_page(std::size_t line, std::string_view record, std::string_view value,
+                                   std::size_t column, int width, const std::vector<std::string>& strict) {
+  std::string read;
+  for (std::size_t k = 0; k < strict.size() && k < 4; ++k) {
+    std::string shown = strict[k];
+    for (std::size_t at = 0; (at = shown.find(' ', at)) != std::string::npos;) shown.replace(at, 1, "·");
+    read += (k > 0 ? ", ‘" : "‘") + shown + "’";
+  }
+  if (strict.size() > 4) read += " …";
+  const auto count = static_cast<std::int64_t>(width);
+  return grouped(static_cast<std::int64_t>(line)) + "번째 줄(" + std::string(record) + " 레코드)의 값 " +
+         std::string(value) + "이(가) " + grouped(static_cast<std::int64_t>(column)) + "~" +
+         grouped(static_cast<std::int64_t>(column) + count - 1) + "열의 " + grouped(count) +
+         "칸보다 길어 그 뒤의 값이 밀려 있습니다. 열의 위치대로 읽는 프로그램은 이 칸부터 " + read +
+         "(으)로 읽습니다(·은 빈칸). 값이 칸에 들어가게 자릿수를 줄여 다시 변환하십시오.";
+}
+
 }  // namespace kirvel::app

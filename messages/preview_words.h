@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "messages/cp949.h"
 #include "messages/quoting.h"
@@ -50,6 +51,18 @@ inline constexpr std::string_view kFindingsClose = cp949::text<"건)">;
 void say_cut_short(Words& words, const records::ReadProblem& problem);
 // ... or where and why it is none of this program's (any other problem).
 void say_not_a_record_file(Words& words, const records::ReadProblem& problem);
+
+inline constexpr std::string_view kPartsOpen = cp949::text<" (부분 페이지 ">;
+inline constexpr std::string_view kPartsClose = cp949::text<"개)">;
+inline constexpr std::string_view kUnitsRule = cp949::text<"m 또는 ft여야 합니다">;
+
+// A value wider than its field, as the page says it (UTF-8): the line and
+// record it is on, the value, its field's columns, and what a reader of
+// fixed columns reads from that field on.
+inline constexpr std::string_view kFieldTooWideCode = "field-too-wide";
+inline constexpr std::string_view kFieldTooWideName = "칸보다 긴 값";
+std::string field_too_wide_on_page(std::size_t line, std::string_view record, std::string_view value,
+                                   std::size_t column, int width, const std::vector<std::string>& strict);
 
 // The notice at the top of the page of a record file cut short (UTF-8).
 std::string unfinished_notice(const records::ReadProblem& problem);

@@ -60,14 +60,15 @@ struct PageFile {
 // starts with `start` and is not the file `keep`.
 PageFile open_page_file(const std::string& name, std::string_view start, const FileIdentity& keep);
 
+// Removes the file `name` when it is a regular file whose first bytes are
+// `start` and is not the file `keep`; anything else is left as it is. 0
+// when removed, -1 when left, or the error code.
+int remove_page_file(const std::string& name, std::string_view start, const FileIdentity& keep);
+
 // Code page 949 text as UTF-8 (messages/cp949_decode.h on POSIX systems,
 // Windows' own code page 949 there); a byte that starts no character becomes
 // a replacement character (U+FFFD; Windows picks its own).
 std::string utf8_from_cp949(std::string_view text);
-
-// Names as given on the command line, as UTF-8 for the page (on POSIX
-// systems the bytes as they are).
-std::string utf8_name(const std::string& name);
 
 // On Windows, when the console is the program's own (a record file was
 // dropped on kirvel.exe), opens the page with the default browser.

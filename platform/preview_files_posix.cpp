@@ -167,9 +167,12 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   return file;
 }
 
-std::string utf8_from_cp949(std::string_view text) { return cp949::to_utf8(text, cp949::Unreadable::replaced); }
+int remove_page_file(const std::string& name, std::string_view start, const FileIdentity& keep) {
+  if (page_is_other_file(name, start, keep) || !begins_with(name, start)) return -1;
+  return ::unlink(name.c_str()) == 0 ? 0 : errno;
+}
 
-std::string utf8_name(const std::string& name) { return name; }
+std::string utf8_from_cp949(std::string_view text) { return cp949::to_utf8(text, cp949::Unreadable::replaced); }
 
 void show_page(const std::string&) {}
 

@@ -183,13 +183,19 @@ PageFile open_page_file(const std::string& name, std::string_view start, const F
   return file;
 }
 
+int remove_page_file(const std::string& name, std::string_view start, const FileIdentity& keep) {
+  if (page_is_other_file(name, start, keep) || !begins_with(name, start)) return -1;
+  int error = 0;
+  const std::optional<std::wstring> wide = file_name(name, error);
+  if (!wide) return error;
+  return DeleteFileW(wide->c_str()) != 0 ? 0 : last_error();
+}
+
 std::string utf8_from_cp949(std::string_view text) {
   // Not strict: a byte that is no character becomes U+FFFD.
   const std::optional<std::wstring> wide = widen(949, text, false);
   return wide ? narrow_utf8(*wide) : std::string();
 }
-
-std::string utf8_name(const std::string& name) { return name; }
 
 // Only when the window would close with the program, as after a record file
 // was dropped on it; from a prompt, the line on standard output says where the page is.

@@ -351,6 +351,7 @@ bool RecordStream::section(std::string_view line) {
   s.line = number_;
   s.points.clear();
   s.point_texts.clear();
+  s.lines.assign(1, line);
   FieldReader fields(line, number_, "X1");
   auto& t = s.x1_texts;
   const auto& f = kX1Fields;
@@ -381,6 +382,7 @@ bool RecordStream::pair_line(std::int32_t pairs, std::int32_t number) {
   if (lines_->at_end()) return fail(Kind::no_end_record);
   const std::string_view line = next_line();
   if (!line.starts_with("GR")) return ran_out() && line == "G" ? fail(Kind::no_end_record) : missing();
+  s.lines.push_back(line);
   FieldReader fields(line, number_, "GR");
   for (std::int32_t j = 0; j < pairs; ++j) {
     input::Point p;

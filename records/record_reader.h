@@ -35,6 +35,7 @@ struct ReadSection {
   std::array<std::string_view, 6> x1_texts;
   std::vector<input::Point> points;
   std::vector<std::array<std::string_view, 2>> point_texts;  // x and y of each point
+  std::vector<std::string_view> lines;  // its X1 record, then its GR records, without their line ends
 
   double station() const { return whole + thousandths / 1000; }
 };

@@ -155,8 +155,10 @@ class PreviewBrowser : public ProgramTest {
 
   fs::path folder() const { return path("c.txt").parent_path(); }
 
-  // Converts the survey, writes its page and looks at it in the browser.
-  void check_survey(std::string_view coordinates, std::string_view normals, int sections, const std::string& shot) {
+  // Converts the survey, writes its page and looks at it in the browser;
+  // the page's DOM as the browser has it, in `dom_out`.
+  void check_survey(std::string_view coordinates, std::string_view normals, int sections, const std::string& shot,
+                    std::string* dom_out = nullptr) {
     write("c.txt", coordinates);
     write("n.txt", normals);
     run("c.txt n.txt out.txt\n" + std::to_string(sections) + "\n");
@@ -166,6 +168,7 @@ class PreviewBrowser : public ProgramTest {
 
     const Browsed dom = browse(folder(), path("out.html"), {"--dump-dom"});
     ASSERT_EQ(dom.status, 0) << dom.log;
+    if (dom_out != nullptr) *dom_out = dom.out;
     EXPECT_EQ(console_lines(dom.log), std::vector<std::string>{});
     const Expected expected = expected_from(records);
     ASSERT_EQ(expected.x1.size(), static_cast<std::size_t>(sections));
@@ -208,12 +211,22 @@ class PreviewMarkup : public ProgramTest {
     ProgramTest::SetUp();
     if (std::system("tidy -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no tidy on PATH: the markup is not checked";
   }
-  // What tidy says of the file, and whether it found nothing to say.
+  // What tidy says of the file, and whether it found nothing to say. Tidy
+  // does not know that SVG's <a> takes href (its HTML <a> always does): that
+  // warning alone is left out, the exit status then only telling errors.
   std::string tidy(const std::string& name, bool& clean) const {
     const fs::path said = path(".tidy");
     const std::string command = "tidy -q -e '" + path(name).string() + "' > '" + said.string() + "' 2>&1";
-    clean = std::system(command.c_str()) == 0;
-    return slurp(said);
+    const int status = std::system(command.c_str());
+    std::stringstream lines(slurp(said));
+    std::string kept;
+    bool svg_links = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.ends_with("Warning: <a> proprietary attribute \"href\"")) svg_links = true;
+      else kept += line + "\n";
+    }
+    clean = status == 0 || (svg_links && kept.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    return kept;
   }
 };
 
@@ -252,7 +265,129 @@ TEST_F(PreviewBrowser, FindingsAndOverflowingFields) {
       "0.050 1 5 20\r\n"                                       // too few points, both banks outside
       "0.150 6 0 100000 2 -123456.5 4 9 6 8 8 9 10 12\r\n";  // the stations turn back; elevations of 9 and 10 columns
   const std::string normals = "0 2 0 14\r\n0 3000 0 1000\r\n0 1 0 9\r\n0 1 0 9\r\n";
-  check_survey(coordinates, normals, 4, "preview-findings.png");
+  std::string dom;
+  check_survey(coordinates, normals, 4, "preview-findings.png", &dom);
+  // The values wider than their fields, each marked on its line in its figure.
+  std::vector<std::string> wide;
+  for (const std::string& figure : matches(dom, "(<figure[^]*?</figure>)")) {
+    const std::vector<std::string> number = matches(figure, "data-section=\"([0-9]+)\"");
+    const std::size_t found = matches(figure, "<li class=\"finding\" data-code=\"field-too-wide\"", 0).size();
+    if (!number.empty() && found > 0) wide.push_back(number[0] + ":" + std::to_string(found));
+  }
+  EXPECT_EQ(wide, (std::vector<std::string>{"2:1", "4:1"}));
+}
+
+// A generated record file of 150,000 cross-sections of 12 points: an index
+// page and 300 part pages, each shown in the browser as a person sees it.
+class PreviewBrowserLarge : public PreviewBrowser {
+ protected:
+  static constexpr int kSections = 150'000;
+  static constexpr int kPerPart = 500;
+
+  // The X1 record's fields of cross-section k (from 0), as the page carries them.
+  static std::string x1_of(int k) { return std::to_string(k / 1000) + " " + std::to_string(k % 1000) + " 1.00 11.00 12 0"; }
+
+  static std::string record_file() {
+    std::string bytes = "TN  XX\xC3\xB5          DEZEZA     RUZ\r\nINSERT DAZUZ NO C:\\VESKA\\DAZUZ\r\n"
+                        "HS    25     790      25\r\nVS    25     560      25\r\nSN     1       3   50000\r\n"
+                        "VH   100     300\r\n";
+    bytes.reserve(static_cast<std::size_t>(kSections) * 300);
+    for (int k = 0; k < kSections; ++k) {
+      const std::string whole = std::to_string(k / 1000), thousandths = std::to_string(k % 1000);
+      bytes += "X1" + std::string(6 - whole.size(), ' ') + whole + std::string(8 - thousandths.size(), ' ') + thousandths +
+               "    1.00   11.00      12       0\r\n";
+      for (int i = 0; i < 12; ++i) {
+        bytes += i % 5 == 0 ? "GR" : "";
+        const std::string x = std::to_string(i) + ".00", y = std::to_string(10 + (i * 7 + k) % 9) + ".50";
+        bytes += std::string((i % 5 == 0 ? 6 : 8) - x.size(), ' ') + x + std::string(8 - y.size(), ' ') + y;
+        if (i % 5 == 4 || i == 11) bytes += "\r\n";
+      }
+    }
+    return bytes + "ED";
+  }
+
+  static std::string part_page(int part) {
+    std::string number = std::to_string(part);
+    return "big-" + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + ".html";
+  }
+
+  // A screenshot not blank, kept for a person to look at.
+  void shot(const fs::path& page, const std::string& name) {
+    const Browsed seen =
+        browse(folder(), page, {"--window-size=1000,1400", "--screenshot=" + (folder() / "shot.png").string()});
+    ASSERT_EQ(seen.status, 0) << seen.log;
+    EXPECT_EQ(console_lines(seen.log), std::vector<std::string>{});
+    int width = 0, height = 0;
+    const double inked = inked_share(folder() / "shot.png", width, height);
+    EXPECT_GT(inked, 0.03) << name << ": the screenshot is blank";
+    EXPECT_LT(inked, 0.9) << name << ": the screenshot is filled";
+    fs::copy_file(folder() / "shot.png", fs::path(KIRVEL_SCREENSHOTS) / name, fs::copy_options::overwrite_existing);
+  }
+};
+
+TEST_F(PreviewBrowserLarge, AnIndexAndPartPagesThatHoldEveryCrossSectionOnce) {
+  write("big.txt", record_file());
+  const Outcome made = run("", {"--preview", "big.txt"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const int parts = kSections / kPerPart;
+
+  // The index, in the browser: every part linked once, in order, and the profile.
+  const Browsed index = browse(folder(), path("big.html"), {"--dump-dom"});
+  ASSERT_EQ(index.status, 0) << index.log;
+  EXPECT_EQ(console_lines(index.log), std::vector<std::string>{});
+  std::vector<std::string> links;
+  for (int part = 1; part <= parts; ++part) links.push_back(part_page(part));
+  EXPECT_EQ(matches(index.out, "<a class=\"part\" href=\"([^\"]+)\""), links);
+  EXPECT_EQ(matches(index.out, "<svg class=\"profile\"", 0).size(), 1u);
+  EXPECT_EQ(matches(index.out, "<a class=\"part-band\" href=\"([^\"]+)\""), links);
+  EXPECT_EQ(matches(index.out, "<path class=\"thalweg\" d=\"M[^\"]*L", 0).size(), 1u);  // not the legend's
+  EXPECT_NE(index.out.find("<dd class=\"section-count\">150,000</dd>"), std::string::npos);
+  shot(path("big.html"), "preview-index.png");
+
+  // The parts together, as written: every cross-section once, in order.
+  int next = 1;
+  for (int part = 1; part <= parts; ++part) {
+    const std::string page = slurp(path(part_page(part)));
+    const std::string tag = "<figure class=\"section\" id=\"section-";
+    for (std::size_t at = page.find(tag); at != std::string::npos; at = page.find(tag, at + 1)) {
+      const int number = std::atoi(page.c_str() + at + tag.size());
+      ASSERT_EQ(number, next) << part_page(part);
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, kSections + 1);
+  EXPECT_FALSE(fs::exists(path(part_page(parts + 1))));
+
+  // The first, a middle and the last part, in the browser: the figures of
+  // the part with their records' fields, a profile mark for each, the links.
+  for (const int part : {1, parts / 2, parts}) {
+    const Browsed dom = browse(folder(), path(part_page(part)), {"--dump-dom"});
+    ASSERT_EQ(dom.status, 0) << dom.log;
+    EXPECT_EQ(console_lines(dom.log), std::vector<std::string>{});
+    std::vector<std::string> numbers, x1;
+    for (int k = (part - 1) * kPerPart; k < part * kPerPart; ++k) {
+      numbers.push_back(std::to_string(k + 1));
+      x1.push_back(x1_of(k));
+    }
+    EXPECT_EQ(matches(dom.out, "<figure[^>]* data-section=\"([0-9]+)\""), numbers) << part;
+    EXPECT_EQ(matches(dom.out, "<figure[^>]* data-x1=\"([^\"]*)\""), x1) << part;
+    EXPECT_EQ(matches(dom.out, "<svg class=\"profile\"", 0).size(), 1u);
+    EXPECT_EQ(matches(dom.out, "<a href=\"#section-[0-9]+\" data-section=\"([0-9]+)\""), numbers) << part;
+    EXPECT_EQ(matches(dom.out, "<g class=\"thalweg\" data-y=\"", 0).size(), static_cast<std::size_t>(kPerPart));
+    EXPECT_EQ(matches(dom.out, "<a class=\"index\" href=\"([^\"]+)\""), std::vector<std::string>(2, "big.html"));
+    EXPECT_EQ(matches(dom.out, "<a class=\"previous\" rel=\"prev\" href=\"([^\"]+)\"").size(), part > 1 ? 2u : 0u);
+    EXPECT_EQ(matches(dom.out, "<a class=\"next\" rel=\"next\" href=\"([^\"]+)\"").size(), part < parts ? 2u : 0u);
+  }
+  shot(path(part_page(parts / 2)), "preview-part.png");
+
+  // A part printed: its head, profile and table first, then three figures to a sheet.
+  const Browsed printed = browse(folder(), path(part_page(parts / 2)),
+                                 {"--no-pdf-header-footer", "--print-to-pdf=" + (folder() / "part.pdf").string()});
+  ASSERT_EQ(printed.status, 0) << printed.log;
+  const std::size_t sheets = matches(slurp(folder() / "part.pdf"), "/Type /Page[^s]", 0).size();
+  const std::size_t figure_sheets = (kPerPart + 2) / 3;
+  EXPECT_GT(sheets, figure_sheets);
+  EXPECT_LE(sheets, figure_sheets + 20) << "the table of 500 rows takes a few sheets, no more";
 }
 
 TEST_F(PreviewBrowser, ConsoleErrorsAreSeen) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,24 @@ constexpr std::string_view kNormals = "0 2.5 0 7.5\r\n0 1 0 12\r\n0 3.5 0 9\r\n"
 
 class Preview : public ProgramTest {
  protected:
+  // A record file of `sections` cross-sections of twelve points each, the
+  // stations rising by a metre.
+  static std::string record_file(int sections) {
+    std::string bytes = headers(std::to_string((sections + 2) / 3));
+    for (int k = 0; k < sections; ++k) {
+      const std::string thousandths = std::to_string(k % 1000);
+      bytes += "X1" + std::string(6 - std::to_string(k / 1000).size(), ' ') + std::to_string(k / 1000) +
+               std::string(8 - thousandths.size(), ' ') + thousandths + "    1.00   11.00      12       0\r\n";
+      for (int i = 0; i < 12; ++i) {
+        bytes += i % 5 == 0 ? "GR" : "";
+        const std::string x = std::to_string(i) + ".00", y = std::to_string(10 + (i * 7 + k) % 9) + ".50";
+        bytes += std::string((i % 5 == 0 ? 6 : 8) - x.size(), ' ') + x + std::string(8 - y.size(), ' ') + y;
+        if (i % 5 == 4 || i == 11) bytes += "\r\n";
+      }
+    }
+    return bytes + "ED";
+  }
+
   // The record file the program writes for the survey above.
   std::string make_records(const std::string& name = "out.txt") {
     write("c.txt", kCoordinates);
@@ -278,8 +297,16 @@ TEST_F(Preview, ARecordFileCutShortIsDrawnAsFarAsItGoesAndSaidToBe) {
                 std::string::npos)
           << c.where;
       EXPECT_NE(page.find("<dd class=\"section-count\">" + c.count + "</dd>"), std::string::npos);
+      // More than a part's cross-sections are drawn in part pages, each with the notice.
       std::size_t figures = 0;
-      for (std::size_t at = page.find("<figure"); at != std::string::npos; at = page.find("<figure", at + 1)) ++figures;
+      std::vector<std::string> pages = {page};
+      for (int part = 1; exists("cut-00" + std::to_string(part) + ".html"); ++part) {
+        pages.push_back(read("cut-00" + std::to_string(part) + ".html"));
+        EXPECT_NE(pages.back().find(">이 출력화일은 변환이 끝나지 않았습니다: " + c.where), std::string::npos);
+      }
+      for (const std::string& each : pages) {
+        for (std::size_t at = each.find("<figure"); at != std::string::npos; at = each.find("<figure", at + 1)) ++figures;
+      }
       EXPECT_EQ(figures, static_cast<std::size_t>(c.drawn)) << c.where;
     }
     EXPECT_EQ(read("cut.txt"), c.bytes);
@@ -327,21 +354,6 @@ TEST_F(Preview, RefusesThePageNameBeforeReadingTheRecordFile) {
 // The page of a record file of any size is written as it is made: the
 // program holds one cross-section at a time, never the file or the page.
 TEST_F(Preview, PeakMemoryDoesNotGrowWithTheRecordFile) {
-  const auto record_file = [&](int sections) {
-    std::string bytes = headers(std::to_string((sections + 2) / 3));
-    for (int k = 0; k < sections; ++k) {
-      const std::string thousandths = std::to_string(k % 1000);
-      bytes += "X1" + std::string(6 - std::to_string(k / 1000).size(), ' ') + std::to_string(k / 1000) +
-               std::string(8 - thousandths.size(), ' ') + thousandths + "    1.00   11.00      12       0\r\n";
-      for (int i = 0; i < 12; ++i) {
-        bytes += i % 5 == 0 ? "GR" : "";
-        const std::string x = std::to_string(i) + ".00", y = std::to_string(10 + (i * 7 + k) % 9) + ".50";
-        bytes += std::string((i % 5 == 0 ? 6 : 8) - x.size(), ' ') + x + std::string(8 - y.size(), ' ') + y;
-        if (i % 5 == 4 || i == 11) bytes += "\r\n";
-      }
-    }
-    return bytes + "ED";
-  };
   write("small.txt", record_file(100));
   write("large.txt", record_file(20'000));
   // AddressSanitizer holds freed memory back for a while (its quarantine),
@@ -359,7 +371,7 @@ TEST_F(Preview, PeakMemoryDoesNotGrowWithTheRecordFile) {
   EXPECT_TRUE(large.out.starts_with(cp949("단면 20,000개의 미리보기를 'large.html'에 썼습니다"))) << large.out;
   const std::string page = read("large.html");
   EXPECT_TRUE(page.ends_with("</html>\n"));
-  EXPECT_NE(page.find("id=\"section-20000\""), std::string::npos);
+  EXPECT_NE(read("large-040.html").find("id=\"section-20000\""), std::string::npos);
   std::printf("peak resident set: %ld KiB for 100 cross-sections, %ld KiB for 20,000 (a page of %zu MB)\n",
               small.peak_kib, large.peak_kib, page.size() / 1'000'000);
   if (!windows_build()) {  // under Wine the figure would be Wine's
@@ -392,6 +404,142 @@ TEST_F(Preview, HangulNames) {
     EXPECT_EQ(files(), before) << arguments[1];
   }
   EXPECT_EQ(read("c.txt"), kCoordinates);
+}
+
+
+std::vector<std::string> all_of(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+    found.push_back((*it)[1].str());
+  }
+  return found;
+}
+
+// More than 500 cross-sections: an index page at the name given, and part
+// pages of 500 figures beside it that hold every cross-section once, in
+// order, linked from the index and to each other.
+TEST_F(Preview, ALargeRecordFileIsAnIndexAndPartPages) {
+  const struct {
+    int sections;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {500, {}},
+      {501, {"r-001.html", "r-002.html"}},
+      {1'000, {"r-001.html", "r-002.html"}},
+      {1'001, {"r-001.html", "r-002.html", "r-003.html"}},
+  };
+  for (const auto& c : cases) {
+    write("r.txt", record_file(c.sections));
+    const Outcome run = this->run("", {"--preview", "r.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string count = c.sections < 1000 ? std::to_string(c.sections) : "1," + std::to_string(c.sections).substr(1);
+    std::string closing = cp949("단면 " + count + "개의 미리보기를 'r.html'에 썼습니다");
+    if (!c.parts.empty()) closing += cp949(" (부분 페이지 " + std::to_string(c.parts.size()) + "개)");
+    EXPECT_EQ(run.out, closing + "\r\n");
+    const std::string index = read("r.html");
+    EXPECT_TRUE(index.starts_with(preview::kPageStart));
+    EXPECT_NE(index.find("<dd class=\"section-count\">" + count + "</dd>"), std::string::npos);
+    std::vector<std::string> numbers;
+    for (int k = 1; k <= c.sections; ++k) numbers.push_back(std::to_string(k));
+    if (c.parts.empty()) {
+      EXPECT_EQ(all_of(index, "<figure[^>]* data-section=\"([0-9]+)\""), numbers);
+      EXPECT_EQ(all_of(index, "<a href=\"#section-[0-9]+\" data-section=\"([0-9]+)\""), numbers);
+      EXPECT_FALSE(exists("r-001.html"));
+      continue;
+    }
+    EXPECT_EQ(all_of(index, "<a class=\"part\" href=\"([^\"]+)\""), c.parts);
+    EXPECT_EQ(all_of(index, "<figure[^>]*data-section=\"([0-9]+)\""), std::vector<std::string>{});
+    std::vector<std::string> figures, marks;
+    for (std::size_t k = 0; k < c.parts.size(); ++k) {
+      const std::string part = read(c.parts[k]);
+      EXPECT_TRUE(part.starts_with(preview::kPageStart)) << c.parts[k];
+      EXPECT_TRUE(part.ends_with("</html>\n")) << c.parts[k];
+      for (const std::string& n : all_of(part, "<figure[^>]* data-section=\"([0-9]+)\"")) figures.push_back(n);
+      for (const std::string& n : all_of(part, "<a href=\"#section-[0-9]+\" data-section=\"([0-9]+)\"")) marks.push_back(n);
+      EXPECT_EQ(all_of(part, "<a class=\"index\" href=\"([^\"]+)\""), std::vector<std::string>(2, "r.html"));
+      EXPECT_EQ(all_of(part, "<a class=\"previous\" rel=\"prev\" href=\"([^\"]+)\""),
+                k == 0 ? std::vector<std::string>{} : std::vector<std::string>(2, c.parts[k - 1]));
+      EXPECT_EQ(all_of(part, "<a class=\"next\" rel=\"next\" href=\"([^\"]+)\""),
+                k + 1 == c.parts.size() ? std::vector<std::string>{} : std::vector<std::string>(2, c.parts[k + 1]));
+    }
+    EXPECT_EQ(figures, numbers) << c.sections;
+    EXPECT_EQ(marks, numbers) << c.sections;
+    EXPECT_FALSE(exists("r-00" + std::to_string(c.parts.size() + 1) + ".html"));
+  }
+}
+
+// Every page's name is looked at before any is written; the parts of an
+// earlier, larger preview of the same name are removed when they are the
+// program's pages, and only then.
+TEST_F(Preview, PartNamesAreLookedAtFirstAndStalePartsOfOursRemoved) {
+  write("r.txt", record_file(1'001));
+  write("r-002.html", "my notes");
+  Outcome run = this->run("", {"--preview", "r.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, cp949("kirvel: 미리보기 화일 'r-002.html'이(가) 이미 있고 KIRVEL이 쓴 미리보기가 아니므로 그대로 "
+                           "두었습니다. 다른 화일명을 지정하십시오\r\n"));
+  EXPECT_FALSE(exists("r.html"));
+  EXPECT_FALSE(exists("r-001.html"));
+  EXPECT_EQ(read("r-002.html"), "my notes");
+
+  fs::remove(path("r-002.html"));
+  run = this->run("", {"--preview", "r.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(exists("r-003.html"));
+  write("r-004.html", "my notes");  // beside the parts, not one of them
+  write("r.txt", record_file(600));
+  run = this->run("", {"--preview", "r.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(exists("r-002.html"));
+  EXPECT_FALSE(exists("r-003.html"));
+  EXPECT_EQ(read("r-004.html"), "my notes");
+  write("r.txt", record_file(3));
+  run = this->run("", {"--preview", "r.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(exists("r-001.html"));
+  EXPECT_FALSE(exists("r-002.html"));
+  EXPECT_EQ(read("r-004.html"), "my notes");
+}
+
+// The record file's name as the user wrote it: a name in code page 949 (an
+// older Korean system's) is shown in Hangul, not as bytes that are no UTF-8.
+TEST_F(Preview, ACodePage949NameIsShownInHangul) {
+  if (windows_build()) GTEST_SKIP() << "Windows names are Unicode";
+  const std::string records = make_records();
+  const std::string name = "\xC7\xD1\xB0\xAD.txt";  // 한강.txt
+  write(name, records);
+  const Outcome run = this->run("", {"--preview", name, "p.html"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string page = read("p.html");
+  EXPECT_NE(page.find("<dd class=\"record-name\">한강.txt</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<title>횡단면 미리보기: 한강.txt</title>"), std::string::npos);
+}
+
+// --same-scale draws every figure at the scale of the widest and tallest
+// cross-section; --units ft names feet on every axis; other units are refused.
+TEST_F(Preview, SameScaleAndUnits) {
+  make_records();
+  Outcome run = this->run("", {"--preview", "out.txt"});
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> own = all_of(read("out.html"), "<span class=\"scale\">([^<]*)</span>");
+  ASSERT_EQ(own.size(), 3u);
+  EXPECT_NE(own[0], own[2]);
+  run = this->run("", {"--preview", "out.txt", "--same-scale", "--units", "ft"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, written("out.html", 1));
+  const std::string page = read("out.html");
+  const std::vector<std::string> same = all_of(page, "<span class=\"scale\">([^<]*)</span>");
+  ASSERT_EQ(same.size(), 3u);
+  EXPECT_EQ(same[0], same[1]);
+  EXPECT_EQ(same[0], same[2]);
+  EXPECT_NE(same[0].find(" ft, 세로 눈금 "), std::string::npos) << same[0];
+  EXPECT_EQ(all_of(page, ">(거리 \\([a-z]+\\))<"), std::vector<std::string>(3, "거리 (ft)"));
+  EXPECT_EQ(page.find("(m)"), std::string::npos);
+  run = this->run("", {"--preview", "out.txt", "--units=yd"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, cp949("kirvel: 옵션 '--units'의 값 'yd'은(는) 쓸 수 없습니다. m 또는 ft여야 합니다. 도움말: "
+                           "kirvel --help\r\n"));
 }
 
 }  // namespace
