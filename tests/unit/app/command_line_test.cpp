@@ -197,9 +197,11 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
   const Outcome outcome = run(kConsole, {"--help"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, cp949("사용법: kirvel [--help | --version]\r\n"
-                               "        kirvel 좌표화일 법선위치화일 출력화일 [N]\r\n"
-                               "        kirvel --preview 출력화일 [미리보기화일]\r\n"
-                               "        kirvel --check 좌표화일 법선위치화일 [N]\r\n"
+                               "        kirvel 좌표화일 법선위치화일 출력화일 [N] [변환 옵션]\r\n"
+                               "        kirvel --check 좌표화일 법선위치화일 [N] [--strict]\r\n"
+                               "        kirvel --preview 출력화일 [미리보기화일] [--same-scale] [--units ft]\r\n"
+                               "        kirvel --import 가져올화일 좌표화일 법선위치화일 [가져오기 옵션]\r\n"
+                               "        kirvel --export 출력화일 표화일\r\n"
                                "\r\n"
                                "하천 횡단면 측량 데이터를 고정 칸 레코드의 출력화일로 바꿉니다.\r\n"
                                "인자 없이 실행하면 다음 네 가지를 차례로 묻습니다.\r\n"
@@ -216,8 +218,18 @@ TEST_F(CommandLine, HelpShowsTheUsageInCodePage949AndExitsZero) {
                                "옵션:\r\n"
                                "  --preview  출력화일의 단면을 그린 미리보기(HTML)를 씁니다\r\n"
                                "  --check    두 입력화일을 검사만 하고 경고와 오류를 모두 보입니다\r\n"
+                               "  --import   측량 표(CSV)나 하천 모형의 지형 화일에서 두 입력화일을 만듭니다\r\n"
+                               "  --export   출력화일의 점을 표(CSV)로 씁니다\r\n"
                                "  --help     이 도움말을 보이고 끝냅니다\r\n"
                                "  --version  버전을 보이고 끝냅니다\r\n"
+                               "\r\n"
+                               "변환 옵션 (화일명 뒤 어디에나):\r\n"
+                               "  --fit           칸보다 넓은 값은 칸에 들어가도록 소수 자리를 줄여 씁니다\r\n"
+                               "  --max-points K  점이 K개(2~300)보다 많은 단면은 점을 K개로 줄입니다\r\n"
+                               "  --strict        경고가 하나라도 있으면 종료 코드 1로 끝냅니다\r\n"
+                               "미리보기 옵션: --same-scale 모든 그림을 같은 축척으로, --units ft 축을 피트로\r\n"
+                               "가져오기 옵션: --columns, --station-interval, --banks, --reach,\r\n"
+                               "  --station-scale, --units ft (자세한 설명을 보십시오)\r\n"
                                "\r\n"
                                "종료 코드: 0 알릴 것 없음, 1 메시지를 냄, 2 잘못된 인자\r\n") +
                              // Where the manual and the guide are: installed beside the program,
