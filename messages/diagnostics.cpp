@@ -193,6 +193,12 @@ void Diagnostics::warning(const std::function<void(Words&)>& words) {
   words(onto);
 }
 
+void Diagnostics::note(const std::function<void(Words&)>& words) {
+  Line line(*this, Line::Kind::warning);
+  ConsoleWords onto(err_);
+  words(onto);
+}
+
 void Diagnostics::error(const std::function<void(Words&)>& words) {
   Line line(*this);
   ConsoleWords onto(err_);

@@ -68,6 +68,10 @@ class Diagnostics {
   // A warning: a line like the others, after "kirvel: ", that leaves the
   // exit status and the count as they are.
   void warning(const std::function<void(Words&)>& words);
+  // A line that sums up what was done (the cross-sections thinned): like a
+  // warning it leaves the exit status alone, and it is no warning for
+  // --strict.
+  void note(const std::function<void(Words&)>& words);
   // The warnings said so far.
   std::int64_t warnings() const { return warnings_; }
   // A diagnostic whose words are said elsewhere (a command's own file of

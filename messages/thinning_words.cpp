@@ -117,7 +117,7 @@ void ThinningSummary::say(Diagnostics& diagnostics, std::string_view records) co
       words.text(kAtLeast);
     });
   }
-  diagnostics.warning([&](Words& words) {
+  diagnostics.note([&](Words& words) {
     words.text(kMoreThan);
     words.text(grouped(most_));
     if (thinned_ == 0) {

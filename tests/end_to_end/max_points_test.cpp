@@ -76,6 +76,18 @@ TEST_F(MaxPoints, ThinsEachCrossSectionOverKAndSaysSo) {
   }
 }
 
+// The summary of what was thinned is no warning: --strict leaves the exit
+// status at 0, and the same lines are said.
+TEST_F(MaxPoints, ThinningIsNoWarningForStrict) {
+  const Outcome plain = run("", {"c.txt", "n.txt", "plain.txt", "--max-points", "5"});
+  const Outcome strict = run("", {"c.txt", "n.txt", "strict.txt", "--max-points", "5", "--strict"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(strict.status, 0);
+  EXPECT_EQ(strict.out, plain.out);
+  EXPECT_EQ(strict.err, plain.err);
+  EXPECT_EQ(read("strict.txt"), read("plain.txt"));
+}
+
 // Without the option, or with none over K, the record file is as it always was.
 TEST_F(MaxPoints, NothingOverKLeavesTheRecordFileAsItWas) {
   const Outcome plain = run("", {"c.txt", "n.txt", "out.txt"});
