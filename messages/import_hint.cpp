@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "import/table_text.h"
 #include "messages/cp949.h"
+#include "messages/import_words.h"
 #include "messages/shell_words.h"
 
 namespace kirvel::app {
@@ -28,7 +30,7 @@ std::string_view without_extension(std::string_view name) {
   return dot != std::string_view::npos && dot > base ? name.substr(0, dot) : name;
 }
 
-ImportNames import_names(std::string_view table) {
+SuggestedNames suggested_names(std::string_view table) {
   const std::string stem(without_extension(table));
   return {stem + ".coord.txt", stem + ".normal.txt"};
 }
@@ -36,7 +38,7 @@ ImportNames import_names(std::string_view table) {
 std::optional<std::array<std::string, 3>> import_operands(std::string_view table, ShownAs as) {
   // Only a name shown as it is can be copied back from the screen.
   if (!shown_as_given(table, as)) return std::nullopt;
-  const ImportNames names = import_names(table);
+  const SuggestedNames names = suggested_names(table);
   std::optional<std::string> words[] = {shell_word(table), shell_word(names.coordinates), shell_word(names.normals)};
   if (!words[0] || !words[1] || !words[2]) return std::nullopt;
   return std::array{std::move(*words[0]), std::move(*words[1]), std::move(*words[2])};
@@ -58,9 +60,14 @@ void say_table_sign(Words& words, input::TableSign sign, std::string_view found)
   switch (sign) {
     case TableSign::byte_order_mark: words.text(kBeginsWithMark); break;
     case TableSign::header_row:
-      words.text(kBeginsWithHeader);
-      quote(words, input::whole_characters(found));
-      words.text(kBeginsWithHeaderEnd);
+      {
+        // The row as its file writes it, UTF-8 or code page 949, shown in
+        // the console's own characters.
+        const std::string_view row = input::whole_characters(found);
+        words.text(kBeginsWithHeader);
+        quote_source_text(words, import::as_utf8(row, import::encoding_of(row, false)));
+        words.text(kBeginsWithHeaderEnd);
+      }
       break;
     case TableSign::comma: words.text(kCommaAfter); break;
     case TableSign::semicolon: words.text(kSemicolonAfter); break;

@@ -19,11 +19,11 @@ std::string_view without_extension(std::string_view name);
 
 // The input files suggested beside `table`: "s.csv" gives "s.coord.txt" and
 // "s.normal.txt".
-struct ImportNames {
+struct SuggestedNames {
   std::string coordinates;
   std::string normals;
 };
-ImportNames import_names(std::string_view table);
+SuggestedNames suggested_names(std::string_view table);
 
 // The operands of "kirvel --import TABLE COORD NORMAL" with the names above,
 // each written so that pasted at a prompt it is that name (shell_words.h),

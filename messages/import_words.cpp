@@ -109,13 +109,6 @@ constexpr std::string_view kSeeAll = cp949::text<"개. 모두 보기: ">;
 constexpr std::string_view kNext = cp949::text<"다음 명령: ">;
 constexpr std::string_view kRecordPlaceholder = cp949::text<" 출력화일명">;
 
-// A text of the source (UTF-8) between quotes: as UTF-8 where typed bytes
-// are read so, else in code page 949 where it has every character.
-void quote_text(Words& words, std::string_view utf8) {
-  if (words.shown_as() == ShownAs::utf8) return quote(words, utf8);
-  quote(words, import::as_cp949(utf8));
-}
-
 std::string count_text(std::size_t value) { return grouped(static_cast<std::int64_t>(value)); }
 
 void file(Words& words, std::string_view kind, std::string_view name) {
@@ -142,7 +135,7 @@ void located(Words& words, const ImportNames& names, const Failure& failure) {
 
 void station(Words& words, std::string_view text) {
   words.text(kStationWord);
-  quote_text(words, text);
+  quote_source_text(words, text);
 }
 
 std::string_view banks_word(std::size_t which) {
@@ -178,7 +171,7 @@ void say(Words& words, const ImportNames& names, const Failure& failure) {
       words.text(kHeader);
       for (std::size_t at = 0; at < failure.names.size(); ++at) {
         if (at > 0) words.text(kComma);
-        quote_text(words, failure.names[at]);
+        quote_source_text(words, failure.names[at]);
       }
       words.text(kHeaderLacks);
       for (std::size_t at = 0; at < failure.wanted.size(); ++at) {
@@ -190,7 +183,7 @@ void say(Words& words, const ImportNames& names, const Failure& failure) {
     case Problem::column_not_found:
       located(words, names, failure);
       words.text(kColumnGiven);
-      quote_text(words, failure.cell);
+      quote_source_text(words, failure.cell);
       return words.text(kColumnAbsent);
     case Problem::columns_refused:
       words.text(kColumnsCount);
@@ -200,7 +193,7 @@ void say(Words& words, const ImportNames& names, const Failure& failure) {
     case Problem::not_a_number:
       located(words, names, failure);
       words.text(kNotNumber);
-      quote_text(words, failure.cell);
+      quote_source_text(words, failure.cell);
       return words.text(kFound);
     case Problem::value_missing:
       located(words, names, failure);
@@ -459,6 +452,11 @@ void write_import_summary(ConsoleStream& out, const ImportNames& names, const Im
     out.text("\n");
   }
   out.flush();
+}
+
+void quote_source_text(Words& words, std::string_view utf8) {
+  if (words.shown_as() == ShownAs::utf8) return quote(words, utf8);
+  quote(words, import::as_cp949(utf8));
 }
 
 }  // namespace kirvel::app

@@ -21,6 +21,10 @@ struct ImportNames {
   bool geometry = false;                  // SOURCE is a geometry file: columns are characters
 };
 
+// A text a survey file holds (in UTF-8) between quotes: as UTF-8 where typed
+// bytes are read so, else in code page 949 where it has every character.
+void quote_source_text(Words& words, std::string_view utf8);
+
 void say_import_failure(Diagnostics& diagnostics, const ImportNames& names, const import::Failure& failure);
 void source_cannot_open(Diagnostics& diagnostics, std::string_view name, bool banks, int error);
 // A file to write (`role` coordinates or normals) whose name is taken.

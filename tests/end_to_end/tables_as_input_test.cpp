@@ -37,11 +37,11 @@ TEST_F(TablesAsInput, TheConversionSaysWhatShowsATableAndWhereToGo) {
        cp949(" 1번째 줄: 화일이 UTF-8 바이트 순서 표시(BOM)로 시작합니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다")},
       {"a byte order mark in the normal-position file", true, "\xEF\xBB\xBF" + std::string(kNormals),
        cp949(" 1번째 줄: 화일이 UTF-8 바이트 순서 표시(BOM)로 시작합니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다")},
-      // The header's text as the file holds it, cut at its last whole character.
-      // On Windows the text a file held is shown as the command line's UTF-8 is, in code page 949.
+      // The header's text cut at its last whole character, in the console's
+      // characters whichever the file holds it in (here code page 949).
       {"a header row in UTF-8", false, header_utf8,
-       cp949(" 1번째 줄: 화일이 숫자가 아닌 머리 줄 '") + (windows_build() ? cp949("측점,거리,") : "측점,거리,") +
-           cp949("'(으)로 시작합니다. 이 화일에서 읽은 값이 없어 모두 0으로 썼습니다")},
+       cp949(" 1번째 줄: 화일이 숫자가 아닌 머리 줄 '측점,거리,'(으)로 시작합니다. 이 화일에서 읽은 값이 없어 모두 0으로 "
+             "썼습니다")},
       {"a header row in code page 949", false, cp949(header_utf8),
        cp949(" 1번째 줄: 화일이 숫자가 아닌 머리 줄 '측점,거리,표고,'(으)로 시작합니다. 이 화일에서 읽은 값이 없어 모두 "
              "0으로 썼습니다")},

@@ -343,6 +343,14 @@ TEST_F(Terminal, TheTableAndTheWayToTheInputFilesAreShownInUtf8) {
       "프로그램에서 저장한 점의 표로 보입니다. 이런 표는 좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 바꾼 뒤 "
       "쓰십시오: kirvel --import 표.csv 표.coord.txt 표.normal.txt\r\n"))
       << stopped;
+
+  // Saved by a spreadsheet in code page 949, the header reads as Korean too.
+  write("표949.csv", cp949("측점,거리,표고,좌안,우안\r\n0.500,0,10,2.5,7.5\r\n"));
+  const std::string stopped_949 = run_as({.arguments = {"--check", "표949.csv", "n.txt", "2"}});
+  EXPECT_EQ(exit_status_, 1);
+  EXPECT_TRUE(stopped_949.starts_with(
+      "kirvel: 좌표 데이터 입력화일 '표949.csv' 1번째 줄: 화일이 숫자가 아닌 머리 줄 '측점,거리,표고,'(으)로 시작합니다."))
+      << stopped_949;
 }
 
 // Hangul typed at a Windows console reaches the dialogue as code page 949,
