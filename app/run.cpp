@@ -85,7 +85,6 @@ struct DataFile {
   bool opened = false;
   bool created = false;  // it did not exist: the name is likely mistyped
   bool regular = false;  // a plain file: what is left after the last cross-section can be looked at
-  std::uint64_t size = 0;  // if regular
 
   // Named, but missing or not opened: the run cannot be what the user meant.
   bool unusable() const { return name && (created || !opened); }
@@ -106,7 +105,6 @@ DataFile open_data_file(Role role, std::optional<std::string> name, bool too_lon
   in.opened = file.stream != nullptr;
   in.created = file.created;
   in.regular = file.regular;
-  in.size = file.size;
   if (file.identity) identities.push_back(*file.identity);
   if (!in.opened) diagnostics.cannot_open(role, *in.name, file.error);
   in.source.emplace(std::move(file.stream));
@@ -284,10 +282,8 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
       thinning.add(section);
     };
   }
-  const ConversionOptions conversion{.fit = options.fit,
-                                     .making = making_for(coordinates.regular && normals.regular,
-                                                          coordinates.size + normals.size)};
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, writer, events, conversion);
+  const ConversionReport report =
+      convert(*coordinates.source, *normals.source, sections, writer, events, {.fit = options.fit});
   // The conversion is over, the record file whole: what is left takes no
   // time worth stopping, and a signal ends it as the system does.
   release_stop_signals();

@@ -378,9 +378,6 @@ ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
                          records::RecordWriter& writer, const ConversionEvents& events,
                          const ConversionOptions& options) {
-  if (options.making == Making::in_step) {
-    return detail::convert_in_step(coordinates, normals, sections, writer, events, options);
-  }
   std::atomic<bool> writing = writer.writing();
   LineRing lines;
   lines.watch(events.stop);

@@ -55,23 +55,9 @@ struct ConversionReport {
   records::RecordWriter::Fitted fitted;
 };
 
-// Where the lines are made: ahead, on a second thread, or in step, on the
-// caller's. The bytes, the hand-overs and the events are the same.
-enum class Making { ahead, in_step };
-
-// A survey in files on disk of fewer bytes than this is made in step: a
-// second thread may take milliseconds to be first run, longer than its lines
-// take to make. Anything larger, and input that may make the reading wait
-// (a pipe, a terminal), is made ahead.
-inline constexpr std::uint64_t kInStepBytes = 256 * 1024;
-constexpr Making making_for(bool files_on_disk, std::uint64_t bytes) {
-  return files_on_disk && bytes < kInStepBytes ? Making::in_step : Making::ahead;
-}
-
 struct ConversionOptions {
   // A value too wide for its field is written with as many decimals as fit.
   bool fit = false;
-  Making making = Making::ahead;
 };
 
 

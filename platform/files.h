@@ -33,7 +33,6 @@ struct InputFile {
   std::optional<FileIdentity> identity;
   bool created = false;  // it did not exist and was created empty
   bool regular = false;  // a plain file on disk: no pipe, device or console
-  std::uint64_t size = 0;  // its size when opened, if regular
   int error = 0;
 };
 // Without `create`, a file that does not exist is an error like any other.

@@ -331,7 +331,6 @@ InputFile open_input(const std::string& name, bool create) {
   if ((file.error = status_for_reading(fd, st)) != 0) return file;
   file.identity = identity_of(st);
   file.regular = S_ISREG(st.st_mode);
-  if (file.regular) file.size = static_cast<std::uint64_t>(st.st_size);
   file.stream = std::make_unique<FdStream>(fd, true);
   return file;
 }

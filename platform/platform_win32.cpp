@@ -331,9 +331,6 @@ InputFile open_input(const std::string& name, bool create) {
   }
   file.created = create && GetLastError() != ERROR_ALREADY_EXISTS;
   file.regular = GetFileType(handle) == FILE_TYPE_DISK;
-  if (LARGE_INTEGER size{}; file.regular && GetFileSizeEx(handle, &size) != 0) {
-    file.size = static_cast<std::uint64_t>(size.QuadPart);
-  }
   const std::optional<FileIdentity> identity = identity_of(handle);
   if (!identity) {
     file.error = last_error();

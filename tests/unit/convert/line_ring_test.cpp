@@ -728,19 +728,3 @@ TEST(LineRing, TakerStopsWaitingOnlyWhereTheMakerMayStop) {
 
 }  // namespace
 }  // namespace kirvel::app
-
-namespace kirvel::app {
-namespace {
-
-// Small files on disk are made in step; large ones, and input that may make
-// the reading wait, ahead.
-TEST(MakingFor, InStepOnlyForSmallFilesOnDisk) {
-  EXPECT_EQ(making_for(true, 0), Making::in_step);
-  EXPECT_EQ(making_for(true, kInStepBytes - 1), Making::in_step);
-  EXPECT_EQ(making_for(true, kInStepBytes), Making::ahead);
-  EXPECT_EQ(making_for(false, 0), Making::ahead);
-  EXPECT_EQ(making_for(false, 100), Making::ahead);
-}
-
-}  // namespace
-}  // namespace kirvel::app
