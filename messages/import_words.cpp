@@ -459,7 +459,7 @@ void write_import_summary(ConsoleStream& out, const ImportNames& names, const Im
     out.text(*next);
     out.text(kRecordPlaceholder);
     // The values fitted still take the field's decimals without it.
-    if (summary.fitted) out.text(" --fit");
+    if (summary.fitted && summary.fitted->values > 0) out.text(" --fit");
     out.text("\n");
   }
   out.flush();

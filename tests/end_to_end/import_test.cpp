@@ -144,6 +144,14 @@ TEST_F(Import, FitAndMaxPointsWriteWhatTheConversionWouldWrite) {
               "점검 결과: 경고 2개. 모두 보기: kirvel --check c.txt n.txt",
               "다음 명령: kirvel c.txt n.txt 출력화일명 --fit"}),
        ""},
+      // Nothing to fit: the files as without --fit, and the conversion needs none.
+      {"f.csv", "sta,x,z,lb,rb\n2,0,5,0,1\n2,1,4.5,,\n2,2,5,,\n", {"--fit"}, "2 3\r\n0 5\r\n1 4.5\r\n2 5\r\n",
+       "0 0 0 1\r\n",
+       lines({"'f.csv'에서 단면 1개, 점 3개를 가져와 좌표 데이터 입력화일 'c.txt', 좌우측 법선위치 입력화일 "
+              "'n.txt'에 썼습니다",
+              "측점: 킬로미터(3.200) 1개", "칸에 들어가도록 소수 자리를 줄여 쓴 값은 없습니다",
+              "다음 명령: kirvel c.txt n.txt 출력화일명"}),
+       ""},
       // Thinned to 5: the ends, the lowest, the points at the banks, and the
       // one that leaves the line closest; then the first offset fitted.
       {"g.txt",
