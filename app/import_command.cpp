@@ -19,12 +19,12 @@
 #include "import/values.h"
 #include "messages/diagnostics.h"
 #include "messages/import_words.h"
+#include "messages/thinning_words.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
 #include "records/section_records.h"
 #include "thinning/thinning.h"
-#include "messages/thinning_words.h"
 
 namespace kirvel::app {
 
