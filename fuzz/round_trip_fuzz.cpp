@@ -14,6 +14,13 @@
 // record's page count and the X1 record's last field the conversion writes
 // itself, the same both times.
 //
+// And the values fitted ahead, as `kirvel --import --fit` writes them
+// (records::fit_section_values), into two input files that are then
+// converted with --fit give the record file that --fit gives from the values
+// as they were, counted as it counts them, and none of them changed again
+// (each still takes fewer decimals than its field, now without a change):
+// for every survey read in full with finite values.
+//
 // Input: byte 0 gives N (its value % 16), the rest is the coordinate data up
 // to the first zero byte and the normal positions after it, up to a second
 // zero byte.
@@ -23,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +44,7 @@
 #include "input/source.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "records/section_records.h"
 #include "tests/reference/conversion_reference.h"
 #include "tests/support/memory_stream.h"
 
@@ -43,8 +52,8 @@ namespace {
 
 using namespace kirvel;
 
-[[noreturn]] void fault(const char* what, std::string_view table) {
-  std::fprintf(stderr, "round_trip_fuzz: %s; the table:\n%.*s\n", what, static_cast<int>(table.size()), table.data());
+[[noreturn]] void fault(const char* what, std::string_view text) {
+  std::fprintf(stderr, "round_trip_fuzz: %s, in\n%.*s\n", what, static_cast<int>(text.size()), text.data());
   std::abort();
 }
 
@@ -66,10 +75,48 @@ bool points_to_hold(std::string_view coordinates, std::int32_t sections) {
   return pairs <= kMaxPairs;
 }
 
-testing::InMemory converted(std::string_view coordinates, std::string_view normals, std::int32_t sections) {
+struct Imported {
+  std::string coordinates;
+  std::string normals;
+  std::int32_t sections = 0;
+  records::RecordWriter::Fitted fitted;  // when fitted ahead
+};
+
+testing::InMemory converted(std::string_view coordinates, std::string_view normals, std::int32_t sections,
+                            bool fit = false) {
   return testing::convert_in_memory(coordinates, normals, sections, input::kWhole,
-                                    [](input::TextSource& c, input::TextSource& n, std::int32_t count,
-                                       records::RecordWriter& writer) { return app::convert(c, n, count, writer); });
+                                    [fit](input::TextSource& c, input::TextSource& n, std::int32_t count,
+                                          records::RecordWriter& writer) {
+                                      return app::convert(c, n, count, writer, {}, {.fit = fit});
+                                    });
+}
+
+bool finite(double value) { return std::isfinite(value); }
+
+// The two input files of the survey read in full, its values fitted ahead as
+// the import fits them; none when a value fails to be read or is no number.
+std::optional<Imported> fitted_ahead(std::string_view coordinates, std::string_view normals, std::int32_t sections) {
+  input::TextSource c(std::make_unique<input::MemoryStream>(std::string(coordinates), input::kWhole));
+  input::TextSource n(std::make_unique<input::MemoryStream>(std::string(normals), input::kWhole));
+  input::CrossSection read;
+  input::NormalPositions positions;
+  import::Section section;
+  Imported files;
+  for (std::int32_t k = 0; k < sections; ++k) {
+    if (input::read_cross_section(c, read) || input::read_normal_positions(n, positions)) return std::nullopt;
+    section.station = read.station;
+    section.points.assign(read.points().begin(), read.points().end());
+    section.left = positions.left;
+    section.right = positions.right;
+    if (!finite(read.station) || !finite(positions.left) || !finite(positions.right)) return std::nullopt;
+    for (const input::Point& p : section.points) {
+      if (!finite(p.x) || !finite(p.y)) return std::nullopt;
+    }
+    records::fit_section_values(section.points, *section.left, *section.right, files.fitted);
+    import::append_section(section, files.coordinates, files.normals);
+    ++files.sections;
+  }
+  return files;
 }
 
 // Whether every value of `section` is a number: the import reads no "inf" or "nan".
@@ -96,12 +143,6 @@ std::string exported(const std::string& records) {
   }
   return table;
 }
-
-struct Imported {
-  std::string coordinates;
-  std::string normals;
-  std::int32_t sections = 0;
-};
 
 Imported imported(const std::string& table) {
   import::Lines lines(std::make_unique<input::MemoryStream>(table, input::kWhole));
@@ -132,6 +173,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   normals = normals.substr(0, normals.find('\0'));
 
   if (!points_to_hold(coordinates, sections)) return 0;
+  if (const std::optional<Imported> ahead = fitted_ahead(coordinates, normals, sections)) {
+    const testing::InMemory fitted = converted(coordinates, normals, sections, true);
+    const testing::InMemory fitted_again = converted(ahead->coordinates, ahead->normals, sections, true);
+    if (fitted_again.records != fitted.records) fault("values fitted ahead that --fit writes otherwise", ahead->coordinates);
+    // Counted as the conversion counts them, and with nothing left to change.
+    const records::RecordWriter::Fitted& told = fitted.report.fitted;
+    if (ahead->fitted.values != told.values || ahead->fitted.largest != told.largest) {
+      fault("values fitted ahead counted otherwise than the conversion counts them", ahead->coordinates);
+    }
+    if (fitted_again.report.fitted.values != told.values || fitted_again.report.fitted.largest != 0.0) {
+      fault("values fitted ahead that --fit changes again", ahead->coordinates);
+    }
+  }
   const testing::InMemory first = converted(coordinates, normals, sections);
   if (first.report.coordinates || first.report.normals || first.overflowed != 0) return 0;
   const std::string table = exported(first.records);
