@@ -35,23 +35,14 @@ int show_version(Arguments, const Options&) {
 
 int run_dialogue_command(Arguments, const Options&) { return run_dialogue(); }
 
-// --max-points K: 2 to 300, a whole number; 0 when not given.
-std::optional<std::int32_t> max_points(const Options& options) {
-  const std::optional<std::string_view> given = options.value("--max-points");
-  if (!given) return 0;
-  const std::optional<std::int32_t> most = parse_section_count(*given);
-  if (!most || *most < 2 || *most > checks::kMaxPoints) {
-    ConsoleStream out(StandardStream::output);
-    ConsoleStream err(StandardStream::error);
-    Diagnostics(out, err).option_value_refused("--max-points", *given, max_points_rule());
-    return std::nullopt;
-  }
-  return most;
-}
-
 // COORD NORMAL RECORD [N]: N and the options are checked before any file is touched.
 int run_conversion_command(Arguments operands, const Options& options) {
-  const std::optional<std::int32_t> most = max_points(options);
+  const std::optional<std::int32_t> most = [&] {
+    ConsoleStream out(StandardStream::output);
+    ConsoleStream err(StandardStream::error);
+    Diagnostics diagnostics(out, err);
+    return max_points_option(options, diagnostics);
+  }();
   if (!most) return 2;
   Names names{operands[0], operands[1], operands[2], {}};
   const RunOptions run{.fit = options.has("--fit"), .strict = options.has("--strict"), .max_points = *most};
@@ -251,6 +242,17 @@ int dispatch(const Request& request) {
     err.flush();
   }
   return 2;
+}
+
+std::optional<std::int32_t> max_points_option(const Options& options, Diagnostics& diagnostics) {
+  const std::optional<std::string_view> given = options.value("--max-points");
+  if (!given) return 0;
+  const std::optional<std::int32_t> most = parse_section_count(*given);
+  if (!most || *most < 2 || *most > checks::kMaxPoints) {
+    diagnostics.option_value_refused("--max-points", *given, max_points_rule());
+    return std::nullopt;
+  }
+  return most;
 }
 
 std::optional<std::int32_t> parse_section_count(std::string_view text) {

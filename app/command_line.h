@@ -88,4 +88,8 @@ int dispatch(const Request& request);
 // within the signed 32-bit range (a leading 0 is no octal mark here).
 std::optional<std::int32_t> parse_section_count(std::string_view text);
 
+// --max-points K, for the commands that take it: 2 to 300, a whole number;
+// 0 when not given; none after `diagnostics` has refused the value.
+std::optional<std::int32_t> max_points_option(const Options& options, Diagnostics& diagnostics);
+
 }  // namespace kirvel::app

@@ -1,5 +1,8 @@
 #include "app/import_command.h"
 
+#include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,19 +19,24 @@
 #include "import/values.h"
 #include "messages/diagnostics.h"
 #include "messages/import_words.h"
+#include "messages/thinning_words.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
+#include "records/section_records.h"
+#include "thinning/thinning.h"
 
 namespace kirvel::app {
 
-const std::array<OptionSpec, 6> kImportOptions = {{
+const std::array<OptionSpec, 8> kImportOptions = {{
     {"--columns", true},
     {"--station-interval", true},
     {"--banks", true},
     {"--reach", true},
     {"--station-scale", true},
     {"--units", true},
+    {"--fit"},
+    {"--max-points", true},
 }};
 
 namespace {
@@ -43,6 +51,8 @@ struct Settings {
   std::optional<std::string> reach;
   double station_scale = 0.001;
   bool feet = false;
+  bool fit = false;
+  std::int32_t max_points = 0;  // 0: not thinned
 };
 
 std::optional<double> positive(std::string_view text) {
@@ -79,6 +89,10 @@ std::optional<Settings> settings_of(const Options& options, Diagnostics& diagnos
     if (*value != "ft") return diagnostics.option_value_refused("--units", *value, units_rule()), std::nullopt;
     settings.feet = true;
   }
+  const std::optional<std::int32_t> most = max_points_option(options, diagnostics);
+  if (!most) return std::nullopt;
+  settings.max_points = *most;
+  settings.fit = options.has("--fit");
   if (const auto value = options.value("--banks")) settings.banks = std::string(*value);
   if (const auto value = options.value("--reach")) settings.reach = std::string(*value);
   return settings;
@@ -150,6 +164,52 @@ std::unique_ptr<input::ByteStream> open_source(const std::string& name, bool ban
 
 enum class Ending { written, failed, stopped, refused };
 
+// What --max-points and --fit make of each cross-section before it is
+// written: thinned as a conversion thins it (a line for each on standard
+// output), then its values fitted to the fields the conversion writes them in.
+class Shaping {
+ public:
+  explicit Shaping(const Settings& settings) : most_(settings.max_points), thinning_(settings.max_points) {
+    if (settings.fit) fitted_.emplace();
+  }
+
+  void shape(import::Section& section, std::size_t number, ConsoleStream& out) {
+    if (most_ > 0 && section.points.size() > static_cast<std::size_t>(most_)) thin(section, number, out);
+    if (fitted_ && section.left && section.right) {
+      const std::uint64_t before = fitted_->values;
+      records::fit_section_values(section.points, *section.left, *section.right, *fitted_);
+      if (fitted_->values != before) section.point_lines.clear();  // the reader's digits are not these
+    }
+  }
+  bool thins() const { return most_ > 0; }
+  const ThinningSummary& thinning() const { return thinning_; }
+  const std::optional<records::RecordWriter::Fitted>& fitted() const { return fitted_; }
+
+ private:
+  void thin(import::Section& section, std::size_t number, ConsoleStream& out) {
+    points_.clear();
+    for (const input::Point& p : section.points) points_.push_back({p.x, p.y});
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    const std::array<double, 2> banks{section.left.value_or(kNone), section.right.value_or(kNone)};
+    const thinning::Thinned thinned = thinning::thin(points_, banks, static_cast<std::size_t>(most_));
+    kept_.clear();
+    for (const std::size_t k : thinned.kept) kept_.push_back(section.points[k]);
+    const ThinnedSection told{static_cast<std::int32_t>(number), section.station,
+                              static_cast<std::int32_t>(section.points.size()),
+                              static_cast<std::int32_t>(kept_.size()), thinned.largest_error};
+    section.points.swap(kept_);
+    section.point_lines.clear();
+    write_thinned(out, told, most_);
+    thinning_.add(told);
+  }
+
+  std::int32_t most_;
+  ThinningSummary thinning_;
+  std::optional<records::RecordWriter::Fitted> fitted_;
+  std::vector<thinning::Point> points_;  // reused from one cross-section to the next
+  std::vector<input::Point> kept_;
+};
+
 // An option given that the kind of source read takes no part in, which would
 // otherwise be passed over in silence; empty when there is none.
 std::string_view option_of_other_kind(const Options& options, bool geometry) {
@@ -165,14 +225,16 @@ std::string_view option_of_other_kind(const Options& options, bool geometry) {
 // Reads every cross-section of the source into the files; the summary's counts.
 // A stop signal ends it between two cross-sections.
 template <typename Reader>
-Ending import_all(Reader& reader, NewFiles& files, ImportSummary& summary, Diagnostics& diagnostics) {
+Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, ImportSummary& summary, Diagnostics& diagnostics,
+                  ConsoleStream& out) {
   import::Section section;
   checks::GeometryChecks geometry;
   std::vector<checks::Finding> findings;
   while (reader.next(section)) {
     if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
     ++summary.sections;
-    summary.points += section.points.size();
+    shaping.shape(section, summary.sections, out);
+    summary.points += section.points.size();  // as written
     import::append_section(section, files.text(0), files.text(1));
     const checks::Section values{static_cast<std::int32_t>(summary.sections), section.station,
                                  static_cast<std::int32_t>(section.points.size()), section.points,
@@ -189,12 +251,13 @@ Ending import_all(Reader& reader, NewFiles& files, ImportSummary& summary, Diagn
 
 // Reads the source into the files; the ending, and the failure that stopped it.
 Ending import_source(const Settings& settings, import::Lines& lines, std::unique_ptr<input::ByteStream> bank_bytes,
-                     ImportNames& names, NewFiles& files, ImportSummary& summary, Diagnostics& diagnostics) {
+                     ImportNames& names, NewFiles& files, Shaping& shaping, ImportSummary& summary,
+                     Diagnostics& diagnostics, ConsoleStream& out) {
   const double scale = settings.feet ? import::kMetresPerFoot : 1.0;
   try {
     if (names.geometry) {
       import::GeometryFile reader(lines, {settings.reach, settings.station_scale, scale});
-      const Ending ending = import_all(reader, files, summary, diagnostics);
+      const Ending ending = import_all(reader, files, shaping, summary, diagnostics, out);
       summary.structures = reader.structures();
       summary.other_sections = reader.other_sections();
       summary.station_scale = settings.station_scale;
@@ -203,7 +266,7 @@ Ending import_source(const Settings& settings, import::Lines& lines, std::unique
     std::optional<import::BankTable> banks;
     if (bank_bytes) banks.emplace(std::move(bank_bytes), settings.interval);
     import::PointTable reader(lines, {settings.columns, settings.interval, scale, banks ? &*banks : nullptr});
-    const Ending ending = import_all(reader, files, summary, diagnostics);
+    const Ending ending = import_all(reader, files, shaping, summary, diagnostics, out);
     summary.blank_rows = reader.blank_rows();
     summary.forms = reader.forms();
     summary.interval = settings.interval;
@@ -244,6 +307,7 @@ int run_import(Arguments operands, const Options& options) {
   }
   ImportSummary summary;
   summary.feet = settings->feet;
+  Shaping shaping(*settings);
   import::Lines lines(std::move(source));
   const Ending ending = [&] {
     try {
@@ -259,7 +323,7 @@ int run_import(Arguments operands, const Options& options) {
       option_not_for_source(diagnostics, other, names.source, names.geometry);
       return Ending::refused;
     }
-    return import_source(*settings, lines, std::move(bank_bytes), names, files, summary, diagnostics);
+    return import_source(*settings, lines, std::move(bank_bytes), names, files, shaping, summary, diagnostics, out);
   }();
   release_stop_signals();
   if (ending == Ending::stopped) {
@@ -270,8 +334,12 @@ int run_import(Arguments operands, const Options& options) {
   if (ending == Ending::failed) return 1;
   if (ending == Ending::refused) return 2;
   files.keep();
+  // A cross-section that kept more points than asked is written all the
+  // same, as a conversion writes it, and makes the exit status 1.
+  if (shaping.thins()) shaping.thinning().say(diagnostics, Role::coordinates, names.coordinates);
+  summary.fitted = shaping.fitted();
   write_import_summary(out, names, summary);
-  return 0;
+  return diagnostics.any() ? 1 : 0;
 }
 
 }  // namespace kirvel::app

@@ -312,7 +312,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (writing && report.section_overflow.fields > 0) {
     say_fields_too_wide(diagnostics, survey, wide_written(report, *names.records));
   }
-  if (max_points > 0 && writing) thinning.say(diagnostics, names.records.value_or(""));
+  if (max_points > 0 && writing) thinning.say(diagnostics, Role::records, names.records.value_or(""));
   say_warnings(diagnostics, check.summary(), survey);
   if (options.fit && summary.records == RunSummary::Records::written) summary.fitted = report.fitted;
   return summary;

@@ -9,6 +9,7 @@
 #include "messages/cp949.h"
 #include "messages/phrases.h"
 #include "messages/quoting.h"
+#include "messages/closing_line.h"
 #include "messages/shell_words.h"
 
 namespace kirvel::app {
@@ -436,6 +437,7 @@ void write_import_summary(ConsoleStream& out, const ImportNames& names, const Im
     counted(out, first, kOtherReaches, summary.other_sections);
     out.text("\n");
   }
+  if (summary.fitted) show_fitted_line(out, *summary.fitted);
   if (summary.findings > 0) {
     if (const auto check = command({"--check", names.coordinates, names.normals})) {
       out.text(kFindings);
@@ -449,6 +451,8 @@ void write_import_summary(ConsoleStream& out, const ImportNames& names, const Im
     out.text(kNext);
     out.text(*next);
     out.text(kRecordPlaceholder);
+    // The values fitted still take the field's decimals without it.
+    if (summary.fitted && summary.fitted->values > 0) out.text(" --fit");
     out.text("\n");
   }
   out.flush();

@@ -10,6 +10,7 @@
 #include "import/failure.h"
 #include "import/stations.h"
 #include "messages/diagnostics.h"
+#include "records/record_writer.h"
 
 namespace kirvel::app {
 
@@ -54,6 +55,7 @@ struct ImportSummary {
   std::optional<double> station_scale; // a geometry file's
   bool feet = false;
   std::size_t findings = 0;  // of the survey checks
+  std::optional<records::RecordWriter::Fitted> fitted;  // --fit: what the values lost
 };
 
 void write_import_summary(ConsoleStream& out, const ImportNames& names, const ImportSummary& summary);

@@ -92,12 +92,12 @@ void ThinningSummary::add(const ThinnedSection& thinned) {
   }
 }
 
-void ThinningSummary::say(Diagnostics& diagnostics, std::string_view records) const {
+void ThinningSummary::say(Diagnostics& diagnostics, Role role, std::string_view name) const {
   if (over_ > 0) {
     diagnostics.error([&](Words& words) {
-      words.text(role_name(Role::records));
+      words.text(role_name(role));
       words.text(" ");
-      quote(words, records);
+      quote(words, name);
       words.text(kWrittenSection);
       words.text(section_of(first_over_));
       words.text(kMustStay);

@@ -36,9 +36,10 @@ class ThinningSummary {
   void add(const ThinnedSection& thinned);
 
   // The summary, a line that leaves the exit status alone; and, when a
-  // cross-section kept more than `most`, the diagnostic naming the first,
-  // how many did, and the least value that would do for all.
-  void say(Diagnostics& diagnostics, std::string_view records) const;
+  // cross-section kept more than `most`, the diagnostic naming the first as
+  // written to the file `name` (the record file, or an import's coordinate
+  // data file), how many did, and the least value that would do for all.
+  void say(Diagnostics& diagnostics, Role role, std::string_view name) const;
 
  private:
   std::int32_t most_;

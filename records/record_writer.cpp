@@ -68,11 +68,7 @@ char* RecordWriter::fit(double value, int width, int decimals, char* at, char* e
   if (!fitting || *fitting >= decimals) return end;
   const double as_written = field_value(at, end);
   end = write_decimal(at, value, width, *fitting);
-  const double change = std::fabs(field_value(at, end) - as_written);
-  if (fitted_.values++ == 0 || change > fitted_.largest) {
-    fitted_.largest = change;
-    fitted_.decimals = decimals;
-  }
+  fitted_.note(std::fabs(field_value(at, end) - as_written), decimals);
   return end;
 }
 

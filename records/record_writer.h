@@ -43,6 +43,13 @@ class RecordWriter {
     std::uint64_t values = 0;
     double largest = 0.0;
     int decimals = 0;  // of the field that changed most, to show the change with
+    // One more value fitted, changed by `change`, in a field of `field_decimals`.
+    void note(double change, int field_decimals) {
+      if (values++ == 0 || change > largest) {
+        largest = change;
+        decimals = field_decimals;
+      }
+    }
   };
 
   // Without a sink (the file could not be opened) every write is skipped.

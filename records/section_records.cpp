@@ -1,8 +1,12 @@
 #include "records/section_records.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <limits>
 
+#include "records/field.h"
 #include "records/layout.h"
 
 namespace kirvel::records {
@@ -12,7 +16,33 @@ namespace {
 void put(RecordWriter& out, double value, Field field) { out.decimal(value, field.width, field.decimals); }
 void put(RecordWriter& out, std::int32_t value, Field field) { out.integer(value, field.width); }
 
+// The value `value` stands for written with `decimals`: the number of its text.
+double as_written(double value, int decimals) {
+  std::string text;
+  append_decimal(text, value, 0, decimals);
+  double read = value;
+  std::from_chars(text.data(), text.data() + text.size(), read);
+  return read;
+}
+
+void fit_value(double& value, Field field, RecordWriter::Fitted& fitted) {
+  const std::optional<int> fitting = fitting_decimals(value, field.width, field.decimals);
+  if (!fitting || *fitting >= field.decimals) return;
+  const double before = as_written(value, field.decimals);
+  value = as_written(value, *fitting);
+  fitted.note(std::fabs(value - before), field.decimals);
+}
+
 }  // namespace
+
+void fit_section_values(std::span<input::Point> points, double& left, double& right, RecordWriter::Fitted& fitted) {
+  fit_value(left, kX1Fields[2], fitted);
+  fit_value(right, kX1Fields[3], fitted);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    fit_value(points[k].x, k % static_cast<std::size_t>(kPairsPerLine) == 0 ? kFirstX : kX, fitted);
+    fit_value(points[k].y, kY, fitted);
+  }
+}
 
 StationParts split_station(double station) {
   double whole = 0.0;

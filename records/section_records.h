@@ -39,6 +39,16 @@ void write_section(RecordWriter& out, const input::CrossSection& section, const 
 void write_section_header(RecordWriter& out, double station, std::int32_t point_count,
                           const input::NormalPositions& positions);
 
+// What --fit makes of a cross-section's values for a writer of the input
+// files (an import), so that they read back as the record file would write
+// them: each offset, elevation and bank position that its field (the
+// layout's, an offset's by its place in its GR line) takes only with fewer
+// decimals than the field's becomes the value of that shorter text, as
+// RecordWriter::fit_values writes it; one that fits, or fits with no
+// decimals neither, stays. Tallied in `fitted` as the writer tallies, in the
+// order the record file holds the values.
+void fit_section_values(std::span<input::Point> points, double& left, double& right, RecordWriter::Fitted& fitted);
+
 // One GR line of the pairs given, at most five.
 void write_pair_line(RecordWriter& out, std::span<const input::Point> pairs);
 

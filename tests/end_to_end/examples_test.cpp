@@ -1,7 +1,8 @@
 // The survey in examples/ as the README converts it: by name, from the
 // command line with N counted and with N given, and through the dialogue,
 // into the record file committed beside it, byte for byte; and that record
-// file exported into the table committed beside it.
+// file exported into the table committed beside it, and that table imported
+// and converted back into it.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,20 @@ TEST_F(Examples, ExportsToTheCommittedTable) {
   EXPECT_EQ(outcome.out, cp949("단면 12개, 점 127개를 표 화일 't.csv'에 썼습니다\r\n좌표 데이터 입력화일과 좌우측 법선위치 "
                                "입력화일로 되돌리려면: kirvel --import t.csv t.coord.txt t.normal.txt\r\n"));
   EXPECT_EQ(read("t.csv"), committed("records.csv"));
+}
+
+// Out and back in: the table exported, imported into the two input files as
+// its run suggests, and those converted give the record file byte for byte.
+TEST_F(Examples, ItsTableImportedAndConvertedGivesTheRecordFileBack) {
+  write("examples/records.txt", committed("records.txt"));
+  ASSERT_EQ(run("", {"--export", "examples/records.txt", "t.csv"}).status, 0);
+  const Outcome imported = run("", {"--import", "t.csv", "c.txt", "n.txt"});
+  EXPECT_EQ(imported.status, 0);
+  EXPECT_EQ(imported.err, "");
+  const Outcome converted = run("", {"c.txt", "n.txt", "r.txt"});
+  EXPECT_EQ(converted.status, 0);
+  EXPECT_EQ(converted.err, "");
+  EXPECT_EQ(read("r.txt"), committed("records.txt"));
 }
 
 }  // namespace

@@ -112,6 +112,103 @@ TEST_F(Import, FindingsOfTheChecksAreCountedWithTheCommandThatListsThem) {
   EXPECT_NE(imported.out.find(warnings), std::string::npos) << imported.out << checked.out;
 }
 
+// --fit and --max-points on a table and on a geometry file: the values that
+// do not fit the field the conversion writes them in are rounded as it
+// would round them (a value that cannot fit stays), the cross-sections of
+// more points are thinned as it would thin them; the two files, the console
+// byte for byte, and the record file the same as the conversion with the
+// options makes of the files imported without them.
+TEST_F(Import, FitAndMaxPointsWriteWhatTheConversionWouldWrite) {
+  struct Case {
+    const char* source;
+    std::string bytes;
+    std::vector<std::string> options;
+    std::string coordinates;
+    std::string normals;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      // The first offset of a GR line has 6 columns, the others 8; 1234567.5
+      // fits neither its 6 columns nor, as a bank, its 8 with no decimals.
+      {"t.csv",
+       "sta,x,z,lb,rb\n1,1016.96,10,1020,99999.996\n1,1020,8,,\n1,1030.5,7.25,,\n1,1040,7.5,,\n"
+       "1,1050,123456.78,,\n1,-135.504,8.2,,\n1,1234567,9,,\n1.5,1234567.5,3,1234567.5,1234568\n1.5,1234568,4,,\n",
+       {"--fit"},
+       "1 7\r\n1017 10\r\n1020 8\r\n1030.5 7.25\r\n1040 7.5\r\n1050 123456.8\r\n-135.5 8.2\r\n1234567 9\r\n"
+       "1.5 2\r\n1234567.5 3\r\n1234568 4\r\n",
+       "0 1020 0 1e+05\r\n0 1234568 0 1234568\r\n",
+       lines({"'t.csv'에서 단면 2개, 점 9개를 가져와 좌표 데이터 입력화일 'c.txt', 좌우측 법선위치 입력화일 "
+              "'n.txt'에 썼습니다",
+              "측점: 킬로미터(3.200) 2개", "칸에 들어가도록 소수 자리를 줄여 쓴 값 8개 (가장 크게 바뀐 값의 차이 0.50)",
+              "점검 결과: 경고 2개. 모두 보기: kirvel --check c.txt n.txt",
+              "다음 명령: kirvel c.txt n.txt 출력화일명 --fit"}),
+       ""},
+      // Nothing to fit: the files as without --fit, and the conversion needs none.
+      {"f.csv", "sta,x,z,lb,rb\n2,0,5,0,1\n2,1,4.5,,\n2,2,5,,\n", {"--fit"}, "2 3\r\n0 5\r\n1 4.5\r\n2 5\r\n",
+       "0 0 0 1\r\n",
+       lines({"'f.csv'에서 단면 1개, 점 3개를 가져와 좌표 데이터 입력화일 'c.txt', 좌우측 법선위치 입력화일 "
+              "'n.txt'에 썼습니다",
+              "측점: 킬로미터(3.200) 1개", "칸에 들어가도록 소수 자리를 줄여 쓴 값은 없습니다",
+              "다음 명령: kirvel c.txt n.txt 출력화일명"}),
+       ""},
+      // Thinned to 5: the ends, the lowest, the points at the banks, and the
+      // one that leaves the line closest; then the first offset fitted.
+      {"g.txt",
+       "River Reach=Brook,Upper\nType RM Length L Ch R = 1 ,1200 ,100,100,100\n#Sta/Elev= 7\n"
+       " 1016.96   12.00    1018   11.00    1020    9.50    1022    8.00    1024    9.00\n"
+       "    1026   11.50    1028   12.50\nBank Sta=1018,1028\n",
+       {"--max-points", "5", "--fit"},
+       "1.2 5\r\n1017 12\r\n1018 11\r\n1020 9.5\r\n1022 8\r\n1028 12.5\r\n",
+       "0 1018 0 1028\r\n",
+       lines({"단면 1 (측점 1.200)의 점 7개를 5개로 줄였습니다 (가장 큰 표고 차 0.500).",
+              "'g.txt'에서 단면 1개, 점 5개를 가져와 좌표 데이터 입력화일 'c.txt', 좌우측 법선위치 입력화일 "
+              "'n.txt'에 썼습니다",
+              "측점: 킬로미터 = RS × 0.001", "칸에 들어가도록 소수 자리를 줄여 쓴 값 1개 (가장 크게 바뀐 값의 차이 0.04)",
+              "다음 명령: kirvel c.txt n.txt 출력화일명 --fit"}),
+       diagnostic("점이 5개보다 많은 단면 1개의 점을 5개로 줄였습니다. 가장 큰 표고 차는 단면 1 (측점 1.200)의 "
+                  "0.500입니다.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    for (const char* name : {"c.txt", "n.txt", "plain-c.txt", "plain-n.txt", "out.txt", "plain.txt"}) {
+      fs::remove(path(name));
+    }
+    write(c.source, c.bytes);
+    std::vector<std::string> arguments = {"--import", c.source, "c.txt", "n.txt"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome imported = run("", arguments);
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.out, c.out);
+    EXPECT_EQ(imported.err, c.err);
+    EXPECT_EQ(read("c.txt"), c.coordinates);
+    EXPECT_EQ(read("n.txt"), c.normals);
+    ASSERT_EQ(run("", {"--import", c.source, "plain-c.txt", "plain-n.txt"}).status, 0);
+    std::vector<std::string> converted = {"plain-c.txt", "plain-n.txt", "plain.txt"};
+    converted.insert(converted.end(), c.options.begin(), c.options.end());
+    const Outcome plain = run("", converted);
+    const Outcome fitted = run("", {"c.txt", "n.txt", "out.txt", "--fit"});
+    EXPECT_EQ(fitted.status, plain.status);
+    EXPECT_EQ(read("out.txt"), read("plain.txt"));
+  }
+}
+
+// More points that must stay than --max-points allows: written all the
+// same, as the conversion writes them, and the exit status says so.
+TEST_F(Import, MorePointsThatMustStayThanAllowedAreWrittenAndSaid) {
+  write("t.csv", "sta,x,z,lb,rb\n1,0,5,1,3\n1,1,4,,\n1,2,3,,\n1,3,4,,\n1,4,5,,\n");
+  const Outcome imported = run("", {"--import", "t.csv", "c.txt", "n.txt", "--max-points", "2"});
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_EQ(read("c.txt"), "1 5\r\n0 5\r\n1 4\r\n2 3\r\n3 4\r\n4 5\r\n");
+  EXPECT_EQ(read("n.txt"), "0 1 0 3\r\n");
+  EXPECT_EQ(imported.err,
+            diagnostic("좌표 데이터 입력화일 'c.txt'에 쓴 단면 1 (측점 1.000)에는 꼭 남길 점(처음과 끝 점, 가장 낮은 점, "
+                       "좌우측 법선위치 양쪽의 점)이 5개 있어 점을 2개로 줄이지 못하고 5개를 썼습니다. --max-points를 5 "
+                       "이상으로 주십시오.") +
+                diagnostic("점이 2개보다 많은 단면 1개의 점을 줄였습니다. 가장 큰 표고 차는 단면 1 (측점 1.000)의 "
+                           "0.000입니다."));
+}
+
 // Whatever stops it, the files it created are gone and the line says where.
 TEST_F(Import, AFailureLeavesNoFileBehind) {
   struct Case {
@@ -248,6 +345,12 @@ TEST_F(Import, OptionsItCannotTakeAreRefusedAndNoFileIsLeft) {
       {{"--reach", "all"},
        diagnostic("옵션 '--reach'은(는) 하천 모형의 지형 화일에만 쓰는데 가져올 화일 's.csv'은(는) 점의 표이므로 "
                   "아무것도 쓰지 않았습니다. 그 옵션을 빼고 다시 실행하십시오. 도움말: kirvel --help")},
+      {{"--max-points", "1"},
+       diagnostic("옵션 '--max-points'의 값 '1'은(는) 쓸 수 없습니다. 2부터 300까지의 정수를 주십시오. 도움말: "
+                  "kirvel --help")},
+      {{"--max-points=301"},
+       diagnostic("옵션 '--max-points'의 값 '301'은(는) 쓸 수 없습니다. 2부터 300까지의 정수를 주십시오. 도움말: "
+                  "kirvel --help")},
       {{"--columns", "sta,x"},
        diagnostic("옵션 '--columns'의 값 'sta,x'은(는) 쓸 수 없습니다. 측점,거리,표고 또는 측점,거리,표고,좌안,우안의 "
                   "열을 머리줄의 이름이나 1부터 센 번호로 주십시오. 도움말: kirvel --help")},

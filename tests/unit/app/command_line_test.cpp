@@ -74,7 +74,8 @@ TEST(ParseArguments, PicksOneEntryAndRefusesTheRest) {
       {{"--import", "s.csv"}, "refused", 0, "", "좌표 데이터 입력화일명이 없습니다"},
       {{"--import", "s.csv", "c.txt"}, "refused", 0, "", "좌우측 법선위치 입력화일명이 없습니다"},
       {{"--import", "s.csv", "c.txt", "n.txt", "x"}, "refused", 0, "x", ""},
-      {{"--import", "s.csv", "c.txt", "n.txt", "--fit"}, "refused", 0, "--fit", ""},  // not the import's (yet)
+      {{"--import", "s.csv", "c.txt", "n.txt", "--fit"}, "--import", 3, "", ""},
+      {{"--import", "s.csv", "c.txt", "n.txt", "--strict"}, "refused", 0, "--strict", ""},  // the conversion's alone
       {{"c.txt", "n.txt", "out.txt", "--units=ft"}, "refused", 0, "--units=ft", ""},   // the import's, not the conversion's
   };
   for (const Case& c : cases) {
@@ -111,6 +112,11 @@ TEST(ParseArguments, TakesTheOptionsOfAConversionAndOfTheListing) {
       {{"--check", "--strict", "c.txt", "n.txt", "3"}, "--check", 3, "--strict", ""},
       {{"--check", "c.txt", "n.txt", "--fit"}, "refused", 0, "", "--fit"},  // the listing writes nothing to fit
       {{"--preview", "out.txt", "--strict"}, "refused", 0, "", "--strict"},
+      // The import fits and thins what it writes as a conversion would.
+      {{"--import", "s.csv", "c.txt", "n.txt", "--fit", "--max-points", "40"}, "--import", 3, "--fit --max-points", ""},
+      {{"--import", "s.csv", "--max-points=40", "c.txt", "n.txt"}, "--import", 3, "--max-points", ""},
+      {{"--import", "s.csv", "c.txt", "n.txt", "--fit", "--fit"}, "refused", 0, "", "--fit"},
+      {{"--import", "s.csv", "c.txt", "n.txt", "--fit=x"}, "refused", 0, "", "--fit=x"},
   };
   for (const Case& c : cases) {
     const app::Request request = app::parse_arguments(c.arguments);

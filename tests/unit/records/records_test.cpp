@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,64 @@ TEST(RecordWriter, FitsValuesByTheirDecimalsWhenAsked) {
   EXPECT_EQ(out.fitted().decimals, 2);
   EXPECT_EQ(out.overflow().fields, 1u);
   EXPECT_EQ(out.overflow().text, "1234567.00");
+}
+
+// A cross-section's values fitted ahead of the record file, as an import
+// writes them: each becomes what fit_values writes of it, by the field its
+// place gives it (the first offset of each GR line has 6 columns); written
+// again with fit_values they give the same records and the same tally.
+TEST(FitSectionValues, RoundsWhatTheRecordFileWouldFitByItsPlace) {
+  struct Case {
+    const char* what;
+    std::vector<input::Point> points;
+    double left, right;
+    std::vector<input::Point> fitted;
+    double fitted_left, fitted_right;
+    std::uint64_t values;
+    double largest;
+  };
+  const Case cases[] = {
+      {"all fit", {{0, 1}, {999.994, 2}}, -99.99, 99999.99, {{0, 1}, {999.994, 2}}, -99.99, 99999.99, 0, 0.0},
+      {"first offset of a line", {{999.995, 1}, {999.995, 2}, {3, 3}, {4, 4}, {5, 5}, {-99.995, 6}}, 0, 0,
+       {{1000, 1}, {999.995, 2}, {3, 3}, {4, 4}, {5, 5}, {-100, 6}}, 0, 0, 2, 0.0},
+      {"elevation and banks", {{0, 123456.78}, {1, -9999.996}}, -10000.04, 1234567.5,
+       {{0, 123456.8}, {1, -10000}}, -10000, 1234568, 4, 0.5},
+      {"no decimals fit", {{1234567.5, 1}}, 0, 0, {{1234567.5, 1}}, 0, 0, 0, 0.0},
+      {"1016.96", {{1016.96, 1}}, 0, 0, {{1017, 1}}, 0, 0, 1, 0.04},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<input::Point> points = c.points;
+    double left = c.left;
+    double right = c.right;
+    RecordWriter::Fitted fitted;
+    fit_section_values(points, left, right, fitted);
+    ASSERT_EQ(points.size(), c.fitted.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      EXPECT_EQ(points[k].x, c.fitted[k].x) << k;
+      EXPECT_EQ(points[k].y, c.fitted[k].y) << k;
+    }
+    EXPECT_EQ(left, c.fitted_left);
+    EXPECT_EQ(right, c.fitted_right);
+    EXPECT_EQ(fitted.values, c.values);
+    EXPECT_NEAR(fitted.largest, c.largest, 1e-9);
+
+    const auto records = [](std::span<const input::Point> pairs, double l, double r, RecordWriter::Fitted& tally) {
+      Writes writes;
+      RecordWriter out(std::make_unique<RecordingSink>(writes));
+      out.fit_values();
+      write_section(out, {1.0, static_cast<std::int32_t>(pairs.size()), pairs}, {0, l, 0, r});
+      out.close();
+      tally = out.fitted();
+      std::string bytes;
+      for (const std::string& call : writes.calls) bytes += call;
+      return bytes;
+    };
+    RecordWriter::Fitted from_original;
+    RecordWriter::Fitted from_fitted;
+    EXPECT_EQ(records(points, left, right, from_fitted), records(c.points, c.left, c.right, from_original));
+    EXPECT_EQ(from_fitted.values, from_original.values);
+  }
 }
 
 TEST(RecordWriter, WithoutFitAWideValueKeepsItsDecimals) {
