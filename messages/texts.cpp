@@ -49,7 +49,7 @@ const std::string_view usage = cp949::text<
     "  --strict        경고가 하나라도 있으면 종료 코드 1로 끝냅니다\n"
     "미리보기 옵션: --same-scale 모든 그림을 같은 축척으로, --units ft 축을 피트로\n"
     "가져오기 옵션: --columns, --station-interval, --banks, --reach,\n"
-    "  --station-scale, --units ft (자세한 설명을 보십시오)\n"
+    "  --station-scale, --units ft, --fit, --max-points K (자세한 설명을 보십시오)\n"
     "\n"
     "종료 코드: 0 알릴 것 없음, 1 메시지를 냄, 2 잘못된 인자\n"
 #if defined(_WIN32)
