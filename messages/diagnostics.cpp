@@ -81,7 +81,7 @@ constexpr std::string_view kUnexpected = cp949::text<"예상하지 못한 오류
 constexpr std::string_view kMayBeIncomplete = cp949::text<". 출력화일이 불완전할 수 있으니 사용하지 마십시오">;
 
 // What a run stopped by a failure may have left unfinished, by what it writes.
-constexpr std::string_view kCheckMayBeIncomplete = cp949::text<". 점검 결과가 다 나오지 않았을 수 있으니 다시 점검하십시오">;
+constexpr std::string_view kCheckMayBeIncomplete = cp949::text<". 검사 결과가 다 나오지 않았을 수 있으니 다시 검사하십시오">;
 constexpr std::string_view kPageMayBeIncomplete = cp949::text<". 미리보기 화일이 만들어지지 않았거나 불완전할 수 있으니 다시 만드십시오">;
 constexpr std::string_view kTableMayBeIncomplete = cp949::text<". 표는 만들지 못했으니 다시 만드십시오">;
 constexpr std::string_view kRunAgain = cp949::text<". 다시 실행하십시오">;

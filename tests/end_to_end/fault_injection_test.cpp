@@ -605,7 +605,7 @@ TEST_F(FaultInjection, RunningOutOfMemorySaysWhatTheCommandLeftUnfinished) {
   const std::vector<Case> cases = {
       {"dialogue", "large.txt n.txt out.txt 1\n", {}, "출력화일이 불완전할 수 있으니 사용하지 마십시오"},
       {"conversion", "", {"large.txt", "n.txt", "out.txt", "1"}, "출력화일이 불완전할 수 있으니 사용하지 마십시오"},
-      {"check", "", {"--check", "large.txt", "n.txt", "1"}, "점검 결과가 다 나오지 않았을 수 있으니 다시 점검하십시오"},
+      {"check", "", {"--check", "large.txt", "n.txt", "1"}, "검사 결과가 다 나오지 않았을 수 있으니 다시 검사하십시오"},
       {"preview", "", {"--preview", "records.txt", "page.html"},
        "미리보기 화일이 만들어지지 않았거나 불완전할 수 있으니 다시 만드십시오"},
   };

@@ -106,7 +106,7 @@ TEST_F(Import, FindingsOfTheChecksAreCountedWithTheCommandThatListsThem) {
   const Outcome imported = run("", {"--import", "t.csv", "c.txt", "n.txt"});
   EXPECT_EQ(imported.status, 0);
   const Outcome checked = run("", {"--check", "c.txt", "n.txt"});
-  const std::string warnings = cp949("점검 결과: 경고 ") +
+  const std::string warnings = cp949("검사 결과: 경고 ") +
                                std::to_string(std::count(checked.out.begin(), checked.out.end(), '\n') - 1) +
                                cp949("개. 모두 보기: kirvel --check c.txt n.txt\r\n");
   EXPECT_NE(imported.out.find(warnings), std::string::npos) << imported.out << checked.out;
@@ -141,7 +141,7 @@ TEST_F(Import, FitAndMaxPointsWriteWhatTheConversionWouldWrite) {
        lines({"'t.csv'에서 단면 2개, 점 9개를 가져와 좌표 데이터 입력화일 'c.txt', 좌우측 법선위치 입력화일 "
               "'n.txt'에 썼습니다",
               "측점: 킬로미터(3.200) 2개", "칸에 들어가도록 소수 자리를 줄여 쓴 값 8개 (가장 크게 바뀐 값의 차이 0.50)",
-              "점검 결과: 경고 2개. 모두 보기: kirvel --check c.txt n.txt",
+              "검사 결과: 경고 2개. 모두 보기: kirvel --check c.txt n.txt",
               "다음 명령: kirvel c.txt n.txt 출력화일명 --fit"}),
        ""},
       // Nothing to fit: the files as without --fit, and the conversion needs none.
