@@ -101,9 +101,9 @@ int run_preview_command(Arguments operands, const Options& options) {
 int run_export_command(Arguments operands, const Options&) { return export_table(operands[0], operands[1]); }
 
 // The options after the first argument.
-constexpr std::array kConversionOptions = {OptionSpec{"--fit"}, OptionSpec{"--strict"}, OptionSpec{"--max-points", true}};
-constexpr std::array kCheckOptions = {OptionSpec{"--strict"}};
-constexpr std::array kPreviewOptions = {OptionSpec{"--same-scale"}, OptionSpec{"--units", true}};
+constexpr std::array kConversionOptions = {OptionForm{"--fit"}, OptionForm{"--strict"}, OptionForm{"--max-points", true}};
+constexpr std::array kCheckOptions = {OptionForm{"--strict"}};
+constexpr std::array kPreviewOptions = {OptionForm{"--same-scale"}, OptionForm{"--units", true}};
 
 constexpr std::string_view kRecordsMissing = cp949::text<"출력화일명이 없습니다">;
 constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
@@ -164,9 +164,9 @@ const Option* Options::find(std::string_view name) const {
 
 namespace {
 
-const OptionSpec* find_option(const Command& command, std::string_view name) {
+const OptionForm* find_option(const Command& command, std::string_view name) {
   const auto found = std::find_if(command.options.begin(), command.options.end(),
-                                  [&](const OptionSpec& option) { return option.name == name; });
+                                  [&](const OptionForm& option) { return option.name == name; });
   return found != command.options.end() ? &*found : nullptr;
 }
 
@@ -185,14 +185,14 @@ Request split_options(const Command& command, Arguments rest) {
     }
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    const OptionSpec* spec = find_option(command, name);
+    const OptionForm* form = find_option(command, name);
     // One line, as for an operand too many: the usage follows only an
     // unknown first argument.
-    if (spec == nullptr || (!spec->takes_value && equals != std::string_view::npos)) {
+    if (form == nullptr || (!form->takes_value && equals != std::string_view::npos)) {
       return {nullptr, {}, argument, {}};
     }
     Option option{name, {}};
-    if (spec->takes_value) {
+    if (form->takes_value) {
       if (equals != std::string_view::npos) option.value = argument.substr(equals + 1);
       else if (at + 1 < rest.size()) option.value = rest[++at];
       else return {nullptr, {}, {}, {}, false, {}, name};

@@ -25,7 +25,7 @@ namespace kirvel::app {
 using Arguments = std::span<const std::string>;
 
 // An option a command takes after its first argument.
-struct OptionSpec {
+struct OptionForm {
   std::string_view name;     // with its dashes: "--fit"
   bool takes_value = false;  // `--name VALUE` or `--name=VALUE`
 };
@@ -64,7 +64,7 @@ struct Command {
   std::span<const std::string_view> missing;
   int (*run)(Arguments operands, const Options& options);  // returns the exit status
   Running running = Running::other;  // what it writes, for the words of a failure that stops it
-  std::span<const OptionSpec> options = {};  // what it takes after its first argument
+  std::span<const OptionForm> options = {};  // what it takes after its first argument
 };
 
 struct Request {

@@ -28,7 +28,7 @@
 
 namespace kirvel::app {
 
-const std::array<OptionSpec, 8> kImportOptions = {{
+const std::array<OptionForm, 8> kImportOptions = {{
     {"--columns", true},
     {"--station-interval", true},
     {"--banks", true},

@@ -9,7 +9,7 @@
 
 namespace kirvel::app {
 
-extern const std::array<OptionSpec, 8> kImportOptions;
+extern const std::array<OptionForm, 8> kImportOptions;
 
 int run_import(Arguments operands, const Options& options);
 
