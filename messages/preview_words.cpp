@@ -95,7 +95,7 @@ std::string field_too_wide_on_page(std::size_t line, std::string_view record, st
   return grouped(static_cast<std::int64_t>(line)) + "번째 줄(" + std::string(record) + " 레코드)의 값 " +
          std::string(value) + "이(가) " + grouped(static_cast<std::int64_t>(column)) + "~" +
          grouped(static_cast<std::int64_t>(column) + count - 1) + "열의 " + grouped(count) +
-         "칸보다 길어 그 뒤의 값이 밀려 있습니다. 열의 위치대로 읽는 프로그램은 이 칸부터 " + read +
+         "칸보다 넓어 그 뒤의 값이 밀려 있습니다. 열의 위치대로 읽는 프로그램은 이 칸부터 " + read +
          "(으)로 읽습니다(·은 빈칸). 값이 칸에 들어가게 자릿수를 줄여 다시 변환하십시오.";
 }
 

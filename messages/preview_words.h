@@ -60,7 +60,7 @@ inline constexpr std::string_view kUnitsRule = cp949::text<"m 또는 ft여야 �
 // record it is on, the value, its field's columns, and what a reader of
 // fixed columns reads from that field on.
 inline constexpr std::string_view kFieldTooWideCode = "field-too-wide";
-inline constexpr std::string_view kFieldTooWideName = "칸보다 긴 값";
+inline constexpr std::string_view kFieldTooWideName = "칸보다 넓은 값";
 std::string field_too_wide_on_page(std::size_t line, std::string_view record, std::string_view value,
                                    std::size_t column, int width, const std::vector<std::string>& strict);
 

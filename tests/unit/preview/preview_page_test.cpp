@@ -131,7 +131,7 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
             "넷째 값이 바뀌지 않았는지 확인하십시오.");
   // An elevation of nine columns in a field of eight, marked at its point.
   EXPECT_EQ(findings[5].text,
-            "11번째 줄(GR 레코드)의 값 100000.00이(가) 41~48열의 8칸보다 길어 그 뒤의 값이 밀려 있습니다. 열의 위치대로 "
+            "11번째 줄(GR 레코드)의 값 100000.00이(가) 41~48열의 8칸보다 넓어 그 뒤의 값이 밀려 있습니다. 열의 위치대로 "
             "읽는 프로그램은 이 칸부터 ‘100000.0’(으)로 읽습니다(·은 빈칸). 값이 칸에 들어가게 자릿수를 줄여 다시 "
             "변환하십시오.");
   EXPECT_EQ(findings[5].mark, Finding::Mark::point);
@@ -157,7 +157,7 @@ TEST(PreviewPage, FindingsAreListedLinkedAndMarkedInTheirFigure) {
                       "<span title=\"banks-reversed\">좌우측 법선위치가 뒤바뀜</span>, "
                       "<span title=\"bank-outside\">법선위치가 x 범위 밖</span>, "
                       "<span title=\"station-repeated\">앞 단면과 같은 측점</span>, "
-                      "<span title=\"field-too-wide\">칸보다 긴 값</span></td>"),
+                      "<span title=\"field-too-wide\">칸보다 넓은 값</span></td>"),
             std::string::npos);
   EXPECT_EQ(html.find("<code>"), std::string::npos);
   EXPECT_NE(html.find("<dd class=\"finding-count\">9건</dd>"), std::string::npos);
