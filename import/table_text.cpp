@@ -5,17 +5,8 @@
 
 namespace kirvel::import {
 
-bool is_utf8(std::string_view text) {
-  while (!text.empty()) {
-    const cp949::Decoded decoded = cp949::decode_utf8(text);
-    if (decoded.length == 0) return false;
-    text.remove_prefix(decoded.length);
-  }
-  return true;
-}
-
 Encoding encoding_of(std::string_view header, bool marked) {
-  return marked || is_utf8(header) ? Encoding::utf8 : Encoding::cp949;
+  return marked || cp949::is_utf8(header) ? Encoding::utf8 : Encoding::cp949;
 }
 
 std::string encoded(std::string_view utf8, Encoding encoding) {

@@ -13,9 +13,6 @@ enum class Encoding { utf8, cp949 };
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Whether every byte of `text` is part of a UTF-8 character.
-bool is_utf8(std::string_view text);
-
 // The encoding of a table whose first row is `header` (its mark removed).
 Encoding encoding_of(std::string_view header, bool marked);
 

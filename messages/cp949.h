@@ -136,6 +136,16 @@ constexpr Decoded decode_utf8(const char* text, std::size_t size) {
 
 constexpr Decoded decode_utf8(std::string_view text) { return decode_utf8(text.data(), text.size()); }
 
+// Whether all of `text` is UTF-8.
+constexpr bool is_utf8(std::string_view text) {
+  while (!text.empty()) {
+    const Decoded decoded = decode_utf8(text);
+    if (decoded.length == 0) return false;
+    text.remove_prefix(decoded.length);
+  }
+  return true;
+}
+
 enum class Result { converted, not_utf8, not_in_code_page_949 };
 
 struct Converted {
