@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "messages/progress.h"
 #include "platform/stop_signals.h"
+#include "platform/threads.h"
 #include "app/checking.h"
 #include "messages/survey_warnings.h"
 #include "messages/texts.h"
@@ -262,7 +263,13 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   events.interrupted = [&](std::int32_t written, double station) {
     end_stopped(diagnostics, console, &progress, names.records, writer, writing, written, station);
   };
-  events.making_starts = read_with_own_descriptors;
+  // Made on a processor of its own, beside the one writing.
+  const int writing_processor = current_processor();
+  events.making_starts = [writing_processor] {
+    read_with_own_descriptors();
+    keep_off_processor(writing_processor);
+  };
+  events.maker_started = [writing_processor](std::thread& maker) { keep_off_processor(maker, writing_processor); };
   events.stopped = [&](DataSource source, const DataStop& stop) {
     progress.clear();
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);

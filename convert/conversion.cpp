@@ -385,6 +385,7 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
   std::thread maker_thread;
   try {
     maker_thread = std::thread(&Maker::run_to_end, &maker);
+    if (events.maker_started) events.maker_started(maker_thread);
   } catch (const std::system_error&) {
     // No thread to be had: the same, slower.
     return detail::convert_in_step(coordinates, normals, sections, writer, events, options);

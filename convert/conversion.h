@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "input/sections.h"
 #include "input/source.h"
@@ -96,6 +97,9 @@ struct ConversionEvents {
   // Once, first, on the thread that reads and makes the lines, before it
   // reads anything; not called when in step.
   std::function<void()> making_starts;
+  // Once, on the caller's thread, right after it started the thread that
+  // makes the lines; not called when in step.
+  std::function<void(std::thread&)> maker_started;
   // Each cross-section in order, once, as soon as it is read; on the
   // thread that reads (not the caller's, unless in step). The references
   // live for the call.

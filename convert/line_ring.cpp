@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace kirvel::app {
@@ -80,6 +81,7 @@ void LineRing::wait_for_room(std::uint64_t bytes) {
   if (fits()) return;
   published_may_stop_ = false;  // a line may be cut off here
   published_ = published_seen_ = put_;  // the taker must not wait for what is made while this waits
+  tell_change();  // with the mutex held, as this maker waits now anyway
   if (taker_waits_) changed_.notify_all();
   // Once woken, the maker makes half a ring before it waits again: every
   // wake-up costs the taker a system call between two lines.
@@ -108,6 +110,7 @@ void LineRing::publish(bool may_stop_here) {
     published_ = published_seen_ = put_;
     if (taker_waits_) changed_.notify_all();
   }
+  tell_change();
   if (drain_) drain_();
 }
 
@@ -120,6 +123,7 @@ void LineRing::finish(std::exception_ptr error) {
     error_ = std::move(error);
     changed_.notify_all();
   }
+  tell_change();
   if (drain_) drain_();
 }
 
@@ -155,8 +159,18 @@ bool LineRing::refill_taken() {
   std::unique_lock lock(mutex_);
   release(taken_);
   if (!drain_) {
-    taker_waits_ = true;
     const auto ready = [&] { return published_ != taken_ || finished_ || left_; };
+    if (!ready()) {
+      const auto until = std::chrono::steady_clock::now() + kLookBeforeSleeping;
+      bool changed = false;
+      do {
+        const std::uint64_t seen = changes_.load(std::memory_order_relaxed);
+        lock.unlock();
+        changed = look_for_change(seen, until);
+        lock.lock();
+      } while (changed && !ready());
+    }
+    taker_waits_ = true;
     if (stop_ == nullptr) {
       changed_.wait(lock, ready);
     } else {
@@ -180,10 +194,34 @@ bool LineRing::refill_taken() {
   return false;
 }
 
-void LineRing::leave() {
-  const std::lock_guard lock(mutex_);
-  left_ = true;
-  changed_.notify_all();
+bool LineRing::look_for_change(std::uint64_t seen, std::chrono::steady_clock::time_point until) const {
+  using std::chrono::steady_clock;
+  const steady_clock::time_point start = steady_clock::now();
+  for (unsigned looked = 1; changes_.load(std::memory_order_acquire) == seen; ++looked) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    if (looked % 64 != 0) continue;
+    const steady_clock::time_point now = steady_clock::now();
+    if (now >= until) return false;
+    // A maker that shares this processor gets it.
+    if (now - start >= kLookWithoutYielding) std::this_thread::yield();
+  }
+  return true;
 }
+
+void LineRing::leave() {
+  {
+    const std::lock_guard lock(mutex_);
+    left_ = true;
+    changed_.notify_all();
+  }
+  tell_change();
+}
+
+// After the mutex is let go: a taker that sees the change and takes the
+// mutex then finds it free. Had it to wait for it, the system would wake it
+// on this thread's processor, behind this thread.
+void LineRing::tell_change() { changes_.fetch_add(1, std::memory_order_release); }
 
 }  // namespace kirvel::app

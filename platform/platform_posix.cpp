@@ -2,6 +2,7 @@
 // console, which shows code page 949 on a UTF-8 terminal as UTF-8.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include "records/layout.h"
 #include "platform/stop_signals.h"
 #include "platform/system_errors.h"
+#include "platform/threads.h"
 #include "records/line_ends.h"
 
 namespace kirvel::app {
@@ -439,6 +441,49 @@ void read_with_own_descriptors() {
   // While the table is shared, each write(2) takes and drops a reference to
   // the file and locks its position. Failing, the writes are only slower.
   static_cast<void>(::unshare(CLONE_FILES));
+#endif
+}
+
+int current_processor() {
+#ifdef __linux__
+  return sched_getcpu();
+#else
+  return -1;
+#endif
+}
+
+namespace {
+
+#ifdef __linux__
+// Every processor the process may use but `processor`; false when there is
+// no other, or `processor` is none.
+bool all_but(int processor, cpu_set_t& allowed) {
+  CPU_ZERO(&allowed);
+  if (processor < 0 || processor >= CPU_SETSIZE || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+  CPU_CLR(static_cast<std::size_t>(processor), &allowed);
+  return CPU_COUNT(&allowed) > 0;
+}
+#endif
+
+}  // namespace
+
+void keep_off_processor(std::thread& thread, int processor) {
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (all_but(processor, allowed))
+    static_cast<void>(pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed));
+#else
+  static_cast<void>(thread);
+  static_cast<void>(processor);
+#endif
+}
+
+void keep_off_processor(int processor) {
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (all_but(processor, allowed)) static_cast<void>(sched_setaffinity(0, sizeof allowed, &allowed));
+#else
+  static_cast<void>(processor);
 #endif
 }
 

@@ -24,6 +24,7 @@
 #include "records/layout.h"
 #include "platform/stop_signals.h"
 #include "platform/system_errors.h"
+#include "platform/threads.h"
 
 namespace kirvel::app {
 
@@ -512,6 +513,11 @@ std::string console_characters_as_cp949(std::wstring_view typed, std::wstring& h
 }
 
 void read_with_own_descriptors() {}
+
+// Windows starts a new thread on an idle processor of its own accord.
+int current_processor() { return -1; }
+void keep_off_processor(std::thread&, int) {}
+void keep_off_processor(int) {}
 
 const int name_too_long = ERROR_FILENAME_EXCED_RANGE;
 

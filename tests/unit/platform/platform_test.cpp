@@ -1,6 +1,8 @@
 // What the POSIX platform layer promises beyond opening files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,10 +10,12 @@
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <thread>
 #include <utility>
 
 #include "platform/files.h"
 #include "platform/stop_signals.h"
+#include "platform/threads.h"
 
 namespace kirvel::app {
 namespace {
@@ -45,6 +49,54 @@ TEST(ReadWithOwnDescriptors, TheThreadKeepsACopyOfTheTable) {
   EXPECT_TRUE(is_open(before));  // and this thread's table is as it was
   ::close(before);
   ::close(after);
+#endif
+}
+
+#ifdef __linux__
+cpu_set_t allowed_of(pthread_t thread) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  EXPECT_EQ(pthread_getaffinity_np(thread, sizeof allowed, &allowed), 0);
+  return allowed;
+}
+#endif
+
+// The maker is kept off the writer's processor, by the writer as it starts
+// the maker and by the maker itself, and may use every other one; with no
+// processor to keep off, or none other allowed, nothing changes.
+TEST(KeepOffProcessor, TheThreadMayUseEveryOtherProcessor) {
+#ifndef __linux__
+  GTEST_SKIP() << "only Linux is told where a thread runs";
+#else
+  const cpu_set_t process = allowed_of(pthread_self());
+  if (CPU_COUNT(&process) < 2) GTEST_SKIP() << "the process may use one processor only";
+  const int here = current_processor();
+  ASSERT_GE(here, 0);
+  ASSERT_TRUE(CPU_ISSET(static_cast<std::size_t>(here), &process));
+  std::promise<void> looked;
+  std::promise<cpu_set_t> self_kept;
+  std::thread other([&] {
+    looked.get_future().wait();
+    keep_off_processor(here);
+    self_kept.set_value(allowed_of(pthread_self()));
+  });
+  keep_off_processor(other, here);
+  const cpu_set_t kept = allowed_of(other.native_handle());
+  looked.set_value();
+  const cpu_set_t also_kept = self_kept.get_future().get();
+  other.join();
+  cpu_set_t expected = process;
+  CPU_CLR(static_cast<std::size_t>(here), &expected);
+  EXPECT_TRUE(CPU_EQUAL(&kept, &expected));
+  EXPECT_TRUE(CPU_EQUAL(&also_kept, &expected));
+
+  std::promise<void> done;
+  std::thread unmoved([&] { done.get_future().wait(); });
+  keep_off_processor(unmoved, -1);
+  const cpu_set_t as_before = allowed_of(unmoved.native_handle());
+  done.set_value();
+  unmoved.join();
+  EXPECT_TRUE(CPU_EQUAL(&as_before, &process));
 #endif
 }
 

@@ -1,0 +1,22 @@
+// Where the thread that makes the record lines runs, beside the one that
+// writes them.
+#pragma once
+
+#include <thread>
+
+namespace kirvel::app {
+
+// The processor the calling thread runs on now; -1 where that is not known.
+int current_processor();
+
+// Keeps `thread`, or the calling thread, off `processor` where another one
+// is allowed; it may run on every other processor the process may use.
+// Linux starts a new thread on its creator's processor, where one of the two
+// then waits for the other's time slice to end, and it wakes a thread that
+// slept on the processor of the thread that woke it: at a small survey the
+// conversion would then be made and written one thread after the other.
+// Does nothing where there is no such thing, or when it cannot be done.
+void keep_off_processor(std::thread& thread, int processor);
+void keep_off_processor(int processor);
+
+}  // namespace kirvel::app
