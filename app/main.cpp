@@ -6,10 +6,12 @@
 #include "platform/console.h"
 #include "messages/diagnostics.h"
 #include "messages/texts.h"
+#include "platform/threads.h"
 
 int main(int argc, char** argv) {
   namespace app = kirvel::app;
   if (!app::prepare_standard_streams()) return 1;
+  app::use_one_heap();
   std::set_terminate(app::terminate_with_diagnostic);
   int status = app::guarded([&] { return app::dispatch(app::parse_arguments(app::program_arguments(argc, argv))); });
   // Output that reached no one is no success, whatever the command.

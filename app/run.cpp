@@ -222,6 +222,10 @@ WideWritten wide_written(const ConversionReport& report, std::string_view record
 // Opens the three files in order, converts, closes them in order.
 RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const CountFor& section_count,
                          RunOptions options = {}) {
+  // The lines are made on a processor of their own, beside this one writing,
+  // by a thread started now so that it is there when N is known.
+  const int writing_processor = current_processor();
+  MakerThread maker([writing_processor](std::thread& thread) { keep_off_processor(thread, writing_processor); });
   RunSummary summary;
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
@@ -263,13 +267,10 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   events.interrupted = [&](std::int32_t written, double station) {
     end_stopped(diagnostics, console, &progress, names.records, writer, writing, written, station);
   };
-  // Made on a processor of its own, beside the one writing.
-  const int writing_processor = current_processor();
   events.making_starts = [writing_processor] {
     read_with_own_descriptors();
     keep_off_processor(writing_processor);
   };
-  events.maker_started = [writing_processor](std::thread& maker) { keep_off_processor(maker, writing_processor); };
   events.stopped = [&](DataSource source, const DataStop& stop) {
     progress.clear();
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
@@ -290,7 +291,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     };
   }
   const ConversionReport report =
-      convert(*coordinates.source, *normals.source, sections, writer, events, {.fit = options.fit});
+      convert(*coordinates.source, *normals.source, sections, writer, events, {.fit = options.fit}, &maker);
   // The conversion is over, the record file whole: what is left takes no
   // time worth stopping, and a signal ends it as the system does.
   release_stop_signals();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -377,30 +378,27 @@ ConversionReport finish_report(const Maker& maker, records::RecordWriter& writer
 // write and the next.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
                          records::RecordWriter& writer, const ConversionEvents& events,
-                         const ConversionOptions& options) {
+                         const ConversionOptions& options, MakerThread* thread) {
+  std::optional<MakerThread> own;
+  if (thread == nullptr) thread = &own.emplace(events.maker_started);
+  // No thread to be had: the same, slower.
+  if (!thread->started()) return detail::convert_in_step(coordinates, normals, sections, writer, events, options);
   std::atomic<bool> writing = writer.writing();
   LineRing lines;
   lines.watch(events.stop);
   Maker maker(coordinates, normals, sections, lines, events, options, writing);
-  std::thread maker_thread;
-  try {
-    maker_thread = std::thread(&Maker::run_to_end, &maker);
-    if (events.maker_started) events.maker_started(maker_thread);
-  } catch (const std::system_error&) {
-    // No thread to be had: the same, slower.
-    return detail::convert_in_step(coordinates, normals, sections, writer, events, options);
-  }
+  thread->run([&maker] { maker.run_to_end(); });
   Taker taker(lines, maker, writer, events, writing);
   {
     // However the taking ends, the maker is told and waited for.
     struct Join {
       LineRing& lines;
-      std::thread& thread;
+      MakerThread& thread;
       ~Join() {
         lines.leave();
         thread.join();
       }
-    } join{lines, maker_thread};
+    } join{lines, *thread};
     taker.drain();
   }
   taker.stop_if_asked();

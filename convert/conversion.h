@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "convert/maker_thread.h"
 #include "input/sections.h"
 #include "input/source.h"
 #include "records/record_writer.h"
@@ -97,8 +98,8 @@ struct ConversionEvents {
   // Once, first, on the thread that reads and makes the lines, before it
   // reads anything; not called when in step.
   std::function<void()> making_starts;
-  // Once, on the caller's thread, right after it started the thread that
-  // makes the lines; not called when in step.
+  // Once, on the caller's thread, right after convert() started the thread
+  // that makes the lines itself (no `thread` given).
   std::function<void(std::thread&)> maker_started;
   // Each cross-section in order, once, as soon as it is read; on the
   // thread that reads (not the caller's, unless in step). The references
@@ -131,15 +132,16 @@ struct ConversionEvents {
 };
 
 // Writes everything but does not close the writer. The sources are read and
-// the lines made on a second thread, ahead of the writing on the caller's
-// (in step when no thread can be had); the sources are not touched again
-// once this returns. When
+// the lines made on a second thread, ahead of the writing on the caller's:
+// `thread` when given (its task), else one started here; in step when no
+// thread can be had. The sources are not touched again once this returns.
+// When
 // the record file has failed or was never opened and both sources have
 // stopped, nothing more can be seen: the loop ends there, with the report
 // and the writer's overflow count as the whole run would have left them.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
                          records::RecordWriter& writer, const ConversionEvents& events = {},
-                         const ConversionOptions& options = {});
+                         const ConversionOptions& options = {}, MakerThread* thread = nullptr);
 
 namespace detail {
 // The same conversion with maker and taker in step on the caller's thread:

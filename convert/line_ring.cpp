@@ -4,8 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 #include <utility>
+
+#include "convert/look_before_sleeping.h"
 
 namespace kirvel::app {
 namespace {
@@ -166,7 +167,7 @@ bool LineRing::refill_taken() {
       do {
         const std::uint64_t seen = changes_.load(std::memory_order_relaxed);
         lock.unlock();
-        changed = look_for_change(seen, until);
+        changed = look_for([&] { return changes_.load(std::memory_order_acquire) != seen; }, until);
         lock.lock();
       } while (changed && !ready());
     }
@@ -192,22 +193,6 @@ bool LineRing::refill_taken() {
   if (available_ != taken_) return true;
   if (finished_ && error_ != nullptr) std::rethrow_exception(error_);
   return false;
-}
-
-bool LineRing::look_for_change(std::uint64_t seen, std::chrono::steady_clock::time_point until) const {
-  using std::chrono::steady_clock;
-  const steady_clock::time_point start = steady_clock::now();
-  for (unsigned looked = 1; changes_.load(std::memory_order_acquire) == seen; ++looked) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-    if (looked % 64 != 0) continue;
-    const steady_clock::time_point now = steady_clock::now();
-    if (now >= until) return false;
-    // A maker that shares this processor gets it.
-    if (now - start >= kLookWithoutYielding) std::this_thread::yield();
-  }
-  return true;
 }
 
 void LineRing::leave() {

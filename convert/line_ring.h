@@ -9,8 +9,8 @@
 // full and at the end. The taker takes everything published at once and
 // releases the room as it goes. One mutex and one condition variable guard
 // the two positions; each side waits only for the other's batch, a taker
-// looks for it a while before it sleeps, and a maker that found the ring
-// full waits until half of it is free.
+// looks for it a while before it sleeps (look_before_sleeping.h), and a maker
+// that found the ring full waits until half of it is free.
 //
 // A taker that watches a stop flag looks at it while it waits: once it is
 // set, and everything published has been taken up to a point where the maker
@@ -41,15 +41,6 @@ class LineRing {
   static constexpr std::size_t kFirstBatch = 1024;
   // How often a taker waiting for the maker looks at the stop flag it watches.
   static constexpr std::chrono::milliseconds kStopPoll{50};
-  // How long a taker that found nothing published looks for the next batch
-  // before it sleeps: long enough for a thread just started to make its
-  // first batch. A thread woken from sleep may be placed on the processor of
-  // the thread that woke it, behind it; the taker would then write nothing
-  // until the maker's time slice ends, at a small survey not before the
-  // maker is done. After kLookWithoutYielding it lets a maker that shares
-  // its processor run.
-  static constexpr std::chrono::microseconds kLookBeforeSleeping{5000};
-  static constexpr std::chrono::microseconds kLookWithoutYielding{50};
 
   // Thrown to the maker waiting for room when the taker has left.
   struct Abandoned {};
@@ -105,8 +96,6 @@ class LineRing {
   void store_header(std::uint64_t at, std::uint32_t header);
   std::uint32_t load_header(std::uint64_t at) const;
   bool refill_taken();
-  // Whether changes_ moved on from `seen` before `until`.
-  bool look_for_change(std::uint64_t seen, std::chrono::steady_clock::time_point until) const;
   void tell_change();
   void release(std::uint64_t up_to);  // with the mutex held
 

@@ -75,7 +75,7 @@ bool can_be_read_twice(const std::string& name);
 
 std::unique_ptr<input::ByteStream> standard_input();
 
-// Called first on a thread that only reads files opened before it started:
+// Called first on a thread that only reads files opened before this call:
 // that thread takes a copy of the descriptor table of its own, so the thread
 // that writes the record file has the table to itself again and the system
 // takes its cheaper path for every write (about 13 % of each write on Linux).

@@ -1,6 +1,7 @@
 // The platform layer on POSIX systems: file descriptors, errno, and the
 // console, which shows code page 949 on a UTF-8 terminal as UTF-8.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -441,6 +442,12 @@ void read_with_own_descriptors() {
   // While the table is shared, each write(2) takes and drops a reference to
   // the file and locks its position. Failing, the writes are only slower.
   static_cast<void>(::unshare(CLONE_FILES));
+#endif
+}
+
+void use_one_heap() {
+#ifdef __GLIBC__
+  static_cast<void>(mallopt(M_ARENA_MAX, 1));
 #endif
 }
 

@@ -514,7 +514,9 @@ std::string console_characters_as_cp949(std::wstring_view typed, std::wstring& h
 
 void read_with_own_descriptors() {}
 
-// Windows starts a new thread on an idle processor of its own accord.
+// Windows starts a new thread on an idle processor of its own accord, and
+// its threads share the process heap already.
+void use_one_heap() {}
 int current_processor() { return -1; }
 void keep_off_processor(std::thread&, int) {}
 void keep_off_processor(int) {}

@@ -6,6 +6,12 @@
 
 namespace kirvel::app {
 
+// Every thread allocates from the one heap. A heap of its own costs a
+// thread four system calls as it starts, two of which change the memory map
+// and so interrupt the other thread; the thread that makes the lines
+// allocates little. Called before a second thread starts.
+void use_one_heap();
+
 // The processor the calling thread runs on now; -1 where that is not known.
 int current_processor();
 

@@ -232,7 +232,21 @@ struct Way {
     return run(coordinates, normals, sections, writer, events, options);
   }
 };
-const Way kWays[] = {{"ahead", convert}, {"in step", detail::convert_in_step}};
+ConversionReport ahead(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
+                       records::RecordWriter& writer, const ConversionEvents& events,
+                       const ConversionOptions& options) {
+  return convert(coordinates, normals, sections, writer, events, options);
+}
+// The run's way: the thread is started before the files are read.
+ConversionReport ahead_on_a_thread_started_before(input::TextSource& coordinates, input::TextSource& normals,
+                                                  std::int32_t sections, records::RecordWriter& writer,
+                                                  const ConversionEvents& events, const ConversionOptions& options) {
+  MakerThread thread;
+  return convert(coordinates, normals, sections, writer, events, options, &thread);
+}
+const Way kWays[] = {{"ahead", ahead},
+                     {"ahead, on a thread started before", ahead_on_a_thread_started_before},
+                     {"in step", detail::convert_in_step}};
 
 // Record bytes, report and overflow count are those of the plain loop, also
 // when the record file fails after some writes (the lines left are then
