@@ -223,9 +223,13 @@ WideWritten wide_written(const ConversionReport& report, std::string_view record
 RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const CountFor& section_count,
                          RunOptions options = {}) {
   // The lines are made on a processor of their own, beside this one writing,
-  // by a thread started now so that it is there when N is known.
+  // by a thread started now so that it is there when N is known. Started on
+  // this processor, it leaves it at once.
   const int writing_processor = current_processor();
-  MakerThread maker([writing_processor](std::thread& thread) { keep_off_processor(thread, writing_processor); });
+  MakerThread maker([writing_processor](std::thread& thread) { keep_off_processor(thread, writing_processor); },
+                    [writing_processor] {
+                      if (current_processor() == writing_processor) keep_off_processor(writing_processor);
+                    });
   RunSummary summary;
   std::vector<FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
@@ -267,10 +271,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   events.interrupted = [&](std::int32_t written, double station) {
     end_stopped(diagnostics, console, &progress, names.records, writer, writing, written, station);
   };
-  events.making_starts = [writing_processor] {
-    read_with_own_descriptors();
-    keep_off_processor(writing_processor);
-  };
+  events.making_starts = read_with_own_descriptors;
   events.stopped = [&](DataSource source, const DataStop& stop) {
     progress.clear();
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);

@@ -8,7 +8,8 @@
 
 namespace kirvel::app {
 
-MakerThread::MakerThread(const std::function<void(std::thread&)>& started) {
+MakerThread::MakerThread(const std::function<void(std::thread&)>& started, std::function<void()> starting)
+    : starting_(std::move(starting)) {
   try {
     thread_ = std::thread(&MakerThread::wait_for_task, this);
   } catch (const std::system_error&) {
@@ -43,6 +44,7 @@ void MakerThread::end(std::function<void()> task) {
 }
 
 void MakerThread::wait_for_task() {
+  if (starting_) starting_();
   look_for([this] { return told_.load(std::memory_order_acquire); },
            std::chrono::steady_clock::now() + kLookBeforeSleeping);
   std::function<void()> task;

@@ -14,9 +14,9 @@ namespace kirvel::app {
 
 class MakerThread {
  public:
-  // Calls `started` with the new thread, on this one. Without a thread to be
-  // had, started() is false.
-  explicit MakerThread(const std::function<void(std::thread&)>& started = {});
+  // Calls `started` with the new thread, on this one, and `starting` first
+  // on the new one. Without a thread to be had, started() is false.
+  explicit MakerThread(const std::function<void(std::thread&)>& started = {}, std::function<void()> starting = {});
   // Ends the thread: one never given its task ends without it.
   ~MakerThread();
   MakerThread(const MakerThread&) = delete;
@@ -34,6 +34,7 @@ class MakerThread {
 
   std::mutex mutex_;
   std::condition_variable given_;
+  std::function<void()> starting_;
   std::function<void()> task_;
   bool ended_ = false;
   std::atomic<bool> told_{false};  // run() or the end was told: the thread need not look any longer

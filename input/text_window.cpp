@@ -7,6 +7,10 @@ namespace kirvel::input {
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// The first read is small: the lines of the first cross-section are made
+// while the rest of the chunk is still to be read, and a small survey's
+// first value does not wait for sixteen pages of the window to be mapped.
+constexpr std::size_t kFirstChunkBytes = 4 * 1024;
 // The byte consumed last is kept before the unread text: a reader may give
 // it back.
 constexpr std::size_t kKept = 1;
@@ -32,7 +36,8 @@ bool TextWindow::refill() {
   const std::size_t before = end_;
   while (end_ == before && !done_) {
     if (before_waiting_) before_waiting_();
-    const std::span<char> space(text_.get() + end_, size_ - 1 - end_);
+    const std::size_t room = size_ - 1 - end_;
+    const std::span<char> space(text_.get() + end_, reads_++ == 0 ? std::min(room, kFirstChunkBytes) : room);
     const ByteStream::Chunk chunk = bytes_->read(space);
     if (chunk.error != 0) error_ = chunk.error;
     if (chunk.error != 0 || chunk.size == 0) {

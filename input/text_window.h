@@ -103,6 +103,7 @@ class TextWindow {
   std::size_t lines_done_ = 0;
   bool line_open_ = false;
   std::function<void()> before_waiting_;
+  std::size_t reads_ = 0;  // of the bytes so far
 };
 
 }  // namespace kirvel::input

@@ -374,6 +374,18 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
     file.same_as = guarded_as(st);
     file.device = !file.same_as && kind_of(st) == Kind::other;
     if (file.same_as || file.device) return file;
+  } else if (errno == ENOENT) {
+    // A file this open creates is empty and new: no input, no device, nothing
+    // in it to keep. One made meanwhile by someone else is checked as any.
+    const int created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (created >= 0) {
+      file.sink = fd_sink(created);
+      return file;
+    }
+    if (errno != EEXIST) {
+      file.error = errno;
+      return file;
+    }
   }
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
