@@ -395,7 +395,11 @@ void check_thinning(std::string_view coordinates, std::string_view normals, int 
   using Convert = kirvel::app::ConversionReport (*)(TextSource&, TextSource&, std::int32_t,
                                                    kirvel::records::RecordWriter&, const kirvel::app::ConversionEvents&,
                                                    const kirvel::app::ConversionOptions&);
-  for (const Convert convert : {Convert{kirvel::app::convert}, Convert{kirvel::app::detail::convert_in_step}}) {
+  const Convert ahead = [](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer,
+                           const kirvel::app::ConversionEvents& events, const kirvel::app::ConversionOptions& options) {
+    return kirvel::app::convert(c, n, count, writer, events, options);
+  };
+  for (const Convert convert : {ahead, Convert{kirvel::app::detail::convert_in_step}}) {
     std::vector<std::string> thinned;
     kirvel::app::ConversionEvents events;
     events.max_points = most;
