@@ -381,13 +381,14 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
                          const ConversionOptions& options, MakerThread* thread) {
   std::optional<MakerThread> own;
   if (thread == nullptr) thread = &own.emplace(events.maker_started);
-  // No thread to be had: the same, slower.
-  if (!thread->started()) return detail::convert_in_step(coordinates, normals, sections, writer, events, options);
   std::atomic<bool> writing = writer.writing();
   LineRing lines;
   lines.watch(events.stop);
   Maker maker(coordinates, normals, sections, lines, events, options, writing);
-  thread->run([&maker] { maker.run_to_end(); });
+  // No thread to be had, or none that takes the task: the same, slower.
+  if (!thread->run([&maker] { maker.run_to_end(); })) {
+    return detail::convert_in_step(coordinates, normals, sections, writer, events, options);
+  }
   Taker taker(lines, maker, writer, events, writing);
   {
     // However the taking ends, the maker is told and waited for.

@@ -24,7 +24,7 @@ MakerThread::~MakerThread() {
   thread_.join();
 }
 
-void MakerThread::run(std::function<void()> task) { end(std::move(task)); }
+bool MakerThread::run(std::function<void()> task) { return started() && end(std::move(task)); }
 
 void MakerThread::join() {
   if (thread_.joinable()) thread_.join();
@@ -32,15 +32,16 @@ void MakerThread::join() {
 
 // Once told, under the mutex; the looking thread is let know after the mutex
 // is free, so that it never waits for it.
-void MakerThread::end(std::function<void()> task) {
+bool MakerThread::end(std::function<void()> task) {
   {
     const std::lock_guard lock(mutex_);
-    if (ended_) return;
+    if (ended_) return false;
     ended_ = true;
     task_ = std::move(task);
   }
   told_.store(true, std::memory_order_release);
   given_.notify_one();
+  return true;
 }
 
 void MakerThread::wait_for_task() {

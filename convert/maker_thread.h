@@ -23,14 +23,15 @@ class MakerThread {
   MakerThread& operator=(const MakerThread&) = delete;
 
   bool started() const { return thread_.joinable(); }
-  // Runs `task` on the thread; once, and only when started.
-  void run(std::function<void()> task);
+  // Runs `task` on the thread; false when it was not started or has had a
+  // task already, and then nothing runs.
+  bool run(std::function<void()> task);
   // Waits until the task has ended.
   void join();
 
  private:
   void wait_for_task();
-  void end(std::function<void()> task);  // the task, or none
+  bool end(std::function<void()> task);  // the task, or none; false when told already
 
   std::mutex mutex_;
   std::condition_variable given_;

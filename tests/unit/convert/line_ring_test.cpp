@@ -244,8 +244,18 @@ ConversionReport ahead_on_a_thread_started_before(input::TextSource& coordinates
   MakerThread thread;
   return convert(coordinates, normals, sections, writer, events, options, &thread);
 }
+// A thread that had its task takes no other: the lines are made in step.
+ConversionReport on_a_used_thread(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
+                                  records::RecordWriter& writer, const ConversionEvents& events,
+                                  const ConversionOptions& options) {
+  MakerThread thread;
+  thread.run([] {});
+  thread.join();
+  return convert(coordinates, normals, sections, writer, events, options, &thread);
+}
 const Way kWays[] = {{"ahead", ahead},
                      {"ahead, on a thread started before", ahead_on_a_thread_started_before},
+                     {"on a thread that had its task", on_a_used_thread},
                      {"in step", detail::convert_in_step}};
 
 // Record bytes, report and overflow count are those of the plain loop, also

@@ -38,11 +38,13 @@ TEST(MakerThread, EndsWithoutATaskWhenNoneComes) {
   }
 }
 
+// A second task is refused, so that a conversion given a used thread makes
+// its lines in step instead of waiting for a maker that never comes.
 TEST(MakerThread, TakesOneTaskOnly) {
   int runs = 0;
   MakerThread thread;
-  thread.run([&] { ++runs; });
-  thread.run([&] { runs += 10; });
+  EXPECT_TRUE(thread.run([&] { ++runs; }));
+  EXPECT_FALSE(thread.run([&] { runs += 10; }));
   thread.join();
   EXPECT_EQ(runs, 1);
 }
