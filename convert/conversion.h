@@ -135,8 +135,7 @@ struct ConversionEvents {
 // the lines made on a second thread, ahead of the writing on the caller's:
 // `thread` when given (its task), else one started here; in step when no
 // thread can be had. The sources are not touched again once this returns.
-// When
-// the record file has failed or was never opened and both sources have
+// When the record file has failed or was never opened and both sources have
 // stopped, nothing more can be seen: the loop ends there, with the report
 // and the writer's overflow count as the whole run would have left them.
 ConversionReport convert(input::TextSource& coordinates, input::TextSource& normals, std::int32_t sections,
