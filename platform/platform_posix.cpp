@@ -377,13 +377,10 @@ RecordFile open_record_file(const std::string& name, std::span<const FileIdentit
   } else if (errno == ENOENT) {
     // A file this open creates is empty and new: no input, no device, nothing
     // in it to keep. One made meanwhile by someone else is checked as any.
-    const int created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (created >= 0) {
-      file.sink = fd_sink(created);
-      return file;
-    }
-    if (errno != EEXIST) {
-      file.error = errno;
+    NewFile created = create_new_file(name);
+    if (created.sink || !created.exists) {
+      file.sink = std::move(created.sink);
+      file.error = created.error;
       return file;
     }
   }
