@@ -380,7 +380,7 @@ ConversionReport convert(input::TextSource& coordinates, input::TextSource& norm
                          records::RecordWriter& writer, const ConversionEvents& events,
                          const ConversionOptions& options, MakerThread* thread) {
   std::optional<MakerThread> own;
-  if (thread == nullptr) thread = &own.emplace(events.maker_started);
+  if (thread == nullptr) thread = &own.emplace();
   std::atomic<bool> writing = writer.writing();
   LineRing lines;
   lines.watch(events.stop);

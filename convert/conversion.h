@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "convert/maker_thread.h"
 #include "input/sections.h"
@@ -98,9 +97,6 @@ struct ConversionEvents {
   // Once, first, on the thread that reads and makes the lines, before it
   // reads anything; not called when in step.
   std::function<void()> making_starts;
-  // Once, on the caller's thread, right after convert() started the thread
-  // that makes the lines itself (no `thread` given).
-  std::function<void(std::thread&)> maker_started;
   // Each cross-section in order, once, as soon as it is read; on the
   // thread that reads (not the caller's, unless in step). The references
   // live for the call.
