@@ -7,10 +7,13 @@ namespace kirvel::input {
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
-// The first read is small: the lines of the first cross-section are made
-// while the rest of the chunk is still to be read, and a small survey's
-// first value does not wait for sixteen pages of the window to be mapped.
+// The first read is small, so that the first cross-section is made while the
+// rest is still to be read; the reads after it stay small until the source
+// has proved large. Each page of the window costs its first use, and a small
+// survey then touches a quarter of them, for a few more reads.
 constexpr std::size_t kFirstChunkBytes = 4 * 1024;
+constexpr std::size_t kSmallChunkBytes = 16 * 1024;
+constexpr std::uint64_t kLargeSourceBytes = 256 * 1024;
 // The byte consumed last is kept before the unread text: a reader may give
 // it back.
 constexpr std::size_t kKept = 1;
@@ -37,7 +40,10 @@ bool TextWindow::refill() {
   while (end_ == before && !done_) {
     if (before_waiting_) before_waiting_();
     const std::size_t room = size_ - 1 - end_;
-    const std::span<char> space(text_.get() + end_, reads_++ == 0 ? std::min(room, kFirstChunkBytes) : room);
+    const std::size_t chunk_limit = read_ == 0                      ? kFirstChunkBytes
+                                    : read_ < kLargeSourceBytes ? kSmallChunkBytes
+                                                                : room;
+    const std::span<char> space(text_.get() + end_, std::min(room, chunk_limit));
     const ByteStream::Chunk chunk = bytes_->read(space);
     if (chunk.error != 0) error_ = chunk.error;
     if (chunk.error != 0 || chunk.size == 0) {
@@ -45,6 +51,7 @@ bool TextWindow::refill() {
       break;
     }
     const std::size_t size = std::min(chunk.size, space.size());
+    read_ += size;
     const void* end_of_file = std::memchr(space.data(), kEndOfFile, size);
     if (end_of_file == nullptr) {
       end_ += size;

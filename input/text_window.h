@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -103,7 +104,7 @@ class TextWindow {
   std::size_t lines_done_ = 0;
   bool line_open_ = false;
   std::function<void()> before_waiting_;
-  std::size_t reads_ = 0;  // of the bytes so far
+  std::uint64_t read_ = 0;  // bytes read so far
 };
 
 }  // namespace kirvel::input

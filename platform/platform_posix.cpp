@@ -457,6 +457,10 @@ void read_with_own_descriptors() {
 void use_one_heap() {
 #ifdef __GLIBC__
   static_cast<void>(mallopt(M_ARENA_MAX, 1));
+  // A conversion's largest block, the ring of lines (512 KiB), is taken
+  // from the heap.
+  static_cast<void>(mallopt(M_MMAP_THRESHOLD, 1 << 20));
+  static_cast<void>(mallopt(M_TRIM_THRESHOLD, 16 << 20));
 #endif
 }
 

@@ -6,10 +6,14 @@
 
 namespace kirvel::app {
 
-// Every thread allocates from the one heap. A heap of its own costs a
+// Every thread allocates from the one heap, large blocks too, and what is
+// freed stays in it until the program ends. A heap of its own costs a
 // thread four system calls as it starts, two of which change the memory map
 // and so interrupt the other thread; the thread that makes the lines
-// allocates little. Called before a second thread starts.
+// allocates little. A block mapped apart (the ring of lines) costs a system
+// call to map and one to unmap, which also interrupts every processor the
+// program ran on; a heap given back shrinks in the same way. Called before a
+// second thread starts.
 void use_one_heap();
 
 // The processor the calling thread runs on now; -1 where that is not known.

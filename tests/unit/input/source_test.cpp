@@ -498,6 +498,51 @@ TEST(TextSource, StopTellsWhetherItsTextRunsToTheEndOfItsLine) {
   }
 }
 
+
+// A stream that notes how much each read asked for.
+class AskedSizes final : public ByteStream {
+ public:
+  AskedSizes(std::string bytes, std::vector<std::size_t>& asked) : bytes_(std::move(bytes)), asked_(asked) {}
+  Chunk read(std::span<char> buffer) override {
+    asked_.push_back(buffer.size());
+    const std::size_t n = std::min(buffer.size(), bytes_.size() - position_);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), n, buffer.begin());
+    position_ += n;
+    return Chunk{n, 0};
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+  std::vector<std::size_t>& asked_;
+};
+
+// A small survey touches a few pages of the window; a large one is read in
+// large chunks once it has proved large. Every value arrives either way.
+TEST(TextSourceReads, AskForLittleUntilTheSourceProvesLarge) {
+  std::string text;
+  for (int i = 0; i < 100'000; ++i) text += "123.25\n";
+  std::vector<std::size_t> asked;
+  TextSource source(std::make_unique<AskedSizes>(text, asked));
+  double value = 0.0;
+  int values = 0;
+  while (source.read_real(value) && value == 123.25) ++values;
+  EXPECT_EQ(values, 100'000);
+
+  ASSERT_GE(asked.size(), 3U);
+  EXPECT_LE(asked[0], 4U * 1024);
+  std::size_t before = 0;  // bytes handed over before each read
+  std::size_t largest_early = 0;
+  std::size_t largest_late = 0;
+  for (const std::size_t size : asked) {
+    std::size_t& largest = before < 256 * 1024 ? largest_early : largest_late;
+    largest = std::max(largest, size);
+    before += std::min(size, text.size() - before);
+  }
+  EXPECT_LE(largest_early, 16U * 1024);
+  EXPECT_GE(largest_late, 60U * 1024);
+}
+
 }  // namespace
 }  // namespace kirvel::input
 
