@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -83,10 +84,9 @@ int write_all(int fd, std::string_view bytes) {
 
 class FdStream final : public input::ByteStream {
  public:
-  FdStream(int fd, bool owned) : fd_(fd), owned_(owned) {
-    struct stat st {};
-    waits_ = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
-  }
+  // `waits`: reads may wait for bytes that are still to come (anything but
+  // a regular file), and a stop signal must be able to end that wait.
+  FdStream(int fd, bool owned, bool waits) : fd_(fd), owned_(owned), waits_(waits) {}
   ~FdStream() override {
     if (owned_) ::close(fd_);
   }
@@ -108,7 +108,7 @@ class FdStream final : public input::ByteStream {
  private:
   int fd_;
   bool owned_;
-  bool waits_ = true;  // a pipe, a terminal, a device: a read may wait
+  bool waits_;
 };
 
 class FdSink final : public records::ByteSink {
@@ -167,8 +167,8 @@ bool locale_is_utf8() {
 // that locale, now or later. Standard output, which carries the dialogue
 // and what scripts read, is UTF-8 only on a UTF-8 terminal; into a pipe or
 // a file it keeps its code page 949 bytes.
-bool writes_utf8(int fd) {
-  if (fd != STDERR_FILENO && isatty(fd) == 0) return false;
+bool writes_utf8(int fd, bool terminal) {
+  if (fd != STDERR_FILENO && !terminal) return false;
   return locale_is_utf8();
 }
 
@@ -334,7 +334,7 @@ InputFile open_input(const std::string& name, bool create) {
   if ((file.error = status_for_reading(fd, st)) != 0) return file;
   file.identity = identity_of(st);
   file.regular = S_ISREG(st.st_mode);
-  file.stream = std::make_unique<FdStream>(fd, true);
+  file.stream = std::make_unique<FdStream>(fd, true, !file.regular);
   return file;
 }
 
@@ -423,6 +423,7 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return arguments;
 }
 
+// Asked anew each time: a terminal that went away (a hang-up) is none.
 bool is_terminal(StandardStream stream) { return isatty(static_cast<int>(stream)) != 0; }
 
 void hold_window(std::string_view) {}
@@ -444,7 +445,11 @@ bool output_and_error_share_a_terminal() {
 
 bool input_is_a_terminal() { return isatty(STDIN_FILENO) != 0; }
 
-std::unique_ptr<input::ByteStream> standard_input() { return std::make_unique<FdStream>(STDIN_FILENO, false); }
+std::unique_ptr<input::ByteStream> standard_input() {
+  struct stat st {};
+  const bool waits = ::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode);
+  return std::make_unique<FdStream>(STDIN_FILENO, false, waits);
+}
 
 void read_with_own_descriptors() {
 #ifdef __linux__
@@ -458,9 +463,11 @@ void use_one_heap() {
 #ifdef __GLIBC__
   static_cast<void>(mallopt(M_ARENA_MAX, 1));
   // A conversion's largest block, the ring of lines (512 KiB), is taken
-  // from the heap.
+  // from the heap, which grows by a megabyte at a time: a small survey's run
+  // then grows it once. Only the pages used are ever mapped.
   static_cast<void>(mallopt(M_MMAP_THRESHOLD, 1 << 20));
   static_cast<void>(mallopt(M_TRIM_THRESHOLD, 16 << 20));
+  static_cast<void>(mallopt(M_TOP_PAD, 1 << 20));
 #endif
 }
 
@@ -559,7 +566,7 @@ struct ConsoleStream::State {
 };
 
 ConsoleStream::ConsoleStream(StandardStream stream) : state_(std::make_unique<State>(stream)) {
-  state_->utf8 = writes_utf8(state_->fd);
+  state_->utf8 = writes_utf8(state_->fd, state_->terminal);
 }
 
 ConsoleStream::~ConsoleStream() { flush(); }
