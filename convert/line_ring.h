@@ -35,10 +35,12 @@ class LineRing {
  public:
   static constexpr std::size_t kCapacity = 512 * 1024;  // bytes of lines and marks
   static constexpr std::size_t kBatch = 16 * 1024;      // bytes published at once, at least, while both run
-  // The first batch is this small, and each one after twice the one before
-  // up to kBatch: the taker starts writing as soon as the maker has made its
-  // first lines, not a batch later.
-  static constexpr std::size_t kFirstBatch = 1024;
+  // The first batch is this small, two header lines, and each one after
+  // twice the one before up to kBatch: the taker starts writing as soon as
+  // the maker has made its first lines, and while the maker's first steps
+  // are slow (each new page it fills costs it) the taker waits for a few
+  // lines at a time, not for a batch it could have been writing.
+  static constexpr std::size_t kFirstBatch = 128;
   // How often a taker waiting for the maker looks at the stop flag it watches.
   static constexpr std::chrono::milliseconds kStopPoll{50};
 
