@@ -40,10 +40,10 @@ bool TextWindow::refill() {
   while (end_ == before && !done_) {
     if (before_waiting_) before_waiting_();
     const std::size_t room = size_ - 1 - end_;
-    const std::size_t chunk_limit = read_ == 0                      ? kFirstChunkBytes
-                                    : read_ < kLargeSourceBytes ? kSmallChunkBytes
-                                                                : room;
-    const std::span<char> space(text_.get() + end_, std::min(room, chunk_limit));
+    std::size_t limit = room;
+    if (read_ == 0) limit = kFirstChunkBytes;
+    else if (read_ < kLargeSourceBytes) limit = kSmallChunkBytes;
+    const std::span<char> space(text_.get() + end_, std::min(room, limit));
     const ByteStream::Chunk chunk = bytes_->read(space);
     if (chunk.error != 0) error_ = chunk.error;
     if (chunk.error != 0 || chunk.size == 0) {
