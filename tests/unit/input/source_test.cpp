@@ -499,21 +499,17 @@ TEST(TextSource, StopTellsWhetherItsTextRunsToTheEndOfItsLine) {
 }
 
 
-// A stream that notes how much each read asked for.
+// A memory stream that notes how much each read asked for.
 class AskedSizes final : public ByteStream {
  public:
-  AskedSizes(std::string bytes, std::vector<std::size_t>& asked) : bytes_(std::move(bytes)), asked_(asked) {}
+  AskedSizes(std::string bytes, std::vector<std::size_t>& asked) : bytes_(std::move(bytes), kWhole), asked_(asked) {}
   Chunk read(std::span<char> buffer) override {
     asked_.push_back(buffer.size());
-    const std::size_t n = std::min(buffer.size(), bytes_.size() - position_);
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), n, buffer.begin());
-    position_ += n;
-    return Chunk{n, 0};
+    return bytes_.read(buffer);
   }
 
  private:
-  std::string bytes_;
-  std::size_t position_ = 0;
+  MemoryStream bytes_;
   std::vector<std::size_t>& asked_;
 };
 
