@@ -463,9 +463,13 @@ void use_one_heap() {
   static_cast<void>(mallopt(M_ARENA_MAX, 1));
   // A conversion's largest block, the ring of lines (512 KiB), is taken
   // from the heap, which grows by a megabyte at a time: a small survey's run
-  // then grows it once. Only the pages used are ever mapped.
-  static_cast<void>(mallopt(M_MMAP_THRESHOLD, 1 << 20));
-  static_cast<void>(mallopt(M_TRIM_THRESHOLD, 16 << 20));
+  // then grows it once. Only the pages used are ever mapped. Setting these
+  // ends the C library's own rule, which raises the bound for mapping a
+  // block apart to the largest block freed: so the bound is that rule's
+  // highest, and a page of the preview (a few megabytes, one after another)
+  // reuses the heap instead of being mapped, faulted in and unmapped.
+  static_cast<void>(mallopt(M_MMAP_THRESHOLD, 32 << 20));
+  static_cast<void>(mallopt(M_TRIM_THRESHOLD, 64 << 20));
   static_cast<void>(mallopt(M_TOP_PAD, 1 << 20));
 #endif
 }
