@@ -86,46 +86,12 @@ constexpr double kDirectLimit = 0x1p52;
 // by digits.)
 constexpr double kNearHalf = 0x1p-49;
 
-// Below kDirectLimit units have at most 16 digits, so the text of a direct
-// field is at most a sign, "0.", and 22 decimals. It is moved in whole
-// blocks, its blanks too, to keep the copies free of calls: the room of a
-// field covers the excess.
-constexpr std::size_t kDirectText = 1 + 2 + 22;
-constexpr std::size_t kTextBlock = 32;
-static_assert(kDirectLimit < 1e16 && kDirectText <= kTextBlock && 2 * kTextBlock <= kMaxFixedText);
-
-// The two digits of each number below 100.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t n = 0; n < 100; ++n) {
-    pairs[2 * n] = static_cast<char>('0' + n / 10);
-    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-  }
-  return pairs;
-}();
-
-// Puts the last `count` digits of `units` before `end`, zeros first where it
-// has fewer; returns where they start and leaves the digits above in `units`.
-char* put_digits(char* end, std::uint64_t& units, int count) {
-  for (; count >= 2; count -= 2) {
-    end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * (units % 100)], 2);
-    units /= 100;
-  }
-  if (count == 1) {
-    *--end = static_cast<char>('0' + units % 10);
-    units /= 10;
-  }
-  return end;
-}
-
-// Puts all digits of `units`, at least one, before `end`.
-char* put_all_digits(char* end, std::uint64_t units) {
-  while (units >= 100) end = put_digits(end, units, 2);
-  if (units >= 10) return put_digits(end, units, 2);
-  *--end = static_cast<char>('0' + units);
-  return end;
-}
+// More than the digits of any units below kDirectLimit, and more than the
+// blanks of the usual fields. A direct field (at most a sign, "0.", 22
+// zeros and a block of digits) stays well inside the room of any field.
+constexpr std::size_t kDigitBlock = 24;
+static_assert(kDirectLimit < 1e24);
+static_assert(1 + 2 + 22 + kDigitBlock <= kMaxFixedText);
 
 char* write_decimal_direct(char* out, double value, int width, int decimals) {
   if (decimals < 0 || static_cast<std::size_t>(decimals) >= kExactPowersOfTen.size()) return nullptr;
@@ -136,26 +102,46 @@ char* write_decimal_direct(char* out, double value, int width, int decimals) {
   const auto truncated = static_cast<std::uint64_t>(scaled);  // the floor, as scaled is not negative
   const double above_half = scaled - static_cast<double>(truncated) - 0.5;
   if (std::fabs(above_half) <= scaled * kNearHalf) return nullptr;
-  std::uint64_t units = truncated + (above_half > 0 ? 1U : 0U);
+  const std::uint64_t units = truncated + (above_half > 0 ? 1U : 0U);
 
-  // The text is made from its end: the decimals, the point, the integer
-  // digits, the sign.
-  std::array<char, 2 * kTextBlock> text{};
-  char* const text_end = text.data() + kTextBlock;
-  char* p = put_digits(text_end, units, decimals);
-  if (decimals > 0) *--p = '.';
-  p = put_all_digits(p, units);
-  if (value < 0) *--p = '-';
-  const auto length = static_cast<std::size_t>(text_end - p);
+  // The copies below move whole blocks of kDigitBlock characters, more than
+  // units has digits, to keep them free of calls; the room of a field covers
+  // the excess.
+  std::array<char, 2 * kDigitBlock> digits{};
+  // 32-bit digits are quicker to find, and most fields have no more.
+  const char* const digits_end =
+      units <= std::numeric_limits<std::uint32_t>::max()
+          ? std::to_chars(digits.data(), digits.data() + kDigitBlock, static_cast<std::uint32_t>(units)).ptr
+          : std::to_chars(digits.data(), digits.data() + kDigitBlock, units).ptr;
+  const auto count = static_cast<std::size_t>(digits_end - digits.data());
+  const auto places = static_cast<std::size_t>(decimals);
+  const bool negative = value < 0;
+  // With no more digits than decimals a "0." and zeros come first.
+  const std::size_t length = (negative ? 1 : 0) + std::max(count, places + 1) + (places > 0 ? 1 : 0);
+
   const std::size_t blanks = blanks_before(length, width);
-  if (blanks <= kTextBlock) {
-    std::memset(out, ' ', kTextBlock);
-    out += blanks;
+  char* p = out;
+  if (blanks <= kDigitBlock) {
+    std::memset(p, ' ', kDigitBlock);
+    p += blanks;
   } else {
-    out = std::fill_n(out, blanks, ' ');
+    p = std::fill_n(p, blanks, ' ');
   }
-  std::memcpy(out, p, kTextBlock);
-  return out + length;
+  if (negative) *p++ = '-';
+  if (count <= places) {
+    *p++ = '0';
+    *p++ = '.';
+    p = std::fill_n(p, places - count, '0');
+    std::memcpy(p, digits.data(), kDigitBlock);
+    return p + count;
+  }
+  const std::size_t integer_digits = count - places;
+  std::memcpy(p, digits.data(), kDigitBlock);
+  p += integer_digits;
+  if (places == 0) return p;
+  *p++ = '.';
+  std::memcpy(p, digits.data() + integer_digits, kDigitBlock);
+  return p + places;
 }
 
 char* write_decimal_by_digits(char* out, double value, int width, int decimals) {
