@@ -1,8 +1,8 @@
 /* What a second processor costs a short process: starts one thread that
  * touches 64 KiB and ends, and prints how long main took, in ms, on standard
- * error (measure discards standard output). The
- * process's whole time (bench/second_processor.sh, through measure) less
- * that is its start and its end.
+ * error (measure discards standard output). The process's whole time
+ * (bench/second_processor.sh, through measure) less that is its start and
+ * its end.
  *
  *   second_processor none    no thread
  *   second_processor same    the thread kept on the creator's processor
