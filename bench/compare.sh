@@ -13,6 +13,13 @@
 # memory beside that of a run with no cross-sections, and the share of the
 # survey checks. SECTIONS=0 leaves the large size out.
 #
+# Beside the small sizes, the same number of runs of bench/second_processor
+# with and without its thread on another processor: what a second processor
+# costs a short process on this machine at that time. It is about 0.3 ms on a
+# quiet one; on a virtual machine whose host is busy it reaches 2 ms, and the
+# figure at 100 cross-sections, whose lines are made on a second processor,
+# rises with it.
+#
 # Builds in build/bench (Release) and works in a temporary folder that is
 # removed at the end. Needs the packages .ci/run installs.
 set -euo pipefail
@@ -24,7 +31,7 @@ small_runs=${SMALL_RUNS:-201}
 seed=1
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIRVEL_TESTS=OFF >/dev/null
-cmake --build build/bench --target kirvel survey_generator floor measure check_bench >/dev/null
+cmake --build build/bench --target kirvel survey_generator floor measure check_bench second_processor >/dev/null
 bin=$PWD/build/bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kirvel-bench.XXXXXX")
@@ -75,8 +82,17 @@ report() {
 small_sizes=(100 1000)
 for n in "${small_sizes[@]}"; do survey "$n"; done
 sync
-declare -A small_floor small_kirvel
+declare -A small_floor small_kirvel second
 for ((i = 1; i <= small_runs; i++)); do
+  for mode in none other; do
+    # Its own line on standard error (the time in main) is not needed here.
+    if ! result=$("$bin/bench/measure" /dev/null "$bin/bench/second_processor" "$mode" 2>/dev/null); then
+      echo "compare.sh: second_processor $mode failed" >&2
+      exit 1
+    fi
+    read -r seconds _ <<<"$result"
+    second[$mode]+=" $seconds"
+  done
   for n in "${small_sizes[@]}"; do
     rm -f "floor-$n.txt"
     result=$(floor_run "$n")
@@ -96,6 +112,9 @@ for n in "${small_sizes[@]}"; do
   if [[ $n == 100 ]]; then target=1.25; else target=1.10; fi
   report "$n" "$target" "$f" "$k"
 done
+# shellcheck disable=SC2086
+awk -v none="$(median ${second[none]})" -v other="$(median ${second[other]})" \
+  'BEGIN {printf "a thread on another processor: a process %.2f ms, without it %.2f ms, %.2f ms more (about 0.3 on a quiet machine)\n", 1e3 * other, 1e3 * none, 1e3 * (other - none)}'
 (( sections > 0 )) || exit 0
 
 survey "$sections"
