@@ -34,9 +34,9 @@ struct Input {
 // Opened as a conversion opens it, but never created: a name that leads
 // nowhere is reported and reads as empty.
 Input open(Role role, const std::string& name, Diagnostics& diagnostics) {
-  InputFile file;
-  if (name.size() <= input::kMaxWordBytes) file = open_input(name, false);
-  else file.error = name_too_long;
+  platform::InputFile file;
+  if (name.size() <= input::kMaxWordBytes) file = platform::open_input(name, false);
+  else file.error = platform::name_too_long;
   if (!file.stream) diagnostics.cannot_open(role, name, file.error);
   Input in{role, name, nullptr, file.stream != nullptr, file.regular};
   in.source = std::make_unique<input::TextSource>(std::move(file.stream));
@@ -55,7 +55,7 @@ std::string number(std::int64_t value) { return grouped(value); }
 
 int run_check(const std::string& coordinates_name, const std::string& normals_name,
               std::optional<std::int32_t> given) {
-  ConsoleStream out(StandardStream::output);
+  platform::ConsoleStream out(platform::StandardStream::output);
   // One listing, errors and warnings alike, on standard output.
   Diagnostics diagnostics(out, out);
   diagnostics.writes_nothing();

@@ -22,13 +22,13 @@ namespace kirvel::app {
 namespace {
 
 int show_usage(Arguments, const Options&) {
-  ConsoleStream out(StandardStream::output);
+  platform::ConsoleStream out(platform::StandardStream::output);
   out.text(texts::usage);
   return 0;
 }
 
 int show_version(Arguments, const Options&) {
-  ConsoleStream out(StandardStream::output);
+  platform::ConsoleStream out(platform::StandardStream::output);
   out.text("kirvel " KIRVEL_VERSION "\n");
   return 0;
 }
@@ -38,8 +38,8 @@ int run_dialogue_command(Arguments, const Options&) { return run_dialogue(); }
 // COORD NORMAL RECORD [N]: N and the options are checked before any file is touched.
 int run_conversion_command(Arguments operands, const Options& options) {
   const std::optional<std::int32_t> most = [&] {
-    ConsoleStream out(StandardStream::output);
-    ConsoleStream err(StandardStream::error);
+    platform::ConsoleStream out(platform::StandardStream::output);
+    platform::ConsoleStream err(platform::StandardStream::error);
     Diagnostics diagnostics(out, err);
     return max_points_option(options, diagnostics);
   }();
@@ -49,8 +49,8 @@ int run_conversion_command(Arguments operands, const Options& options) {
   if (operands.size() < 4) return run_conversion(std::move(names), std::nullopt, run);
   const std::optional<std::int32_t> sections = parse_section_count(operands[3]);
   if (!sections) {
-    ConsoleStream out(StandardStream::output);
-    ConsoleStream err(StandardStream::error);
+    platform::ConsoleStream out(platform::StandardStream::output);
+    platform::ConsoleStream err(platform::StandardStream::error);
     Diagnostics(out, err).section_count_refused(operands[3]);
     return 2;
   }
@@ -66,14 +66,14 @@ int run_check_command(Arguments operands, const Options&) {
   if (operands.size() > 2) {
     sections = parse_section_count(operands[2]);
     if (!sections) {
-      ConsoleStream out(StandardStream::output);
-      ConsoleStream err(StandardStream::error);
+      platform::ConsoleStream out(platform::StandardStream::output);
+      platform::ConsoleStream err(platform::StandardStream::error);
       Diagnostics(out, err).section_count_refused(operands[2]);
       return 2;
     }
-  } else if (!can_be_read_twice(operands[0])) {
-    ConsoleStream out(StandardStream::output);
-    ConsoleStream err(StandardStream::error);
+  } else if (!platform::can_be_read_twice(operands[0])) {
+    platform::ConsoleStream out(platform::StandardStream::output);
+    platform::ConsoleStream err(platform::StandardStream::error);
     Diagnostics(out, err).cannot_count(operands[0]);
     return 2;
   }
@@ -88,8 +88,8 @@ int run_preview_command(Arguments operands, const Options& options) {
     if (*units == "ft") {
       chosen.units = preview::Units::feet;
     } else if (*units != "m") {
-      ConsoleStream out(StandardStream::output);
-      ConsoleStream err(StandardStream::error);
+      platform::ConsoleStream out(platform::StandardStream::output);
+      platform::ConsoleStream err(platform::StandardStream::error);
       Diagnostics(out, err).option_value_refused("--units", *units, kUnitsRule);
       return 2;
     }
@@ -228,8 +228,8 @@ int dispatch(const Request& request) {
     set_running(request.command->running);
     return request.command->run(request.operands, request.options);
   }
-  ConsoleStream out(StandardStream::output);
-  ConsoleStream err(StandardStream::error);
+  platform::ConsoleStream out(platform::StandardStream::output);
+  platform::ConsoleStream err(platform::StandardStream::error);
   Diagnostics diagnostics(out, err);
   if (!request.missing.empty()) diagnostics.argument_missing(request.missing);
   else if (!request.option_without_value.empty()) diagnostics.option_value_missing(request.option_without_value);

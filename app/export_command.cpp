@@ -28,7 +28,7 @@ struct Written {
 };
 
 // Reads the record file one cross-section at a time and writes its rows.
-Written write_table(RecordInput& record, records::ByteSink& table) {
+Written write_table(platform::RecordInput& record, records::ByteSink& table) {
   Written written;
   std::string rows(exporting::kTableStart);
   const auto hand_over = [&] {
@@ -41,13 +41,13 @@ Written write_table(RecordInput& record, records::ByteSink& table) {
       exporting::append_rows(rows, *s);
       written.points += static_cast<std::int64_t>(s->points.size());
       if (rows.size() >= kFlushBytes) hand_over();
-      written.stopped = stop_requested.load(std::memory_order_relaxed);
+      written.stopped = platform::stop_requested.load(std::memory_order_relaxed);
       if (written.write_error != 0 || written.stopped != 0) break;
     }
   }
   hand_over();
   // A stop asked for after the last cross-section still removes the table.
-  if (written.stopped == 0) written.stopped = stop_requested.load(std::memory_order_relaxed);
+  if (written.stopped == 0) written.stopped = platform::stop_requested.load(std::memory_order_relaxed);
   const int closed = table.close();
   if (written.write_error == 0) written.write_error = closed;
   written.sections = stream.sections();
@@ -80,10 +80,10 @@ int say_failure(Diagnostics& diagnostics, const Written& written, const std::str
 }  // namespace
 
 int export_table(const std::string& record_name, const std::string& table_name) {
-  ConsoleStream out(StandardStream::output);
-  ConsoleStream err(StandardStream::error);
+  platform::ConsoleStream out(platform::StandardStream::output);
+  platform::ConsoleStream err(platform::StandardStream::error);
   Diagnostics diagnostics(out, err);
-  OpenedRecord record = open_record_input(record_name);
+  platform::OpenedRecord record = platform::open_record_input(record_name);
   if (record.not_regular) {
     diagnostics.error([&](Words& words) { say_record_not_regular(words, record_name); });
     return 1;
@@ -94,8 +94,8 @@ int export_table(const std::string& record_name, const std::string& table_name) 
   }
   // A stop signal stops the writing at the next cross-section, so that the
   // table begun can be removed.
-  catch_stop_signals();
-  NewFile table = create_new_file(table_name);
+  platform::catch_stop_signals();
+  platform::NewFile table = platform::create_new_file(table_name);
   if (table.exists) {
     diagnostics.error([&](Words& words) { say_table_exists(words, table_name); });
     return 1;
@@ -110,17 +110,17 @@ int export_table(const std::string& record_name, const std::string& table_name) 
     written = write_table(*record.file, *table.sink);
   } catch (...) {
     table.sink.reset();
-    remove_file(table_name);
+    platform::remove_file(table_name);
     throw;
   }
   table.sink.reset();
   const bool failed = written.read_error != 0 || written.problem || written.write_error != 0 || written.stopped != 0;
   if (failed) {
-    const int removed = remove_file(table_name);
-    release_stop_signals();
+    const int removed = platform::remove_file(table_name);
+    platform::release_stop_signals();
     return say_failure(diagnostics, written, record_name, table_name, removed);
   }
-  release_stop_signals();
+  platform::release_stop_signals();
   ConsoleWords words(out);
   say_exported(words, written.sections, written.points, table_name);
   out.flush();

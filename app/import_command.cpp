@@ -104,11 +104,11 @@ class NewFiles {
   ~NewFiles() {
     for (Output& output : outputs_) {
       if (output.sink) output.sink->close();
-      if (!kept_) remove_file(output.name);
+      if (!kept_) platform::remove_file(output.name);
     }
   }
   bool create(Role role, const std::string& name, Diagnostics& diagnostics) {
-    NewFile file = create_new_file(name);
+    platform::NewFile file = platform::create_new_file(name);
     if (file.exists) new_file_exists(diagnostics, role, name);
     else if (!file.sink) new_file_cannot_create(diagnostics, role, name, file.error);
     if (!file.sink) return false;
@@ -140,7 +140,7 @@ class NewFiles {
     for (Output& output : outputs_) {
       if (output.sink) output.sink->close();
       output.sink.reset();
-      remove_file(output.name);
+      platform::remove_file(output.name);
     }
     outputs_.clear();
   }
@@ -157,7 +157,7 @@ class NewFiles {
 };
 
 std::unique_ptr<input::ByteStream> open_source(const std::string& name, bool banks, Diagnostics& diagnostics) {
-  InputFile file = open_input(name, false);
+  platform::InputFile file = platform::open_input(name, false);
   if (!file.stream) source_cannot_open(diagnostics, name, banks, file.error);
   return std::move(file.stream);
 }
@@ -173,7 +173,7 @@ class Shaping {
     if (settings.fit) fitted_.emplace();
   }
 
-  void shape(import::Section& section, std::size_t number, ConsoleStream& out) {
+  void shape(import::Section& section, std::size_t number, platform::ConsoleStream& out) {
     if (most_ > 0 && section.points.size() > static_cast<std::size_t>(most_)) thin(section, number, out);
     if (fitted_ && section.left && section.right) {
       const std::uint64_t before = fitted_->values;
@@ -186,7 +186,7 @@ class Shaping {
   const std::optional<records::RecordWriter::Fitted>& fitted() const { return fitted_; }
 
  private:
-  void thin(import::Section& section, std::size_t number, ConsoleStream& out) {
+  void thin(import::Section& section, std::size_t number, platform::ConsoleStream& out) {
     points_.clear();
     for (const input::Point& p : section.points) points_.push_back({p.x, p.y});
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
@@ -226,12 +226,12 @@ std::string_view option_of_other_kind(const Options& options, bool geometry) {
 // A stop signal ends it between two cross-sections.
 template <typename Reader>
 Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, ImportSummary& summary, Diagnostics& diagnostics,
-                  ConsoleStream& out) {
+                  platform::ConsoleStream& out) {
   import::Section section;
   checks::GeometryChecks geometry;
   std::vector<checks::Finding> findings;
   while (reader.next(section)) {
-    if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
+    if (platform::stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
     ++summary.sections;
     shaping.shape(section, summary.sections, out);
     summary.points += section.points.size();  // as written
@@ -244,7 +244,7 @@ Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, ImportSumma
     summary.findings += findings.size();
     if (!files.write(false, diagnostics)) return Ending::failed;
   }
-  if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
+  if (platform::stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
   if (summary.sections == 0) import::fail({import::Problem::no_sections});
   return files.write(true, diagnostics) ? Ending::written : Ending::failed;
 }
@@ -252,7 +252,7 @@ Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, ImportSumma
 // Reads the source into the files; the ending, and the failure that stopped it.
 Ending import_source(const Settings& settings, import::Lines& lines, std::unique_ptr<input::ByteStream> bank_bytes,
                      ImportNames& names, NewFiles& files, Shaping& shaping, ImportSummary& summary,
-                     Diagnostics& diagnostics, ConsoleStream& out) {
+                     Diagnostics& diagnostics, platform::ConsoleStream& out) {
   const double scale = settings.feet ? import::kMetresPerFoot : 1.0;
   try {
     if (names.geometry) {
@@ -273,7 +273,7 @@ Ending import_source(const Settings& settings, import::Lines& lines, std::unique
     return ending;
   } catch (const import::ImportError& error) {
     // A read cut short by a stop signal is the stop, not a fault of the file.
-    if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
+    if (platform::stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
     files.discard();
     say_import_failure(diagnostics, names, error.failure());
     return Ending::failed;
@@ -283,8 +283,8 @@ Ending import_source(const Settings& settings, import::Lines& lines, std::unique
 }  // namespace
 
 int run_import(Arguments operands, const Options& options) {
-  ConsoleStream out(StandardStream::output);
-  ConsoleStream err(StandardStream::error);
+  platform::ConsoleStream out(platform::StandardStream::output);
+  platform::ConsoleStream err(platform::StandardStream::error);
   Diagnostics diagnostics(out, err);
   const std::optional<Settings> settings = settings_of(options, diagnostics);
   if (!settings) return 2;
@@ -299,10 +299,10 @@ int run_import(Arguments operands, const Options& options) {
   std::unique_ptr<input::ByteStream> bank_bytes;
   if (settings->banks && !(bank_bytes = open_source(*settings->banks, true, diagnostics))) return 1;
 
-  catch_stop_signals();
+  platform::catch_stop_signals();
   NewFiles files;
   if (!files.create(Role::coordinates, operands[1], diagnostics) || !files.create(Role::normals, operands[2], diagnostics)) {
-    release_stop_signals();
+    platform::release_stop_signals();
     return 1;
   }
   ImportSummary summary;
@@ -313,7 +313,7 @@ int run_import(Arguments operands, const Options& options) {
     try {
       names.geometry = import::looks_like_geometry(lines.peek(kSniffBytes));
     } catch (const import::ImportError& error) {
-      if (stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
+      if (platform::stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
       files.discard();
       say_import_failure(diagnostics, names, error.failure());
       return Ending::failed;
@@ -325,11 +325,11 @@ int run_import(Arguments operands, const Options& options) {
     }
     return import_source(*settings, lines, std::move(bank_bytes), names, files, shaping, summary, diagnostics, out);
   }();
-  release_stop_signals();
+  platform::release_stop_signals();
   if (ending == Ending::stopped) {
     files.discard();
     import_stopped(diagnostics);
-    return stop_requested.load(std::memory_order_relaxed);
+    return platform::stop_requested.load(std::memory_order_relaxed);
   }
   if (ending == Ending::failed) return 1;
   if (ending == Ending::refused) return 2;

@@ -10,15 +10,16 @@
 
 int main(int argc, char** argv) {
   namespace app = kirvel::app;
-  if (!app::prepare_standard_streams()) return 1;
-  app::use_one_heap();
+  namespace platform = kirvel::platform;
+  if (!platform::prepare_standard_streams()) return 1;
+  platform::use_one_heap();
   std::set_terminate(app::terminate_with_diagnostic);
-  int status = app::guarded([&] { return app::dispatch(app::parse_arguments(app::program_arguments(argc, argv))); });
+  int status = app::guarded([&] { return app::dispatch(app::parse_arguments(platform::program_arguments(argc, argv))); });
   // Output that reached no one is no success, whatever the command.
   status = app::report_lost_output(status);
   // Also after a failure: its diagnostic is what the window has to show.
   return app::guarded([&] {
-    app::hold_window(app::texts::press_any_key);
+    platform::hold_window(app::texts::press_any_key);
     return status;
   });
 }

@@ -24,18 +24,18 @@ using records::ReadProblem;
 // The words of a diagnostic or of the closing line, onto a console stream.
 class Onto final : public Words {
  public:
-  explicit Onto(ConsoleStream& stream) : stream_(stream) {}
+  explicit Onto(platform::ConsoleStream& stream) : stream_(stream) {}
   void text(std::string_view cp949) override { stream_.text(cp949); }
   void typed(std::string_view bytes) override { app::typed(stream_, bytes); }
 
  private:
-  ConsoleStream& stream_;
+  platform::ConsoleStream& stream_;
 };
 
 // One diagnostic line on standard error, shown when it goes out of scope.
 class Diagnostic {
  public:
-  Diagnostic(ConsoleStream& out, ConsoleStream& err) : err_(err) {
+  Diagnostic(platform::ConsoleStream& out, platform::ConsoleStream& err) : err_(err) {
     out.flush();
     err_.text("kirvel: ");
   }
@@ -70,7 +70,7 @@ class Diagnostic {
   Diagnostic& reason(int error) { return error == 0 ? *this : say(kCause).say(cause_text(error)); }
 
  private:
-  ConsoleStream& err_;
+  platform::ConsoleStream& err_;
 };
 
 // Where a record file that a conversion did not finish ends, and the page
@@ -160,7 +160,7 @@ std::vector<preview::Finding> page_findings(const records::RecordContents& conte
   return findings;
 }
 
-bool names_a_record_file(const std::string& name) { return begins_with(name, "TN"); }
+bool names_a_record_file(const std::string& name) { return platform::begins_with(name, "TN"); }
 
 namespace {
 
@@ -175,7 +175,7 @@ struct Pass {
 };
 
 template <typename Each>
-Pass read_pass(RecordInput& file, Each&& each) {
+Pass read_pass(platform::RecordInput& file, Each&& each) {
   Pass pass;
   if ((pass.error = file.rewind()) != 0) return pass;
   records::RecordStream stream(file);
@@ -211,8 +211,8 @@ bool reads_as(const Pass& later, const Pass& first) {
 // being written. What a write fails with is kept, and what stops the run.
 class Pages {
  public:
-  Pages(ConsoleStream& out, ConsoleStream& err, const preview::Overview& overview, preview::Drawing drawing,
-        const preview::Head& head, std::string index, std::int32_t parts, const FileIdentity& keep,
+  Pages(platform::ConsoleStream& out, platform::ConsoleStream& err, const preview::Overview& overview, preview::Drawing drawing,
+        const preview::Head& head, std::string index, std::int32_t parts, const platform::FileIdentity& keep,
         std::function<void()> say_first)
       : out_(out), err_(err), overview_(overview), drawing_(drawing), head_(head), index_(std::move(index)),
         parts_(parts), keep_(keep), say_first_(std::move(say_first)) {}
@@ -273,7 +273,7 @@ class Pages {
     sink.reset();
   }
   std::unique_ptr<records::ByteSink> open_target(const std::string& name) {
-    PageFile file = open_page_file(name, preview::kPageStart, keep_);
+    platform::PageFile file = platform::open_page_file(name, preview::kPageStart, keep_);
     if (!file.sink && say_first_) say_first_();
     if (file.is_other_file) {
       Diagnostic(out_, err_).file(kPageFile, name).say(kOtherFile);
@@ -300,14 +300,14 @@ class Pages {
     close(part_);
   }
 
-  ConsoleStream& out_;
-  ConsoleStream& err_;
+  platform::ConsoleStream& out_;
+  platform::ConsoleStream& err_;
   const preview::Overview& overview_;
   preview::Drawing drawing_;
   const preview::Head& head_;
   std::string index_;
   std::int32_t parts_;
-  FileIdentity keep_;
+  platform::FileIdentity keep_;
   std::function<void()> say_first_;  // what is said before a page's diagnostic
   std::unique_ptr<records::ByteSink> target_, part_;
   std::unique_ptr<preview::PageWriter> page_;
@@ -320,9 +320,9 @@ class Pages {
 }  // namespace
 
 int preview(const std::string& record_name, const std::optional<std::string>& page_name, const PreviewOptions& options) {
-  ConsoleStream out(StandardStream::output);
-  ConsoleStream err(StandardStream::error);
-  OpenedRecord record = open_record_input(record_name);
+  platform::ConsoleStream out(platform::StandardStream::output);
+  platform::ConsoleStream err(platform::StandardStream::error);
+  platform::OpenedRecord record = platform::open_record_input(record_name);
   if (record.not_regular) {
     Diagnostic(out, err).file(kRecordFile, record_name).say(kNotRegular);
     return 1;
@@ -333,7 +333,7 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   }
   // A page name that would be refused is refused before anything is read.
   const std::string page_file = page_name ? *page_name : default_page_name(record_name);
-  if (page_is_other_file(page_file, preview::kPageStart, record.identity)) {
+  if (platform::page_is_other_file(page_file, preview::kPageStart, record.identity)) {
     Diagnostic(out, err).file(kPageFile, page_file).say(kOtherFile);
     return 1;
   }
@@ -341,7 +341,7 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   // The file is read once for what the head of the pages says and the scale
   // they share, then once to write them: so what is held is one
   // cross-section at a time, or a part's figures, whatever the size of the file.
-  const std::optional<FileStamp> stamp = record.file->stamp();
+  const std::optional<platform::FileStamp> stamp = record.file->stamp();
   preview::Overview overview;
   const Pass first = read_pass(*record.file, [&](std::int32_t number, const records::ReadSection& s,
                                                  std::span<const preview::Finding> own) { overview.add(number, s, own); });
@@ -364,14 +364,14 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   const std::int32_t parts = first.sections > preview::kSectionsPerPart ? preview::part_of(first.sections) : 0;
   for (std::int32_t part = 1; part <= parts; ++part) {
     const std::string name = preview::part_name(page_file, part);
-    if (page_is_other_file(name, preview::kPageStart, record.identity)) {
+    if (platform::page_is_other_file(name, preview::kPageStart, record.identity)) {
       if (cut) say_record_problem();
       Diagnostic(out, err).file(kPageFile, name).say(kOtherFile);
       return 1;
     }
   }
 
-  const std::string title = utf8_from_cp949(first.title);
+  const std::string title = platform::utf8_from_cp949(first.title);
   const std::string shown_name = name_as_utf8(record_name);
   const std::string notice = cut ? unfinished_notice(*first.problem) : std::string();
   const preview::Head head{title, shown_name, notice, first.sections, first.findings};
@@ -406,13 +406,13 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   // Parts left from an earlier, larger preview of the same name.
   for (std::int32_t part = parts + 1;; ++part) {
     const std::string name = preview::part_name(page_file, part);
-    if (remove_page_file(name, preview::kPageStart, record.identity) != 0 && !begins_with(name, "")) break;
+    if (platform::remove_page_file(name, preview::kPageStart, record.identity) != 0 && !platform::begins_with(name, "")) break;
   }
   if (cut) {
     Diagnostic d(out, err);
     d.file(kRecordFile, record_name);
     say_unfinished(d, *first.problem, &page_file);
-    show_page(page_file);
+    platform::show_page(page_file);
     return 1;
   }
   // The closing line: the cross-sections drawn, where, and the findings.
@@ -434,7 +434,7 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   }
   out.text("\n");
   out.flush();
-  show_page(page_file);
+  platform::show_page(page_file);
   return 0;
 }
 

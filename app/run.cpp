@@ -33,7 +33,7 @@ namespace {
 // end: after that, the prompt the line answered is no longer open.
 class TypedLines final : public input::ByteStream {
  public:
-  TypedLines(std::unique_ptr<input::ByteStream> bytes, ConsoleStream& out) : bytes_(std::move(bytes)), out_(out) {}
+  TypedLines(std::unique_ptr<input::ByteStream> bytes, platform::ConsoleStream& out) : bytes_(std::move(bytes)), out_(out) {}
   Chunk read(std::span<char> buffer) override {
     const Chunk chunk = bytes_->read(buffer);
     if (chunk.size > 0 && buffer[chunk.size - 1] == '\n') out_.line_ended();
@@ -42,20 +42,20 @@ class TypedLines final : public input::ByteStream {
 
  private:
   std::unique_ptr<input::ByteStream> bytes_;
-  ConsoleStream& out_;
+  platform::ConsoleStream& out_;
 };
 
-std::unique_ptr<input::ByteStream> console_input(ConsoleStream& out) {
-  if (!input_is_a_terminal()) return standard_input();
-  return std::make_unique<TypedLines>(standard_input(), out);
+std::unique_ptr<input::ByteStream> console_input(platform::ConsoleStream& out) {
+  if (!platform::input_is_a_terminal()) return platform::standard_input();
+  return std::make_unique<TypedLines>(platform::standard_input(), out);
 }
 
 class Dialogue {
  public:
   Dialogue() : console_(console_input(out_)) {}
 
-  ConsoleStream& out() { return out_; }
-  ConsoleStream& err() { return err_; }
+  platform::ConsoleStream& out() { return out_; }
+  platform::ConsoleStream& err() { return err_; }
   input::TextSource& console() { return console_; }
 
   // Shows the prompt, and everything before it, unless console input has
@@ -74,8 +74,8 @@ class Dialogue {
   }
 
  private:
-  ConsoleStream out_{StandardStream::output};
-  ConsoleStream err_{StandardStream::error};
+  platform::ConsoleStream out_{platform::StandardStream::output};
+  platform::ConsoleStream err_{platform::StandardStream::error};
   input::TextSource console_;
 };
 
@@ -92,16 +92,16 @@ struct DataFile {
 };
 
 DataFile open_data_file(Role role, std::optional<std::string> name, bool too_long, Diagnostics& diagnostics,
-                        std::vector<FileIdentity>& identities) {
+                        std::vector<platform::FileIdentity>& identities) {
   DataFile in{role, std::move(name), std::nullopt};
   if (!in.name) {
     diagnostics.name_missing(role);
     in.source.emplace(nullptr);
     return in;
   }
-  InputFile file;
-  if (!too_long) file = open_input(*in.name);
-  else file.error = name_too_long;
+  platform::InputFile file;
+  if (!too_long) file = platform::open_input(*in.name);
+  else file.error = platform::name_too_long;
   if (file.created) diagnostics.input_created(role, *in.name);
   in.opened = file.stream != nullptr;
   in.created = file.created;
@@ -116,7 +116,7 @@ DataFile open_data_file(Role role, std::optional<std::string> name, bool too_lon
 // output or error lead to: `guarded` holds the inputs, then those are added.
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, bool too_long,
                                                 Diagnostics& diagnostics,
-                                                std::vector<FileIdentity> guarded, RunSummary& summary) {
+                                                std::vector<platform::FileIdentity> guarded, RunSummary& summary) {
   using Records = RunSummary::Records;
   if (!name) {
     diagnostics.name_missing(Role::records);
@@ -127,16 +127,16 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
   const std::size_t input_count = guarded.size();
   std::vector<int> streams;
   int stream = 0;
-  for (const std::optional<FileIdentity>& file : standard_stream_files()) {
+  for (const std::optional<platform::FileIdentity>& file : platform::standard_stream_files()) {
     if (file) {
       guarded.push_back(*file);
       streams.push_back(stream);
     }
     ++stream;
   }
-  RecordFile file;
-  if (!too_long) file = open_record_file(*name, guarded);
-  else file.error = name_too_long;
+  platform::RecordFile file;
+  if (!too_long) file = platform::open_record_file(*name, guarded);
+  else file.error = platform::name_too_long;
   if (file.same_as && *file.same_as < input_count) diagnostics.record_file_is_input(*name);
   else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
   else if (file.device) diagnostics.record_file_is_device(*name);
@@ -173,11 +173,11 @@ using CountFor = std::function<Count(const DataFile& coordinates, bool convertin
 
 // Where a long run shows its progress.
 struct Console {
-  ConsoleStream& out;
-  ConsoleStream& err;
+  platform::ConsoleStream& out;
+  platform::ConsoleStream& err;
 };
 
-bool stop_was_requested() { return stop_requested.load(std::memory_order_relaxed) != 0; }
+bool stop_was_requested() { return platform::stop_requested.load(std::memory_order_relaxed) != 0; }
 
 // The end of a run that a stop signal stopped: the progress line goes, the
 // diagnostic says how far the record file was written, and the program ends
@@ -197,8 +197,8 @@ bool stop_was_requested() { return stop_requested.load(std::memory_order_relaxed
   diagnostics.interrupted(cut_short ? std::optional<std::string_view>(*name) : std::nullopt, sections, station);
   console.out.flush();
   console.err.flush();
-  const int status = stop_requested.load(std::memory_order_relaxed);
-  if (status == kInterruptStatus) hold_window(texts::press_any_key);  // a window of its own shows the diagnostic until a key is pressed
+  const int status = platform::stop_requested.load(std::memory_order_relaxed);
+  if (status == platform::kInterruptStatus) platform::hold_window(texts::press_any_key);  // a window of its own shows the diagnostic until a key is pressed
   std::_Exit(status);
 }
 
@@ -225,13 +225,13 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   // The lines are made on a processor of their own, beside this one writing,
   // by a thread started now so that it is there when N is known. Started on
   // this processor, it leaves it at once.
-  const int writing_processor = current_processor();
-  MakerThread maker([writing_processor](std::thread& thread) { keep_off_processor(thread, writing_processor); },
+  const int writing_processor = platform::current_processor();
+  MakerThread maker([writing_processor](std::thread& thread) { platform::keep_off_processor(thread, writing_processor); },
                     [writing_processor] {
-                      if (current_processor() == writing_processor) keep_off_processor(writing_processor);
+                      if (platform::current_processor() == writing_processor) platform::keep_off_processor(writing_processor);
                     });
   RunSummary summary;
-  std::vector<FileIdentity> identities;
+  std::vector<platform::FileIdentity> identities;
   DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
                                             diagnostics, identities);
   DataFile normals = open_data_file(Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
@@ -253,7 +253,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   records::RecordWriter writer(std::move(sink));
   // From here on the record file may exist, emptied: a stop signal, at the
   // question of N too, ends the run with a word on what the file holds.
-  catch_stop_signals();
+  platform::catch_stop_signals();
 
   const Count count = section_count(coordinates, true);
   if (stop_was_requested()) end_stopped(diagnostics, console, nullptr, names.records, writer, writing, 0, 0.0);
@@ -265,13 +265,13 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (max_points > 0) check.points_thinned();
   ThinningSummary thinning(max_points);
 
-  ProgressLine progress(console.out, console.err, sections, is_terminal(StandardStream::error));
+  ProgressLine progress(console.out, console.err, sections, platform::is_terminal(platform::StandardStream::error));
   ConversionEvents events;
-  events.stop = &stop_requested;
+  events.stop = &platform::stop_requested;
   events.interrupted = [&](std::int32_t written, double station) {
     end_stopped(diagnostics, console, &progress, names.records, writer, writing, written, station);
   };
-  events.making_starts = read_with_own_descriptors;
+  events.making_starts = platform::read_with_own_descriptors;
   events.stopped = [&](DataSource source, const DataStop& stop) {
     progress.clear();
     report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
@@ -295,7 +295,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
       convert(*coordinates.source, *normals.source, sections, writer, events, {.fit = options.fit}, &maker);
   // The conversion is over, the record file whole: what is left takes no
   // time worth stopping, and a signal ends it as the system does.
-  release_stop_signals();
+  platform::release_stop_signals();
   progress.clear();
   // N not given has been said already; nothing more to warn of then.
   if (count.given) {
@@ -337,8 +337,8 @@ std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostic
 // or a file gets nothing more.
 // What the values lost to fit, when asked, follows it everywhere: the run was
 // asked to change them, and a script should see by how much.
-int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary, bool strict = false) {
-  if (is_terminal(StandardStream::output)) {
+int finish(platform::ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary, bool strict = false) {
+  if (platform::is_terminal(platform::StandardStream::output)) {
     if (out.line_open()) out.text("\n");
     show_closing_line(out, summary);
   }
@@ -350,13 +350,13 @@ int finish(ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary&
 }  // namespace
 
 std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, bool create) {
-  InputFile file = open_input(name, create);
+  platform::InputFile file = platform::open_input(name, create);
   if (!file.stream) {
     diagnostics.cannot_open(Role::coordinates, name, file.error);
     return 0;
   }
   input::TextSource source(std::move(file.stream));
-  const SectionCount count = count_sections(source, &stop_requested);
+  const SectionCount count = count_sections(source, &platform::stop_requested);
   if (count.stopped) diagnostics.count_stopped(name, *count.stopped, count.sections);
   return count.sections;
 }
@@ -416,10 +416,10 @@ int run_dialogue() {
 }
 
 int run_conversion(Names names, std::optional<std::int32_t> sections, RunOptions options) {
-  ConsoleStream out(StandardStream::output);
-  ConsoleStream err(StandardStream::error);
+  platform::ConsoleStream out(platform::StandardStream::output);
+  platform::ConsoleStream err(platform::StandardStream::error);
   Diagnostics diagnostics(out, err);
-  if (!sections && !can_be_read_twice(*names.coordinates)) {
+  if (!sections && !platform::can_be_read_twice(*names.coordinates)) {
     diagnostics.cannot_count(*names.coordinates);
     return 2;
   }

@@ -12,7 +12,7 @@
 namespace kirvel::app {
 
 // The program's words for `kind`; empty for ErrorKind::other.
-std::string_view cause_words(ErrorKind kind);
+std::string_view cause_words(platform::ErrorKind kind);
 
 // The cause of the error `code` of the platform's functions.
 std::string cause_text(int code);

@@ -31,12 +31,12 @@ constexpr std::string_view kLargestChange = cp949::text<"개 (가장 크게 바�
 constexpr std::string_view kNoneFitted = cp949::text<"칸에 들어가도록 소수 자리를 줄여 쓴 값은 없습니다">;
 
 // With thousands separators: 1,878,341.
-void number(ConsoleStream& out, std::uint64_t value) { out.text(grouped(static_cast<std::int64_t>(value))); }
+void number(platform::ConsoleStream& out, std::uint64_t value) { out.text(grouped(static_cast<std::int64_t>(value))); }
 
 // As the diagnostics quote it (control bytes escaped, a long name cut), but
 // a cut name ends at its ellipsis: the line says what was written, not how
 // long the name is.
-void quoted(ConsoleStream& out, const std::string& name) {
+void quoted(platform::ConsoleStream& out, const std::string& name) {
   const Shown shown = shown_in_quotes(name, out.shown_as());
   out.text("'");
   out.typed_escaped(shown.text);
@@ -46,7 +46,7 @@ void quoted(ConsoleStream& out, const std::string& name) {
 
 }  // namespace
 
-void show_closing_line(ConsoleStream& out, const RunSummary& summary) {
+void show_closing_line(platform::ConsoleStream& out, const RunSummary& summary) {
   using Records = RunSummary::Records;
   switch (summary.records) {
     case Records::written:
@@ -94,7 +94,7 @@ void show_closing_line(ConsoleStream& out, const RunSummary& summary) {
   out.text("\n");
 }
 
-void show_fitted_line(ConsoleStream& out, const records::RecordWriter::Fitted& fitted) {
+void show_fitted_line(platform::ConsoleStream& out, const records::RecordWriter::Fitted& fitted) {
   if (fitted.values == 0) {
     out.text(kNoneFitted);
   } else {

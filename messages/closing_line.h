@@ -28,9 +28,9 @@ struct RunSummary {
   std::optional<records::RecordWriter::Fitted> fitted;
 };
 
-void show_closing_line(ConsoleStream& out, const RunSummary& summary);
+void show_closing_line(platform::ConsoleStream& out, const RunSummary& summary);
 // After it, or alone off a terminal, when the values were fitted: how many
 // lost decimals, and the largest change.
-void show_fitted_line(ConsoleStream& out, const records::RecordWriter::Fitted& fitted);
+void show_fitted_line(platform::ConsoleStream& out, const records::RecordWriter::Fitted& fitted);
 
 }  // namespace kirvel::app

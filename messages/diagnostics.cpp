@@ -127,8 +127,8 @@ std::string_view role_name(Role role) {
 }
 
 
-Diagnostics::Diagnostics(ConsoleStream& out, ConsoleStream& err)
-    : out_(out), err_(err), shared_terminal_(output_and_error_share_a_terminal()) {}
+Diagnostics::Diagnostics(platform::ConsoleStream& out, platform::ConsoleStream& err)
+    : out_(out), err_(err), shared_terminal_(platform::output_and_error_share_a_terminal()) {}
 
 // Builds one diagnostic line and shows it when it goes out of scope.
 class Diagnostics::Line {
@@ -274,8 +274,8 @@ void Diagnostics::stopped_by_failure(std::exception_ptr failure) {
 
 int report_unexpected_failure(std::exception_ptr failure) noexcept {
   try {
-    ConsoleStream out(StandardStream::output);
-    ConsoleStream err(StandardStream::error);
+    platform::ConsoleStream out(platform::StandardStream::output);
+    platform::ConsoleStream err(platform::StandardStream::error);
     Diagnostics(out, err).stopped_by_failure(failure);
   } catch (...) {  // not even that could be said: the exit status still says it
   }
@@ -289,11 +289,11 @@ void terminate_with_diagnostic() noexcept {
 void Diagnostics::output_lost(int error) { Line(*this).say(kOutputLost).reason(error); }
 
 int report_lost_output(int status) noexcept {
-  const int error = standard_output_error();
+  const int error = platform::standard_output_error();
   if (error == 0) return status;
   try {
-    ConsoleStream out(StandardStream::output);
-    ConsoleStream err(StandardStream::error);
+    platform::ConsoleStream out(platform::StandardStream::output);
+    platform::ConsoleStream err(platform::StandardStream::error);
     Diagnostics(out, err).output_lost(error);
   } catch (...) {  // the exit status still says it
   }

@@ -55,7 +55,7 @@ int guarded(Body&& body) noexcept {
 
 class Diagnostics {
  public:
-  Diagnostics(ConsoleStream& out, ConsoleStream& err);
+  Diagnostics(platform::ConsoleStream& out, platform::ConsoleStream& err);
 
   // Whether anything was reported: the exit status.
   bool any() const { return any_; }
@@ -126,8 +126,8 @@ class Diagnostics {
 
  private:
   class Line;
-  ConsoleStream& out_;
-  ConsoleStream& err_;
+  platform::ConsoleStream& out_;
+  platform::ConsoleStream& err_;
   bool any_ = false;
   bool writes_ = true;
   std::int64_t count_ = 0;

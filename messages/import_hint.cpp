@@ -35,7 +35,7 @@ SuggestedNames suggested_names(std::string_view table) {
   return {stem + ".coord.txt", stem + ".normal.txt"};
 }
 
-std::optional<std::array<std::string, 3>> import_operands(std::string_view table, ShownAs as) {
+std::optional<std::array<std::string, 3>> import_operands(std::string_view table, platform::ShownAs as) {
   // Only a name shown as it is can be copied back from the screen.
   if (!shown_as_given(table, as)) return std::nullopt;
   const SuggestedNames names = suggested_names(table);

@@ -28,7 +28,7 @@ SuggestedNames suggested_names(std::string_view table);
 // The operands of "kirvel --import TABLE COORD NORMAL" with the names above,
 // each written so that pasted at a prompt it is that name (shell_words.h),
 // when what `as` shows of the table's name is the name itself; else none.
-std::optional<std::array<std::string, 3>> import_operands(std::string_view table, ShownAs as);
+std::optional<std::array<std::string, 3>> import_operands(std::string_view table, platform::ShownAs as);
 
 // "kirvel --import " and the operands, as typed words; false (nothing said)
 // when they cannot be given to paste.

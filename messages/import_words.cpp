@@ -357,7 +357,7 @@ std::string_view columns_rule() { return kColumns; }
 
 namespace {
 
-void counted(ConsoleStream& out, bool& first, std::string_view what, std::size_t count) {
+void counted(platform::ConsoleStream& out, bool& first, std::string_view what, std::size_t count) {
   if (count == 0) return;
   if (!first) out.text(kComma);
   first = false;
@@ -366,13 +366,13 @@ void counted(ConsoleStream& out, bool& first, std::string_view what, std::size_t
   out.text(kCount);
 }
 
-void shortest(ConsoleStream& out, double value) {
+void shortest(platform::ConsoleStream& out, double value) {
   char digits[32];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out.text({digits, static_cast<std::size_t>(end - digits)});
 }
 
-void stations_line(ConsoleStream& out, const ImportSummary& summary) {
+void stations_line(platform::ConsoleStream& out, const ImportSummary& summary) {
   out.text(kStations);
   if (summary.station_scale) {
     out.text(kRiverStation);
@@ -408,7 +408,7 @@ std::optional<std::string> command(std::initializer_list<std::string_view> words
 
 }  // namespace
 
-void write_import_summary(ConsoleStream& out, const ImportNames& names, const ImportSummary& summary) {
+void write_import_summary(platform::ConsoleStream& out, const ImportNames& names, const ImportSummary& summary) {
   quote(out, names.source);
   out.text(kFrom);
   out.text(count_text(summary.sections));
@@ -459,7 +459,7 @@ void write_import_summary(ConsoleStream& out, const ImportNames& names, const Im
 }
 
 void quote_source_text(Words& words, std::string_view utf8) {
-  if (words.shown_as() == ShownAs::utf8) return quote(words, utf8);
+  if (words.shown_as() == platform::ShownAs::utf8) return quote(words, utf8);
   quote(words, import::as_cp949(utf8));
 }
 

@@ -58,6 +58,6 @@ struct ImportSummary {
   std::optional<records::RecordWriter::Fitted> fitted;  // --fit: what the values lost
 };
 
-void write_import_summary(ConsoleStream& out, const ImportNames& names, const ImportSummary& summary);
+void write_import_summary(platform::ConsoleStream& out, const ImportNames& names, const ImportSummary& summary);
 
 }  // namespace kirvel::app

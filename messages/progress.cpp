@@ -27,7 +27,7 @@ void append_number(std::string& to, std::int64_t value) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(ConsoleStream& out, ConsoleStream& err, std::int32_t sections, bool shown)
+ProgressLine::ProgressLine(platform::ConsoleStream& out, platform::ConsoleStream& err, std::int32_t sections, bool shown)
     : out_(out), err_(err), sections_(sections), shown_(shown), next_(Clock::now() + kFirstAfter) {}
 
 void ProgressLine::update(std::int32_t written, std::uint64_t bytes) {
@@ -38,7 +38,7 @@ void ProgressLine::update(std::int32_t written, std::uint64_t bytes) {
   if (columns_ == 0) {
     out_.flush();
     // Console input that ended at a prompt leaves the cursor after it.
-    if (out_.line_open() && output_and_error_share_a_terminal()) {
+    if (out_.line_open() && platform::output_and_error_share_a_terminal()) {
       err_.text("\n");
       out_.line_ended();
     }

@@ -16,7 +16,7 @@ class ProgressLine {
  public:
   // `shown`: standard error is a terminal (a console). `out` is flushed
   // before the line first shows, so that it follows the dialogue.
-  ProgressLine(ConsoleStream& out, ConsoleStream& err, std::int32_t sections, bool shown);
+  ProgressLine(platform::ConsoleStream& out, platform::ConsoleStream& err, std::int32_t sections, bool shown);
   ~ProgressLine() { clear(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -29,8 +29,8 @@ class ProgressLine {
  private:
   using Clock = std::chrono::steady_clock;
 
-  ConsoleStream& out_;
-  ConsoleStream& err_;
+  platform::ConsoleStream& out_;
+  platform::ConsoleStream& err_;
   const std::int32_t sections_;
   const bool shown_;
   Clock::time_point next_;      // when the line may be shown or updated next

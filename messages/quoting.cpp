@@ -59,27 +59,27 @@ struct Unit {
   std::size_t columns() const { return escaped ? 4 * bytes : bytes; }
 };
 
-Unit unit_at(std::string_view text, std::size_t at, ShownAs as) {
+Unit unit_at(std::string_view text, std::size_t at, platform::ShownAs as) {
   const unsigned char first = byte_at(text, at);
   if (is_control(first)) return {1, true};
-  if (as == ShownAs::utf8) {
+  if (as == platform::ShownAs::utf8) {
     const std::size_t length = utf8_length(text, at);
     if (length == 0) return {1, false};
     // U+0080 to U+009F: the C1 controls.
     return {length, length == 2 && first == 0xC2 && byte_at(text, at + 1) <= 0x9F};
   }
   const auto is_c1 = [](unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; };
-  if (as == ShownAs::eight_bit && is_c1(first)) return {1, true};
+  if (as == platform::ShownAs::eight_bit && is_c1(first)) return {1, true};
   if (at + 1 < text.size() && is_lead(first) && is_trail(byte_at(text, at + 1)) &&
-      !(as == ShownAs::eight_bit && is_c1(byte_at(text, at + 1)))) {
+      !(as == platform::ShownAs::eight_bit && is_c1(byte_at(text, at + 1)))) {
     return {2, false};
   }
-  return {1, as == ShownAs::cp949 && is_c1(first)};
+  return {1, as == platform::ShownAs::cp949 && is_c1(first)};
 }
 
 // How many of the first bytes of `text` show in at most `columns`, not
 // ending inside a character.
-std::size_t cut_point(std::string_view text, std::size_t columns, ShownAs as) {
+std::size_t cut_point(std::string_view text, std::size_t columns, platform::ShownAs as) {
   std::size_t at = 0;
   std::size_t used = 0;
   while (at < text.size()) {
@@ -91,7 +91,7 @@ std::size_t cut_point(std::string_view text, std::size_t columns, ShownAs as) {
   return at;
 }
 
-void append_escaped(std::string& to, std::string_view text, ShownAs as) {
+void append_escaped(std::string& to, std::string_view text, platform::ShownAs as) {
   constexpr char kHex[] = "0123456789abcdef";
   for (std::size_t at = 0; at < text.size();) {
     const Unit unit = unit_at(text, at, as);
@@ -106,7 +106,7 @@ void append_escaped(std::string& to, std::string_view text, ShownAs as) {
 
 }  // namespace
 
-Shown shown_in_quotes(std::string_view text, ShownAs as) {
+Shown shown_in_quotes(std::string_view text, platform::ShownAs as) {
   Shown shown;
   shown.length = text.size();
   shown.cut = cut_point(text, Shown::kLineColumns, as) < text.size();
@@ -115,17 +115,17 @@ Shown shown_in_quotes(std::string_view text, ShownAs as) {
   return shown;
 }
 
-std::string escaped(std::string_view text, ShownAs as) {
+std::string escaped(std::string_view text, platform::ShownAs as) {
   std::string shown;
   append_escaped(shown, text, as);
   return shown;
 }
 
-bool shown_as_given(std::string_view text, ShownAs as) {
+bool shown_as_given(std::string_view text, platform::ShownAs as) {
   if (cut_point(text, Shown::kLineColumns, as) < text.size()) return false;
   for (std::size_t at = 0; at < text.size();) {
     const Unit unit = unit_at(text, at, as);
-    const bool character = as != ShownAs::utf8 || byte_at(text, at) < 0x80 || unit.bytes > 1;
+    const bool character = as != platform::ShownAs::utf8 || byte_at(text, at) < 0x80 || unit.bytes > 1;
     if (unit.escaped || !character) return false;
     at += unit.bytes;
   }
@@ -145,9 +145,9 @@ void quote(Words& words, std::string_view typed) {
   words.text(more ? kMoreBytes : kBytes);
 }
 
-void typed(ConsoleStream& stream, std::string_view bytes) { stream.typed_escaped(escaped(bytes, stream.shown_as())); }
+void typed(platform::ConsoleStream& stream, std::string_view bytes) { stream.typed_escaped(escaped(bytes, stream.shown_as())); }
 
-void quote(ConsoleStream& stream, std::string_view typed) {
+void quote(platform::ConsoleStream& stream, std::string_view typed) {
   ConsoleWords words(stream);
   quote(words, typed);
 }

@@ -38,14 +38,14 @@ struct Shown {
   bool cut = false;          // then an ellipsis and `length` follow
   std::size_t length = 0;    // of the whole text, in bytes
 };
-Shown shown_in_quotes(std::string_view text, ShownAs as = ShownAs::bytes);
+Shown shown_in_quotes(std::string_view text, platform::ShownAs as = platform::ShownAs::bytes);
 // All of `text`, nothing cut, with every byte that could act escaped by
 // the same rule. Shown once more, what it gives stays as it is.
-std::string escaped(std::string_view text, ShownAs as);
+std::string escaped(std::string_view text, platform::ShownAs as);
 // Whether the reader sees `text` itself: nothing escaped, nothing cut, and
 // read as UTF-8 all of it UTF-8 characters. Only such a text can be copied
 // back from the screen.
-bool shown_as_given(std::string_view text, ShownAs as);
+bool shown_as_given(std::string_view text, platform::ShownAs as);
 
 // Where the words of a diagnostic go: the program's own text (code page 949)
 // and bytes the user typed or a file held, shown by the rule above.
@@ -55,24 +55,24 @@ class Words {
   virtual void text(std::string_view cp949) = 0;
   virtual void typed(std::string_view bytes) = 0;
   // How typed bytes reach the reader through these words.
-  virtual ShownAs shown_as() const { return ShownAs::bytes; }
+  virtual platform::ShownAs shown_as() const { return platform::ShownAs::bytes; }
 };
 // `typed` between quotes, as shown_in_quotes shows it.
 void quote(Words& words, std::string_view typed);
-void quote(ConsoleStream& stream, std::string_view typed);
+void quote(platform::ConsoleStream& stream, std::string_view typed);
 // `bytes` onto `stream`, nothing cut, escaped as the stream shows them.
-void typed(ConsoleStream& stream, std::string_view bytes);
+void typed(platform::ConsoleStream& stream, std::string_view bytes);
 
 // The words onto a console stream.
 class ConsoleWords final : public Words {
  public:
-  explicit ConsoleWords(ConsoleStream& stream) : stream_(stream) {}
+  explicit ConsoleWords(platform::ConsoleStream& stream) : stream_(stream) {}
   void text(std::string_view cp949) override { stream_.text(cp949); }
   void typed(std::string_view bytes) override { app::typed(stream_, bytes); }
-  ShownAs shown_as() const override { return stream_.shown_as(); }
+  platform::ShownAs shown_as() const override { return stream_.shown_as(); }
 
  private:
-  ConsoleStream& stream_;
+  platform::ConsoleStream& stream_;
 };
 
 }  // namespace kirvel::app

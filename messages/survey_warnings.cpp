@@ -238,7 +238,7 @@ void say_place(Line& line, const Survey& survey, const Located& at) {
 // A name as the command line takes it back (messages/shell_words.h), when what
 // is shown of it is the name itself (nothing escaped, nothing cut, no byte
 // a UTF-8 terminal cannot show): only that can be copied from the screen.
-std::optional<std::string> pasted(std::string_view name, ShownAs as) {
+std::optional<std::string> pasted(std::string_view name, platform::ShownAs as) {
   if (!shown_as_given(name, as)) return std::nullopt;
   return shell_word(name);
 }

@@ -57,7 +57,7 @@ std::string error_of(double error) { return decimal(error, 3); }
 
 std::string_view max_points_rule() { return kRule; }
 
-void write_thinned(ConsoleStream& out, const ThinnedSection& thinned, std::int32_t most) {
+void write_thinned(platform::ConsoleStream& out, const ThinnedSection& thinned, std::int32_t most) {
   out.text(section_of(thinned));
   out.text(kOf);
   out.text(kPoints);

@@ -27,7 +27,7 @@ struct ThinnedSection {
 // One line onto `out`: "단면 3 (측점 1.250)의 점 412개를 300개로 줄였습니다
 // (가장 큰 표고 차 0.043).", or, when more than `most` had to stay, how many
 // it kept instead.
-void write_thinned(ConsoleStream& out, const ThinnedSection& thinned, std::int32_t most);
+void write_thinned(platform::ConsoleStream& out, const ThinnedSection& thinned, std::int32_t most);
 
 // The run's thinning, gathered section by section.
 class ThinningSummary {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 // The two streams the dialogue writes to; the values are their descriptors.
 enum class StandardStream { output = 1, error = 2 };
@@ -95,4 +95,4 @@ class ConsoleStream {
   bool line_open_ = false;
 };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

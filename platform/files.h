@@ -16,7 +16,7 @@
 #include "input/source.h"
 #include "records/record_writer.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 // Which file a name leads to, whatever path, symbolic or hard link led there:
 // device and inode, or volume serial number and file index.
@@ -90,4 +90,4 @@ std::string error_text(int error);
 // The system's error code for a name longer than any file system takes.
 extern const int name_too_long;
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

@@ -29,7 +29,7 @@
 #include "platform/threads.h"
 #include "records/line_ends.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 std::atomic<int> stop_requested{0};
 
@@ -606,4 +606,4 @@ void ConsoleStream::flush() {
   state_->buffer.clear();
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "records/record_writer.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 FileIdentity identity_of(const struct stat& st);
 
@@ -26,4 +26,4 @@ std::unique_ptr<records::ByteSink> fd_sink(int fd);
 // the end of the file or where reading failed. Returns 0 or the errno.
 int first_bytes(int fd, std::size_t size, std::string& bytes);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

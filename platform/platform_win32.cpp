@@ -26,7 +26,7 @@
 #include "platform/system_errors.h"
 #include "platform/threads.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 std::atomic<int> stop_requested{0};
 
@@ -667,4 +667,4 @@ void ConsoleStream::flush() {
   }
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

@@ -20,7 +20,7 @@
 #include "platform/files.h"
 #include "records/record_writer.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 int last_error();
 
@@ -53,4 +53,4 @@ std::unique_ptr<records::ByteSink> handle_sink(HANDLE handle);
 // error code.
 int first_bytes(HANDLE handle, std::size_t size, std::string& bytes);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

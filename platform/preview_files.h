@@ -13,7 +13,7 @@
 #include "input/text_window.h"
 #include "records/record_writer.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 // What tells that a file changed: its size and when it was last written.
 struct FileStamp {
@@ -74,4 +74,4 @@ std::string utf8_from_cp949(std::string_view text);
 // dropped on kirvel.exe), opens the page with the default browser.
 void show_page(const std::string& name);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

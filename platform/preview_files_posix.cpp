@@ -10,7 +10,7 @@
 #include "platform/platform_posix.h"
 #include "platform/preview_files.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::string utf8_from_cp949(std::string_view text) { return cp949::to_utf8(text,
 
 void show_page(const std::string&) {}
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

@@ -11,7 +11,7 @@
 #include "platform/console.h"
 #include "platform/preview_files.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 namespace {
 
 std::string narrow_utf8(std::wstring_view wide) {
@@ -211,4 +211,4 @@ void show_page(const std::string& name) {
   if (wide) ShellExecuteW(nullptr, L"open", wide->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

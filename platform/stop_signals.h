@@ -12,7 +12,7 @@
 
 #include <atomic>
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 // 0 while no stop was asked for, else the exit status it asks for: 128 and
 // the signal's number, 130 for an interrupt (Ctrl-C, Ctrl-Break), 143 for a
@@ -36,4 +36,4 @@ void catch_stop_signals();
 // nowhere.
 void release_stop_signals();
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

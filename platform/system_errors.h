@@ -6,7 +6,7 @@
 
 #include <span>
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 enum class ErrorKind {
   other,
@@ -69,4 +69,4 @@ constexpr ErrorKind kind_in(std::span<const KnownError> table, int code) {
   return ErrorKind::other;
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

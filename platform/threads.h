@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 // Every thread allocates from the one heap, large blocks too, and what is
 // freed stays in it until the program ends. A heap of its own costs a
@@ -29,4 +29,4 @@ int current_processor();
 void keep_off_processor(std::thread& thread, int processor);
 void keep_off_processor(int processor);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

@@ -1,6 +1,6 @@
 #include "platform/windows_names.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 namespace {
 
 bool same_letters(std::wstring_view a, std::wstring_view b) {
@@ -45,4 +45,4 @@ WindowsName windows_name_kind(std::wstring_view path) {
   return WindowsName::device;
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace kirvel::app {
+namespace kirvel::platform {
 
 // What a full Windows path (as GetFullPathNameW gives it) names, by its
 // form alone, before anything is opened: a device is a name in the device
@@ -16,4 +16,4 @@ namespace kirvel::app {
 enum class WindowsName { file, null_or_console, device };
 WindowsName windows_name_kind(std::wstring_view full_path);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

@@ -184,7 +184,7 @@ TEST(ConsoleClosesWithProgram, OnlyWhenTheConsoleIsItsAloneAndNothingIsRedirecte
       {1, false, false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(app::console_closes_with_program(c.processes, c.input_is_console, c.output_is_console), c.closes)
+    EXPECT_EQ(platform::console_closes_with_program(c.processes, c.input_is_console, c.output_is_console), c.closes)
         << c.processes << c.input_is_console << c.output_is_console;
   }
 }

@@ -162,15 +162,15 @@ TEST(Causes, TheProgramsOwnWordsForEveryCodeItCanMeet) {
 // Every kind of failure the platform tells apart has words, and the platform
 // itself gives only the system's text: the words are the messages'.
 TEST(Causes, EveryKindHasWordsAndThePlatformSaysNone) {
-  for (int kind = static_cast<int>(ErrorKind::no_such_file); kind <= static_cast<int>(ErrorKind::being_deleted);
+  for (int kind = static_cast<int>(platform::ErrorKind::no_such_file); kind <= static_cast<int>(platform::ErrorKind::being_deleted);
        ++kind) {
-    EXPECT_FALSE(cause_words(static_cast<ErrorKind>(kind)).empty()) << kind;
+    EXPECT_FALSE(cause_words(static_cast<platform::ErrorKind>(kind)).empty()) << kind;
   }
-  EXPECT_TRUE(cause_words(ErrorKind::other).empty());
+  EXPECT_TRUE(cause_words(platform::ErrorKind::other).empty());
 #if !defined(_WIN32)
-  EXPECT_EQ(error_kind(ENOENT), ErrorKind::no_such_file);
-  EXPECT_EQ(error_kind(EXDEV), ErrorKind::other);
-  EXPECT_EQ(error_text(ENOENT), std::strerror(ENOENT));
+  EXPECT_EQ(platform::error_kind(ENOENT), platform::ErrorKind::no_such_file);
+  EXPECT_EQ(platform::error_kind(EXDEV), platform::ErrorKind::other);
+  EXPECT_EQ(platform::error_text(ENOENT), std::strerror(ENOENT));
   EXPECT_EQ(cause_text(ENOENT), cp949("그런 화일이나 폴더가 없습니다"));
 #endif
 }
@@ -283,8 +283,8 @@ TEST(Interrupted, SaysHowFarTheRecordFileWasWritten) {
     const int saved = dup(STDERR_FILENO);
     ASSERT_GE(dup2(fileno(captured), STDERR_FILENO), 0);
     {
-      ConsoleStream out(StandardStream::output);
-      ConsoleStream err(StandardStream::error);
+      platform::ConsoleStream out(platform::StandardStream::output);
+      platform::ConsoleStream err(platform::StandardStream::error);
       Diagnostics diagnostics(out, err);
       diagnostics.interrupted(c.name, c.sections, c.station);
       EXPECT_TRUE(diagnostics.any());

@@ -19,14 +19,14 @@ using kirvel::testing::cp949;
 
 class MarkedWords final : public Words {
  public:
-  explicit MarkedWords(ShownAs as = ShownAs::bytes) : as_(as) {}
+  explicit MarkedWords(platform::ShownAs as = platform::ShownAs::bytes) : as_(as) {}
   void text(std::string_view cp949_text) override { bytes.append(cp949_text); }
   void typed(std::string_view typed_bytes) override { bytes.append("{").append(typed_bytes).append("}"); }
-  ShownAs shown_as() const override { return as_; }
+  platform::ShownAs shown_as() const override { return as_; }
   std::string bytes;
 
  private:
-  ShownAs as_;
+  platform::ShownAs as_;
 };
 
 const Survey kSurvey{"c.txt", "n.txt", 5};
@@ -174,7 +174,7 @@ TEST(SurveyWarnings, OnlyCountsWrittenWithALeadingZeroAreFindings) {
 }
 
 std::string summary(const std::vector<Located>& findings, const Survey& survey = kSurvey,
-                    ShownAs as = ShownAs::bytes) {
+                    platform::ShownAs as = platform::ShownAs::bytes) {
   WarningSummary warnings;
   for (const Located& located : findings) warnings.add(located);
   std::string lines;
@@ -267,7 +267,7 @@ TEST(SurveyWarnings, TheCommandQuotesNamesThatNeedIt) {
 TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
   struct Case {
     std::string coordinates;
-    ShownAs as;
+    platform::ShownAs as;
     std::string shown;  // the name as quoted at the start
     std::string list;   // the end of the line after the count, in code page 949
   };
@@ -278,18 +278,18 @@ TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
     return cp949(" 모두 보기: kirvel --check {") + word + "} {n.txt} 12";
   };
   const std::vector<Case> cases = {
-      {"c.txt", ShownAs::utf8, "c.txt", command("c.txt")},
-      {"c$(touch PWNED).txt", ShownAs::bytes, "c$(touch PWNED).txt", command("'c$(touch PWNED).txt'")},
-      {"it's.txt", ShownAs::bytes, "it's.txt", command("'it'\\''s.txt'")},
-      {"c\x1b]2;X\x07.txt", ShownAs::bytes, "c\\x1b]2;X\\x07.txt", by_hand},
-      {"c\n.txt", ShownAs::utf8, "c\\x0a.txt", by_hand},
-      {"c\xC2\x85.txt", ShownAs::utf8, "c\\xc2\\x85.txt", by_hand},
-      {"c\x9B.txt", ShownAs::eight_bit, "c\\x9b.txt", by_hand},
-      {std::string(81, 'c'), ShownAs::bytes, std::string(60, 'c'), by_hand},
+      {"c.txt", platform::ShownAs::utf8, "c.txt", command("c.txt")},
+      {"c$(touch PWNED).txt", platform::ShownAs::bytes, "c$(touch PWNED).txt", command("'c$(touch PWNED).txt'")},
+      {"it's.txt", platform::ShownAs::bytes, "it's.txt", command("'it'\\''s.txt'")},
+      {"c\x1b]2;X\x07.txt", platform::ShownAs::bytes, "c\\x1b]2;X\\x07.txt", by_hand},
+      {"c\n.txt", platform::ShownAs::utf8, "c\\x0a.txt", by_hand},
+      {"c\xC2\x85.txt", platform::ShownAs::utf8, "c\\xc2\\x85.txt", by_hand},
+      {"c\x9B.txt", platform::ShownAs::eight_bit, "c\\x9b.txt", by_hand},
+      {std::string(81, 'c'), platform::ShownAs::bytes, std::string(60, 'c'), by_hand},
       // Code page 949 on a UTF-8 terminal shows as no character, which cannot be copied back.
-      {"\xB4\xDC.txt", ShownAs::utf8, "\xB4\xDC.txt", by_hand},
-      {"\xB4\xDC.txt", ShownAs::bytes, "\xB4\xDC.txt", command("\xB4\xDC.txt")},
-      {"\xEB\x8B\xA8.txt", ShownAs::utf8, "\xEB\x8B\xA8.txt", command("\xEB\x8B\xA8.txt")},
+      {"\xB4\xDC.txt", platform::ShownAs::utf8, "\xB4\xDC.txt", by_hand},
+      {"\xB4\xDC.txt", platform::ShownAs::bytes, "\xB4\xDC.txt", command("\xB4\xDC.txt")},
+      {"\xEB\x8B\xA8.txt", platform::ShownAs::utf8, "\xEB\x8B\xA8.txt", command("\xEB\x8B\xA8.txt")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.coordinates));

@@ -7,7 +7,7 @@
 
 #include "platform/platform_win32.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 namespace {
 
 TEST(ConsoleCharacters, HangulBecomesCodePage949) {
@@ -38,4 +38,4 @@ TEST(ConsoleCharacters, WhatCodePage949LacksIsAQuestionMark) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

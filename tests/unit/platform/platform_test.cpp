@@ -17,7 +17,7 @@
 #include "platform/stop_signals.h"
 #include "platform/threads.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 namespace {
 
 bool is_open(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
@@ -133,4 +133,4 @@ TEST(StopSignals, AStopBeforeTheReadWaitsEndsIt) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::platform

@@ -6,7 +6,7 @@
 
 #include "platform/windows_names.h"
 
-namespace kirvel::app {
+namespace kirvel::platform {
 namespace {
 
 // Which Windows names lead to a device, by the full path the system makes of
@@ -50,4 +50,4 @@ TEST(WindowsNameKind, DevicesAreToldFromFilesPipesAndTheNullDevice) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::platform
