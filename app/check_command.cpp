@@ -43,7 +43,7 @@ Input open(Role role, const std::string& name, Diagnostics& diagnostics) {
   return in;
 }
 
-void say_stop(const Input& in, const std::optional<DataStop>& stop, std::int32_t sections, Diagnostics& diagnostics) {
+void say_stop(const Input& in, const std::optional<convert::DataStop>& stop, std::int32_t sections, Diagnostics& diagnostics) {
   if (!stop || !in.opened) return;  // a file not opened is said already
   diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, stop->station_before, sections,
                            stop->expected);
@@ -65,9 +65,9 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
 
   SurveyCheck check(sections, true);
   records::RecordWriter nothing(nullptr);  // no record file: nothing is written
-  ConversionEvents events;
+  convert::ConversionEvents events;
   events.seen = checking(check);
-  const ConversionReport report = convert(*coordinates.source, *normals.source, sections, nothing, events);
+  const convert::ConversionReport report = convert::convert(*coordinates.source, *normals.source, sections, nothing, events);
   // N alone makes the header records' one field that can be too wide.
   if (const records::RecordWriter::Overflow& wide = report.header_overflow; wide.fields > 0) {
     check.header_too_wide({.values = static_cast<std::int64_t>(wide.fields),

@@ -2,7 +2,7 @@
 
 namespace kirvel::app {
 
-SectionRead as_read(const SectionSeen& seen) {
+SectionRead as_read(const convert::SectionSeen& seen) {
   const records::RecordWriter::Overflow& wide = seen.wide;
   return {.number = seen.number,
           .section = seen.section,
@@ -19,12 +19,12 @@ SectionRead as_read(const SectionSeen& seen) {
                    .text = wide.text,
                    .column = wide.column,
                    .width = wide.width,
-                   .file = seen.wide_place.file == DataSource::normals ? Role::normals : Role::coordinates,
+                   .file = seen.wide_place.file == convert::DataSource::normals ? Role::normals : Role::coordinates,
                    .line = seen.wide_place.line}};
 }
 
-std::function<void(const SectionSeen&)> checking(SurveyCheck& check) {
-  return [&check](const SectionSeen& seen) { check.section(as_read(seen)); };
+std::function<void(const convert::SectionSeen&)> checking(SurveyCheck& check) {
+  return [&check](const convert::SectionSeen& seen) { check.section(as_read(seen)); };
 }
 
 }  // namespace kirvel::app

@@ -153,7 +153,7 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
 // once, as the writing reaches that cross-section; in the cross-sections from
 // there on, the values not read are those last read, or 0. A file that could
 // not be opened has been reported already.
-void report_stop(const DataFile& in, const DataStop& stop, std::int32_t sections, Diagnostics& diagnostics) {
+void report_stop(const DataFile& in, const convert::DataStop& stop, std::int32_t sections, Diagnostics& diagnostics) {
   if (!in.opened) return;
   diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, stop.station_before, sections,
                            stop.expected);
@@ -203,15 +203,15 @@ bool stop_was_requested() { return platform::stop_requested.load(std::memory_ord
 }
 
 // What the conversion wrote wider than its fields, as its diagnostic names it.
-WideWritten wide_written(const ConversionReport& report, std::string_view records) {
+WideWritten wide_written(const convert::ConversionReport& report, std::string_view records) {
   const records::RecordWriter::Overflow& first = report.section_overflow;
-  const ValuePlace place = report.first_overflow_place;
+  const convert::ValuePlace place = report.first_overflow_place;
   return {.records = records,
           .values = static_cast<std::int64_t>(first.fields),
           .sections = report.overflow_sections,
           .first = {.finding = {.code = checks::Code::field_too_wide, .section = report.first_overflow_section},
                     .station = report.first_overflow_station,
-                    .file = place.file == DataSource::normals ? Role::normals : Role::coordinates,
+                    .file = place.file == convert::DataSource::normals ? Role::normals : Role::coordinates,
                     .line = place.line,
                     .written = first.text,
                     .record = first.record,
@@ -226,7 +226,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   // by a thread started now so that it is there when N is known. Started on
   // this processor, it leaves it at once.
   const int writing_processor = platform::current_processor();
-  MakerThread maker([writing_processor](std::thread& thread) { platform::keep_off_processor(thread, writing_processor); },
+  convert::MakerThread maker([writing_processor](std::thread& thread) { platform::keep_off_processor(thread, writing_processor); },
                     [writing_processor] {
                       if (platform::current_processor() == writing_processor) platform::keep_off_processor(writing_processor);
                     });
@@ -266,21 +266,21 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   ThinningSummary thinning(max_points);
 
   ProgressLine progress(console.out, console.err, sections, platform::is_terminal(platform::StandardStream::error));
-  ConversionEvents events;
+  convert::ConversionEvents events;
   events.stop = &platform::stop_requested;
   events.interrupted = [&](std::int32_t written, double station) {
     end_stopped(diagnostics, console, &progress, names.records, writer, writing, written, station);
   };
   events.making_starts = platform::read_with_own_descriptors;
-  events.stopped = [&](DataSource source, const DataStop& stop) {
+  events.stopped = [&](convert::DataSource source, const convert::DataStop& stop) {
     progress.clear();
-    report_stop(source == DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
+    report_stop(source == convert::DataSource::coordinates ? coordinates : normals, stop, sections, diagnostics);
   };
   events.progress = [&](std::int32_t written, std::uint64_t bytes) { progress.update(written, bytes); };
   events.seen = checking(check);
   if (max_points > 0) {
     events.max_points = static_cast<std::size_t>(max_points);
-    events.thinned = [&](const SectionThinned& thinned) {
+    events.thinned = [&](const convert::SectionThinned& thinned) {
       // Told only of what the record file takes.
       if (!writing || writer.error() != 0) return;
       const ThinnedSection section{thinned.number, thinned.station, thinned.before, thinned.after,
@@ -291,8 +291,8 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
       thinning.add(section);
     };
   }
-  const ConversionReport report =
-      convert(*coordinates.source, *normals.source, sections, writer, events, {.fit = options.fit}, &maker);
+  const convert::ConversionReport report =
+      convert::convert(*coordinates.source, *normals.source, sections, writer, events, {.fit = options.fit}, &maker);
   // The conversion is over, the record file whole: what is left takes no
   // time worth stopping, and a signal ends it as the system does.
   platform::release_stop_signals();
@@ -356,7 +356,7 @@ std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, b
     return 0;
   }
   input::TextSource source(std::move(file.stream));
-  const SectionCount count = count_sections(source, &platform::stop_requested);
+  const convert::SectionCount count = convert::count_sections(source, &platform::stop_requested);
   if (count.stopped) diagnostics.count_stopped(name, *count.stopped, count.sections);
   return count.sections;
 }

@@ -14,7 +14,7 @@
 #include "records/section_records.h"
 #include "thinning/thinning.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 namespace {
 
 // The marks before each cross-section's lines.
@@ -421,4 +421,4 @@ ConversionReport detail::convert_in_step(input::TextSource& coordinates, input::
   return finish_report(maker, writer);
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

@@ -17,7 +17,7 @@
 #include "input/source.h"
 #include "records/record_writer.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 
 enum class DataSource { coordinates, normals };
 
@@ -146,4 +146,4 @@ ConversionReport convert_in_step(input::TextSource& coordinates, input::TextSour
                                  const ConversionEvents& events = {}, const ConversionOptions& options = {});
 }  // namespace detail
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

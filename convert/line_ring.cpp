@@ -8,7 +8,7 @@
 
 #include "convert/look_before_sleeping.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 namespace {
 
 constexpr std::size_t kHeader = sizeof(std::uint32_t);
@@ -209,4 +209,4 @@ void LineRing::leave() {
 // on this thread's processor, behind this thread.
 void LineRing::tell_change() { changes_.fetch_add(1, std::memory_order_release); }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

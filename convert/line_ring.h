@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kirvel::app {
+namespace kirvel::convert {
 
 class LineRing {
  public:
@@ -136,4 +136,4 @@ class LineRing {
   std::atomic<std::uint64_t> changes_{0};
 };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-namespace kirvel::app {
+namespace kirvel::convert {
 
 // Long enough for a thread just started to make its first lines.
 inline constexpr std::chrono::microseconds kLookBeforeSleeping{5000};
@@ -32,4 +32,4 @@ bool look_for(Ready ready, std::chrono::steady_clock::time_point until) {
   return true;
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

@@ -6,7 +6,7 @@
 
 #include "convert/look_before_sleeping.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 
 MakerThread::MakerThread(const std::function<void(std::thread&)>& started, std::function<void()> starting)
     : starting_(std::move(starting)) {
@@ -57,4 +57,4 @@ void MakerThread::wait_for_task() {
   if (task) task();
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-namespace kirvel::app {
+namespace kirvel::convert {
 
 class MakerThread {
  public:
@@ -42,4 +42,4 @@ class MakerThread {
   std::thread thread_;
 };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

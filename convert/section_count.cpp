@@ -4,7 +4,7 @@
 
 #include "input/sections.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 
 SectionCount count_sections(input::TextSource& source, const std::atomic<int>* stop) {
   input::CrossSection section;
@@ -23,4 +23,4 @@ SectionCount count_sections(input::TextSource& source, const std::atomic<int>* s
   return count;
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

@@ -9,7 +9,7 @@
 
 #include "input/source.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 
 struct SectionCount {
   std::int32_t sections = 0;
@@ -25,4 +25,4 @@ struct SectionCount {
 // without a conversion.
 SectionCount count_sections(input::TextSource& source, const std::atomic<int>* stop = nullptr);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

@@ -149,7 +149,7 @@ void check_fitted(std::string_view coordinates, std::string_view normals, int se
   const auto fitted = kirvel::testing::convert_in_memory(
       coordinates, normals, sections, kirvel::input::kWhole,
       [](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
-        return kirvel::app::convert(c, n, count, writer, {}, {.fit = true});
+        return kirvel::convert::convert(c, n, count, writer, {}, {.fit = true});
       });
   if (plain.overflowed == 0 && fitted.records != plain.records) fault("fitting changed a record file that fits", 0);
   if (fitted.overflowed > plain.overflowed) fault("fitting made more fields too wide", 0);
@@ -255,9 +255,9 @@ void check_survey(std::string_view coordinates, std::string_view normals, int se
   const auto checked = kirvel::testing::convert_in_memory(
       coordinates, normals, sections, kirvel::input::kWhole,
       [&](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
-        kirvel::app::ConversionEvents events;
+        kirvel::convert::ConversionEvents events;
         events.seen = kirvel::app::checking(check);
-        const auto report = kirvel::app::convert(c, n, count, writer, events);
+        const auto report = kirvel::convert::convert(c, n, count, writer, events);
         check.end_of(Role::coordinates, c, true);
         check.end_of(Role::normals, n, true);
         return report;
@@ -338,7 +338,7 @@ std::vector<std::size_t> modelled_keep(const std::vector<kirvel::thinning::Point
   return keep;
 }
 
-std::string told(const kirvel::app::SectionThinned& t) {
+std::string told(const kirvel::convert::SectionThinned& t) {
   char text[160];
   std::snprintf(text, sizeof text, "%d %a %d %d %a", t.number, t.station, t.before, t.after, t.largest_error);
   return text;
@@ -392,18 +392,18 @@ std::string thin_in_a_loop(std::string_view coordinates, std::string_view normal
 void check_thinning(std::string_view coordinates, std::string_view normals, int sections, std::size_t most) {
   std::vector<std::string> expected;
   const std::string records = thin_in_a_loop(coordinates, normals, sections, most, expected);
-  using Convert = kirvel::app::ConversionReport (*)(TextSource&, TextSource&, std::int32_t,
-                                                   kirvel::records::RecordWriter&, const kirvel::app::ConversionEvents&,
-                                                   const kirvel::app::ConversionOptions&);
+  using Convert = kirvel::convert::ConversionReport (*)(TextSource&, TextSource&, std::int32_t,
+                                                   kirvel::records::RecordWriter&, const kirvel::convert::ConversionEvents&,
+                                                   const kirvel::convert::ConversionOptions&);
   const Convert ahead = [](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer,
-                           const kirvel::app::ConversionEvents& events, const kirvel::app::ConversionOptions& options) {
-    return kirvel::app::convert(c, n, count, writer, events, options);
+                           const kirvel::convert::ConversionEvents& events, const kirvel::convert::ConversionOptions& options) {
+    return kirvel::convert::convert(c, n, count, writer, events, options);
   };
-  for (const Convert convert : {ahead, Convert{kirvel::app::detail::convert_in_step}}) {
+  for (const Convert convert : {ahead, Convert{kirvel::convert::detail::convert_in_step}}) {
     std::vector<std::string> thinned;
-    kirvel::app::ConversionEvents events;
+    kirvel::convert::ConversionEvents events;
     events.max_points = most;
-    events.thinned = [&](const kirvel::app::SectionThinned& t) { thinned.push_back(told(t)); };
+    events.thinned = [&](const kirvel::convert::SectionThinned& t) { thinned.push_back(told(t)); };
     const auto made = kirvel::testing::convert_in_memory(
         coordinates, normals, sections, kirvel::input::kWhole,
         [&](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
@@ -440,10 +440,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                             kirvel::testing::reference_convert, fail_at);
   const auto ahead = kirvel::testing::convert_in_memory(
       coordinates, normals, sections, kWhole,
-      [](auto&... arguments) { return kirvel::app::convert(arguments...); }, fail_at);
+      [](auto&... arguments) { return kirvel::convert::convert(arguments...); }, fail_at);
   const auto in_step = kirvel::testing::convert_in_memory(
       coordinates, normals, sections, kWhole,
-      [](auto&... arguments) { return kirvel::app::detail::convert_in_step(arguments...); }, fail_at);
+      [](auto&... arguments) { return kirvel::convert::detail::convert_in_step(arguments...); }, fail_at);
   for (const auto* made : {&ahead, &in_step}) {
     if (made->records != reference.records) fault("the lines made ahead differ from the plain loop's", 0);
     if (!kirvel::testing::same_report(made->report, reference.report)) {

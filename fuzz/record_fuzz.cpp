@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t points = s.point_count > 0 ? static_cast<std::size_t>(s.point_count) : 0;
     if (s.points.size() != points || s.point_texts.size() != points) fault("points other than the count takes");
   }
-  const std::string title = kirvel::app::utf8_from_cp949(read.contents.title);
+  const std::string title = kirvel::platform::utf8_from_cp949(read.contents.title);
   const std::string page =
       kirvel::preview::page({title, "record", read.contents, kirvel::app::page_findings(read.contents)});
   if (!page.starts_with(kirvel::preview::kPageStart)) fault("the page does not start as a page");

@@ -87,7 +87,7 @@ testing::InMemory converted(std::string_view coordinates, std::string_view norma
   return testing::convert_in_memory(coordinates, normals, sections, input::kWhole,
                                     [fit](input::TextSource& c, input::TextSource& n, std::int32_t count,
                                           records::RecordWriter& writer) {
-                                      return app::convert(c, n, count, writer, {}, {.fit = fit});
+                                      return convert::convert(c, n, count, writer, {}, {.fit = fit});
                                     });
 }
 

@@ -21,9 +21,9 @@
 
 namespace kirvel::testing {
 
-inline app::ConversionReport reference_convert(input::TextSource& coordinates, input::TextSource& normals,
+inline convert::ConversionReport reference_convert(input::TextSource& coordinates, input::TextSource& normals,
                                                std::int32_t sections, records::RecordWriter& writer) {
-  app::ConversionReport report;
+  convert::ConversionReport report;
   writer.header_records(sections);
   report.header_overflow = writer.take_overflow();
   input::CrossSection section;
@@ -34,10 +34,10 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
     const auto coordinates_stop = input::read_cross_section(coordinates, section);
     const auto normals_stop = input::read_normal_positions(normals, positions);
     if (coordinates_stop && !report.coordinates) {
-      report.coordinates = app::DataStop{number, *coordinates_stop, section.station, coordinates.stop(), station_before};
+      report.coordinates = convert::DataStop{number, *coordinates_stop, section.station, coordinates.stop(), station_before};
     }
     if (normals_stop && !report.normals) {
-      report.normals = app::DataStop{number, *normals_stop, section.station, normals.stop(), station_before};
+      report.normals = convert::DataStop{number, *normals_stop, section.station, normals.stop(), station_before};
     }
     records::write_section(writer, section, positions);
     if (report.first_overflow_section == 0 && writer.overflow().fields > 0) {
@@ -55,7 +55,7 @@ inline app::ConversionReport reference_convert(input::TextSource& coordinates, i
 
 inline bool same_bits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
-inline bool same_stop(const std::optional<app::DataStop>& a, const std::optional<app::DataStop>& b) {
+inline bool same_stop(const std::optional<convert::DataStop>& a, const std::optional<convert::DataStop>& b) {
   if (!a || !b) return !a && !b;
   return a->section == b->section && a->expected.value == b->expected.value && a->expected.point == b->expected.point &&
          same_bits(a->station, b->station) && a->stop.line == b->stop.line && a->stop.found == b->stop.found &&
@@ -67,7 +67,7 @@ inline bool same_overflow(const records::RecordWriter::Overflow& a, const record
   return a.fields == b.fields && a.record == b.record && a.text == b.text;
 }
 
-inline bool same_report(const app::ConversionReport& a, const app::ConversionReport& b) {
+inline bool same_report(const convert::ConversionReport& a, const convert::ConversionReport& b) {
   return same_stop(a.coordinates, b.coordinates) && same_stop(a.normals, b.normals) &&
          a.first_overflow_section == b.first_overflow_section && same_bits(a.first_overflow_station, b.first_overflow_station) &&
          same_overflow(a.header_overflow, b.header_overflow) && same_overflow(a.section_overflow, b.section_overflow);
@@ -75,7 +75,7 @@ inline bool same_report(const app::ConversionReport& a, const app::ConversionRep
 
 struct InMemory {
   std::string records;
-  app::ConversionReport report;
+  convert::ConversionReport report;
   int error = 0;                    // the writer's
   std::uint64_t overflowed = 0;     // fields wider than their width
 };

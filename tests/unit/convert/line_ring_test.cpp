@@ -28,7 +28,7 @@
 #include "tests/support/memory_stream.h"
 #include "tests/support/string_sink.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 namespace {
 
 // Entry i: every fifth a mark, the others lines of 1 to `longest` bytes, each
@@ -751,4 +751,4 @@ TEST(LineRing, TakerStopsWaitingOnlyWhereTheMakerMayStop) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

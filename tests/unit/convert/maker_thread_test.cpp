@@ -10,7 +10,7 @@
 
 #include "convert/look_before_sleeping.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 namespace {
 
 TEST(MakerThread, RunsItsTaskOnItsOwnThreadWhetherItLookedOrSlept) {
@@ -50,4 +50,4 @@ TEST(MakerThread, TakesOneTaskOnly) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::convert

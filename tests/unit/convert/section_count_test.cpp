@@ -11,7 +11,7 @@
 #include "convert/section_count.h"
 #include "tests/support/memory_stream.h"
 
-namespace kirvel::app {
+namespace kirvel::convert {
 namespace {
 
 using input::MemoryStream;
@@ -70,4 +70,4 @@ TEST(SectionCount, AStopRequestedEndsTheCountAtOnce) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::convert
