@@ -24,7 +24,7 @@ constexpr std::string_view kErrors = cp949::text<"개, 오류 ">;
 constexpr std::string_view kCount = cp949::text<"개">;
 
 struct Input {
-  Role role;
+  checks::Role role;
   const std::string& name;
   std::unique_ptr<input::TextSource> source;
   bool opened = false;
@@ -33,7 +33,7 @@ struct Input {
 
 // Opened as a conversion opens it, but never created: a name that leads
 // nowhere is reported and reads as empty.
-Input open(Role role, const std::string& name, Diagnostics& diagnostics) {
+Input open(checks::Role role, const std::string& name, Diagnostics& diagnostics) {
   platform::InputFile file;
   if (name.size() <= input::kMaxWordBytes) file = platform::open_input(name, false);
   else file.error = platform::name_too_long;
@@ -59,11 +59,11 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
   // One listing, errors and warnings alike, on standard output.
   Diagnostics diagnostics(out, out);
   diagnostics.writes_nothing();
-  Input coordinates = open(Role::coordinates, coordinates_name, diagnostics);
-  Input normals = open(Role::normals, normals_name, diagnostics);
+  Input coordinates = open(checks::Role::coordinates, coordinates_name, diagnostics);
+  Input normals = open(checks::Role::normals, normals_name, diagnostics);
   const std::int32_t sections = given ? *given : coordinates.opened ? count_sections(coordinates_name, diagnostics, false) : 0;
 
-  SurveyCheck check(sections, true);
+  checks::SurveyCheck check(sections, true);
   records::RecordWriter nothing(nullptr);  // no record file: nothing is written
   convert::ConversionEvents events;
   events.seen = checking(check);
@@ -75,20 +75,20 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
                            .text = wide.text,
                            .column = wide.column,
                            .width = wide.width,
-                           .file = Role::coordinates,
+                           .file = checks::Role::coordinates,
                            .line = 0});
   }
-  check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
-  check.end_of(Role::normals, *normals.source, normals.regular);
+  check.end_of(checks::Role::coordinates, *coordinates.source, coordinates.regular);
+  check.end_of(checks::Role::normals, *normals.source, normals.regular);
 
   // Every finding before the first stop, as nothing after it is checked;
   // the stops by cross-section, the coordinate data file first within one;
   // what is left after the last cross-section at the end.
   const Survey survey{coordinates_name, normals_name, sections, !given};
-  const auto say = [&](const Located& located) {
+  const auto say = [&](const checks::Located& located) {
     diagnostics.warning([&](Words& words) { write_finding(words, survey, located); });
   };
-  for (const Located& located : check.findings()) {
+  for (const checks::Located& located : check.findings()) {
     if (located.finding.code != checks::Code::data_left_over) say(located);
   }
   const bool normals_first =
@@ -96,7 +96,7 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
   if (normals_first) say_stop(normals, report.normals, sections, diagnostics);
   say_stop(coordinates, report.coordinates, sections, diagnostics);
   if (!normals_first) say_stop(normals, report.normals, sections, diagnostics);
-  for (const Located& located : check.findings()) {
+  for (const checks::Located& located : check.findings()) {
     if (located.finding.code == checks::Code::data_left_over) say(located);
   }
 

@@ -2,7 +2,7 @@
 
 namespace kirvel::app {
 
-SectionRead as_read(const convert::SectionSeen& seen) {
+checks::SectionRead as_read(const convert::SectionSeen& seen) {
   const records::RecordWriter::Overflow& wide = seen.wide;
   return {.number = seen.number,
           .section = seen.section,
@@ -19,11 +19,11 @@ SectionRead as_read(const convert::SectionSeen& seen) {
                    .text = wide.text,
                    .column = wide.column,
                    .width = wide.width,
-                   .file = seen.wide_place.file == convert::DataSource::normals ? Role::normals : Role::coordinates,
+                   .file = seen.wide_place.file == convert::DataSource::normals ? checks::Role::normals : checks::Role::coordinates,
                    .line = seen.wide_place.line}};
 }
 
-std::function<void(const convert::SectionSeen&)> checking(SurveyCheck& check) {
+std::function<void(const convert::SectionSeen&)> checking(checks::SurveyCheck& check) {
   return [&check](const convert::SectionSeen& seen) { check.section(as_read(seen)); };
 }
 

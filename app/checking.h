@@ -10,10 +10,10 @@
 namespace kirvel::app {
 
 // What the checks see of a cross-section the conversion saw.
-SectionRead as_read(const convert::SectionSeen& seen);
+checks::SectionRead as_read(const convert::SectionSeen& seen);
 
 // For ConversionEvents::seen: each cross-section to `check`, which must
 // outlive the conversion.
-std::function<void(const convert::SectionSeen&)> checking(SurveyCheck& check);
+std::function<void(const convert::SectionSeen&)> checking(checks::SurveyCheck& check);
 
 }  // namespace kirvel::app

@@ -107,7 +107,7 @@ class NewFiles {
       if (!kept_) platform::remove_file(output.name);
     }
   }
-  bool create(Role role, const std::string& name, Diagnostics& diagnostics) {
+  bool create(checks::Role role, const std::string& name, Diagnostics& diagnostics) {
     platform::NewFile file = platform::create_new_file(name);
     if (file.exists) new_file_exists(diagnostics, role, name);
     else if (!file.sink) new_file_cannot_create(diagnostics, role, name, file.error);
@@ -125,7 +125,7 @@ class NewFiles {
       if (error == 0 && all) error = output.sink->close();
       if (all) output.sink.reset();
       if (error != 0) {
-        const Role role = output.role;
+        const checks::Role role = output.role;
         const std::string name = output.name;
         discard();
         new_file_not_written(diagnostics, role, name, error);
@@ -147,7 +147,7 @@ class NewFiles {
 
  private:
   struct Output {
-    Role role;
+    checks::Role role;
     std::string name;
     std::unique_ptr<records::ByteSink> sink;
     std::string text;
@@ -301,7 +301,7 @@ int run_import(Arguments operands, const Options& options) {
 
   platform::catch_stop_signals();
   NewFiles files;
-  if (!files.create(Role::coordinates, operands[1], diagnostics) || !files.create(Role::normals, operands[2], diagnostics)) {
+  if (!files.create(checks::Role::coordinates, operands[1], diagnostics) || !files.create(checks::Role::normals, operands[2], diagnostics)) {
     platform::release_stop_signals();
     return 1;
   }
@@ -336,7 +336,7 @@ int run_import(Arguments operands, const Options& options) {
   files.keep();
   // A cross-section that kept more points than asked is written all the
   // same, as a conversion writes it, and makes the exit status 1.
-  if (shaping.thins()) shaping.thinning().say(diagnostics, Role::coordinates, names.coordinates);
+  if (shaping.thins()) shaping.thinning().say(diagnostics, checks::Role::coordinates, names.coordinates);
   summary.fitted = shaping.fitted();
   write_import_summary(out, names, summary);
   return diagnostics.any() ? 1 : 0;

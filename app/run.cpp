@@ -80,7 +80,7 @@ class Dialogue {
 };
 
 struct DataFile {
-  Role role;
+  checks::Role role;
   std::optional<std::string> name;
   std::optional<input::TextSource> source;
   bool opened = false;
@@ -91,7 +91,7 @@ struct DataFile {
   bool unusable() const { return name && (created || !opened); }
 };
 
-DataFile open_data_file(Role role, std::optional<std::string> name, bool too_long, Diagnostics& diagnostics,
+DataFile open_data_file(checks::Role role, std::optional<std::string> name, bool too_long, Diagnostics& diagnostics,
                         std::vector<platform::FileIdentity>& identities) {
   DataFile in{role, std::move(name), std::nullopt};
   if (!in.name) {
@@ -119,7 +119,7 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
                                                 std::vector<platform::FileIdentity> guarded, RunSummary& summary) {
   using Records = RunSummary::Records;
   if (!name) {
-    diagnostics.name_missing(Role::records);
+    diagnostics.name_missing(checks::Role::records);
     summary.records = Records::no_name;
     return nullptr;
   }
@@ -141,7 +141,7 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
   else if (file.same_as) diagnostics.record_file_is_standard_stream(*name, streams[*file.same_as - input_count]);
   else if (file.device) diagnostics.record_file_is_device(*name);
   else if (file.not_a_record_file) diagnostics.record_file_not_ours(*name);
-  else if (!file.sink) diagnostics.cannot_open(Role::records, *name, file.error);
+  else if (!file.sink) diagnostics.cannot_open(checks::Role::records, *name, file.error);
   if (file.sink) summary.records = Records::written;
   else if (file.same_as && *file.same_as < input_count) summary.records = Records::same_as_input;
   else if (file.same_as || file.device || file.not_a_record_file) summary.records = Records::left_alone;
@@ -211,7 +211,7 @@ WideWritten wide_written(const convert::ConversionReport& report, std::string_vi
           .sections = report.overflow_sections,
           .first = {.finding = {.code = checks::Code::field_too_wide, .section = report.first_overflow_section},
                     .station = report.first_overflow_station,
-                    .file = place.file == convert::DataSource::normals ? Role::normals : Role::coordinates,
+                    .file = place.file == convert::DataSource::normals ? checks::Role::normals : checks::Role::coordinates,
                     .line = place.line,
                     .written = first.text,
                     .record = first.record,
@@ -232,9 +232,9 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
                     });
   RunSummary summary;
   std::vector<platform::FileIdentity> identities;
-  DataFile coordinates = open_data_file(Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
+  DataFile coordinates = open_data_file(checks::Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
                                             diagnostics, identities);
-  DataFile normals = open_data_file(Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
+  DataFile normals = open_data_file(checks::Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
   // An input that is missing (a mistyped name, created empty) or cannot be
   // opened would give a record file of zeros: the record file is then not
   // opened at all, so a good one of that name stays as it was.
@@ -259,7 +259,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (stop_was_requested()) end_stopped(diagnostics, console, nullptr, names.records, writer, writing, 0, 0.0);
   const std::int32_t sections = count.sections;
   summary.sections = std::max(sections, std::int32_t{0});
-  SurveyCheck check(sections, false);
+  checks::SurveyCheck check(sections, false);
   if (count.given) check.answer(count.written, count.after, sections);
   const std::int32_t max_points = options.max_points;
   if (max_points > 0) check.points_thinned();
@@ -299,8 +299,8 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   progress.clear();
   // N not given has been said already; nothing more to warn of then.
   if (count.given) {
-    check.end_of(Role::coordinates, *coordinates.source, coordinates.regular);
-    check.end_of(Role::normals, *normals.source, normals.regular);
+    check.end_of(checks::Role::coordinates, *coordinates.source, coordinates.regular);
+    check.end_of(checks::Role::normals, *normals.source, normals.regular);
   }
 
   coordinates.source.reset();
@@ -321,7 +321,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (writing && report.section_overflow.fields > 0) {
     say_fields_too_wide(diagnostics, survey, wide_written(report, *names.records));
   }
-  if (max_points > 0 && writing) thinning.say(diagnostics, Role::records, names.records.value_or(""));
+  if (max_points > 0 && writing) thinning.say(diagnostics, checks::Role::records, names.records.value_or(""));
   say_warnings(diagnostics, check.summary(), survey);
   if (options.fit && summary.records == RunSummary::Records::written) summary.fitted = report.fitted;
   return summary;
@@ -352,7 +352,7 @@ int finish(platform::ConsoleStream& out, const Diagnostics& diagnostics, const R
 std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, bool create) {
   platform::InputFile file = platform::open_input(name, create);
   if (!file.stream) {
-    diagnostics.cannot_open(Role::coordinates, name, file.error);
+    diagnostics.cannot_open(checks::Role::coordinates, name, file.error);
     return 0;
   }
   input::TextSource source(std::move(file.stream));
@@ -381,18 +381,18 @@ int run_dialogue() {
   // or dragged in: the dialogue reads a name up to its first blank, so the
   // rest of it would be taken for the next answers, and a data file for the
   // record file. The run ends there, with nothing opened, created or emptied.
-  const auto asked = [&](std::string_view prompt, Role role, bool& too_long) {
+  const auto asked = [&](std::string_view prompt, checks::Role role, bool& too_long) {
     std::optional<std::string> name = dialogue.ask_name(prompt, too_long);
     if (name && (name->starts_with('"') || name->starts_with('\''))) {
       diagnostics.answer_quoted(role, *name);
       return false;
     }
-    (role == Role::coordinates ? names.coordinates : role == Role::normals ? names.normals : names.records) = std::move(name);
+    (role == checks::Role::coordinates ? names.coordinates : role == checks::Role::normals ? names.normals : names.records) = std::move(name);
     return true;
   };
-  if (!asked(texts::prompt_coordinates, Role::coordinates, names.too_long.coordinates) ||
-      !asked(texts::prompt_normals, Role::normals, names.too_long.normals) ||
-      !asked(texts::prompt_records, Role::records, names.too_long.records)) {
+  if (!asked(texts::prompt_coordinates, checks::Role::coordinates, names.too_long.coordinates) ||
+      !asked(texts::prompt_normals, checks::Role::normals, names.too_long.normals) ||
+      !asked(texts::prompt_records, checks::Role::records, names.too_long.records)) {
     dialogue.out().flush();
     return 1;
   }

@@ -83,7 +83,7 @@ Timed convert_once(const Convert& convert, const std::string& coordinates, const
   auto sink = std::make_unique<kirvel::testing::CountingSink>();
   const kirvel::testing::CountingSink& drop = *sink;
   records::RecordWriter writer(std::move(sink));
-  app::SurveyCheck check(sections, false);
+  checks::SurveyCheck check(sections, false);
   convert::ConversionEvents events;
   if (checked) events.seen = app::checking(check);
   const auto start = Clock::now();
@@ -130,7 +130,7 @@ double read_and_check(const std::string& coordinates, const std::string& normals
   input::TextSource n(std::make_unique<TextStream>(normals));
   input::CrossSection section;
   input::NormalPositions positions;
-  app::SurveyCheck check(sections, false);
+  checks::SurveyCheck check(sections, false);
   const auto start = Clock::now();
   for (std::int32_t k = 1; k <= sections; ++k) {
     const bool complete = !input::read_cross_section(c, section) && !input::read_normal_positions(n, positions);

@@ -2,8 +2,8 @@
 // diagnostics say which file they are about.
 #pragma once
 
-namespace kirvel::app {
+namespace kirvel::checks {
 
 enum class Role { coordinates, normals, records };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::checks

@@ -5,12 +5,12 @@
 
 #include "input/sections.h"
 
-namespace kirvel::app {
+namespace kirvel::checks {
 
 std::optional<Located> leading_zero_finding(std::int32_t section, double station, std::size_t line,
                                             std::string_view written, char next, std::int32_t value) {
-  if (checks::leading_zero(written, next) == checks::LeadingZero::none) return std::nullopt;
-  Located at{.finding = {.code = checks::Code::count_leading_zero, .section = section, .value = static_cast<double>(value)},
+  if (leading_zero(written, next) == LeadingZero::none) return std::nullopt;
+  Located at{.finding = {.code = Code::count_leading_zero, .section = section, .value = static_cast<double>(value)},
              .station = station,
              .line = line,
              .written = std::string(written),
@@ -26,7 +26,7 @@ void WarningSummary::add(const Located& located) {
   }
   ++added_;
   const std::int32_t section = located.finding.section;
-  if (located.finding.code != checks::Code::data_left_over && section > 0 && section != per.last_section) {
+  if (located.finding.code != Code::data_left_over && section > 0 && section != per.last_section) {
     ++per.sections;
     per.last_section = section;
   }
@@ -58,14 +58,14 @@ struct Place {
 
 // Where a finding of the values is to be fixed: the line of the value out of
 // order, of the bank, else where the cross-section starts.
-Place place_of(const checks::Finding& finding, const SectionRead& seen) {
+Place place_of(const Finding& finding, const SectionRead& seen) {
   const auto line_or = [](std::size_t line, std::size_t otherwise) { return line != 0 ? line : otherwise; };
   switch (finding.code) {
-    case checks::Code::offsets_backwards:
+    case Code::offsets_backwards:
       return {Role::coordinates, line_or(seen.section.line_of(finding.index), seen.station_line)};
-    case checks::Code::banks_reversed: return {Role::normals, line_or(seen.left_line, seen.first_line)};
-    case checks::Code::bank_outside:
-      return {Role::normals, line_or(finding.bank == checks::Bank::left ? seen.left_line : seen.right_line,
+    case Code::banks_reversed: return {Role::normals, line_or(seen.left_line, seen.first_line)};
+    case Code::bank_outside:
+      return {Role::normals, line_or(finding.bank == Bank::left ? seen.left_line : seen.right_line,
                                      seen.first_line)};
     default: return {Role::coordinates, seen.station_line};
   }
@@ -93,14 +93,14 @@ void SurveyCheck::section(const SectionRead& seen) {
                    .left = seen.positions.left,
                    .right = seen.positions.right},
                   found_);
-  for (const checks::Finding& finding : found_) {
-    if (thinned_ && finding.code == checks::Code::over_300_points) continue;
+  for (const Finding& finding : found_) {
+    if (thinned_ && finding.code == Code::over_300_points) continue;
     const Place place = place_of(finding, seen);
     add({.finding = finding, .station = read.station, .file = place.file, .line = place.line});
   }
   const WideValues& wide = seen.wide;
   if (wide.values > 0) {
-    add({.finding = {.code = checks::Code::field_too_wide, .section = seen.number},
+    add({.finding = {.code = Code::field_too_wide, .section = seen.number},
          .station = read.station,
          .file = wide.file,
          .line = wide.line,
@@ -141,7 +141,7 @@ void SurveyCheck::end_of(Role file, input::TextSource& source, bool regular) {
 }
 
 void SurveyCheck::header_too_wide(const WideValues& wide) {
-  const Located located{.finding = {.code = checks::Code::field_too_wide,
+  const Located located{.finding = {.code = Code::field_too_wide,
                                     .section = 0,
                                     .value = static_cast<double>(sections_)},
                         .written = std::string(wide.text),
@@ -155,11 +155,11 @@ void SurveyCheck::header_too_wide(const WideValues& wide) {
 
 void SurveyCheck::left_over(Role file, std::size_t line, std::int64_t more) {
   const std::int32_t before = sections_ > 0 ? sections_ : 0;
-  add({.finding = {.code = checks::Code::data_left_over, .section = before},
+  add({.finding = {.code = Code::data_left_over, .section = before},
        .station = last_station_,
        .file = file,
        .line = line,
        .held = more > 0 ? before + more : 0});
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::checks

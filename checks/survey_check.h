@@ -18,11 +18,11 @@
 #include "input/sections.h"
 #include "input/source.h"
 
-namespace kirvel::app {
+namespace kirvel::checks {
 
 // A finding and where it is in the input.
 struct Located {
-  checks::Finding finding;
+  Finding finding;
   double station = 0.0;           // of its cross-section
   Role file = Role::coordinates;  // the file `line` is in
   // The line where its cross-section starts; for data-left-over the line of
@@ -68,7 +68,7 @@ class WarningSummary {
 
  private:
 
-  std::array<PerCode, checks::kCodes> codes_;
+  std::array<PerCode, kCodes> codes_;
   std::int64_t added_ = 0;
   std::int64_t codes_found_ = 0;
 };
@@ -137,8 +137,8 @@ class SurveyCheck {
   const std::int32_t sections_;
   const bool listing_;
   bool thinned_ = false;
-  checks::GeometryChecks geometry_;
-  std::vector<checks::Finding> found_;  // reused from one cross-section to the next
+  GeometryChecks geometry_;
+  std::vector<Finding> found_;  // reused from one cross-section to the next
   bool stopped_ = false;
   std::int32_t complete_ = 0;
   double last_station_ = 0.0;           // of the last cross-section read
@@ -146,4 +146,4 @@ class SurveyCheck {
   std::vector<Located> findings_;
 };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::checks

@@ -250,8 +250,8 @@ class LineCheck final : public kirvel::app::Words {
 
 void check_survey(std::string_view coordinates, std::string_view normals, int sections, std::uint64_t fail_at,
                   const kirvel::testing::InMemory& reference) {
-  using kirvel::app::Role;
-  kirvel::app::SurveyCheck check(sections, true);
+  using kirvel::checks::Role;
+  kirvel::checks::SurveyCheck check(sections, true);
   const auto checked = kirvel::testing::convert_in_memory(
       coordinates, normals, sections, kirvel::input::kWhole,
       [&](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer) {
@@ -268,7 +268,7 @@ void check_survey(std::string_view coordinates, std::string_view normals, int se
   std::vector<std::string> found;
   std::size_t left_over = 0;
   const kirvel::app::Survey survey{"c.txt", "n.txt", sections};
-  for (const kirvel::app::Located& at : check.findings()) {
+  for (const kirvel::checks::Located& at : check.findings()) {
     LineCheck line;
     kirvel::app::write_finding(line, survey, at);
     line.expect_code(at.finding.code);
@@ -287,7 +287,7 @@ void check_survey(std::string_view coordinates, std::string_view normals, int se
   std::sort(modelled.begin(), modelled.end());
   if (found != modelled) fault("the checks found otherwise than their plain model", 0);
 
-  const kirvel::app::WarningSummary& summary = check.summary();
+  const kirvel::checks::WarningSummary& summary = check.summary();
   for (std::size_t i = 0; i < summary.size(); ++i) {
     LineCheck line;
     kirvel::app::write_warning(line, survey, summary, i);

@@ -19,7 +19,7 @@ struct RunSummary {
   enum class Records { written, incomplete, no_name, same_as_input, left_alone, not_created, input_missing, input_unopened };
   Records records = Records::no_name;
   std::string name;           // the record file's, as given
-  Role input = Role::coordinates;
+  checks::Role input = checks::Role::coordinates;
   std::string input_name;     // the input's that kept the record file from being opened
   std::int32_t sections = 0;  // cross-sections written
   bool counted = false;       // N was counted in the coordinate data file

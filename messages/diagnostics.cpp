@@ -117,11 +117,11 @@ std::string_view to_particle(std::int64_t number) {
 
 }  // namespace
 
-std::string_view role_name(Role role) {
+std::string_view role_name(checks::Role role) {
   switch (role) {
-    case Role::coordinates: return kCoordinateFile;
-    case Role::normals: return kNormalFile;
-    case Role::records: return kRecordFile;
+    case checks::Role::coordinates: return kCoordinateFile;
+    case checks::Role::normals: return kNormalFile;
+    case checks::Role::records: return kRecordFile;
   }
   return {};
 }
@@ -173,7 +173,7 @@ class Diagnostics::Line {
     if (error == 0) return *this;
     return say(kCause).say(cause_text(error));
   }
-  Line& file(Role role, std::string_view name) { return say(role_name(role)).say(" ").quote(name); }
+  Line& file(checks::Role role, std::string_view name) { return say(role_name(role)).say(" ").quote(name); }
   // As an engineer finds it: its number, and its station in kilometres to the
   // metre, as the X1 record carries it.
   Line& section(std::int32_t number, double station) {
@@ -205,32 +205,32 @@ void Diagnostics::error(const std::function<void(Words&)>& words) {
   words(onto);
 }
 
-void Diagnostics::name_missing(Role role) {
-  Line(*this).say(kInputEnded).say(role_name(role)).say(kNameMissing).say(role == Role::records ? kNotCreated
+void Diagnostics::name_missing(checks::Role role) {
+  Line(*this).say(kInputEnded).say(role_name(role)).say(kNameMissing).say(role == checks::Role::records ? kNotCreated
                                                                                                 : kReadAsEmpty);
 }
 
-void Diagnostics::input_created(Role role, std::string_view name) { Line(*this).file(role, name).say(kCreatedEmpty); }
+void Diagnostics::input_created(checks::Role role, std::string_view name) { Line(*this).file(role, name).say(kCreatedEmpty); }
 
-void Diagnostics::cannot_open(Role role, std::string_view name, int error) {
-  Line(*this).file(role, name).say(role == Role::records ? kCannotCreate : writes_ ? kCannotOpen : kCannotCheck).reason(error);
+void Diagnostics::cannot_open(checks::Role role, std::string_view name, int error) {
+  Line(*this).file(role, name).say(role == checks::Role::records ? kCannotCreate : writes_ ? kCannotOpen : kCannotCheck).reason(error);
 }
 
 void Diagnostics::record_file_is_input(std::string_view name) {
-  Line(*this).file(Role::records, name).say(kSameAsInput);
+  Line(*this).file(checks::Role::records, name).say(kSameAsInput);
 }
 
 void Diagnostics::record_file_is_standard_stream(std::string_view name, int stream) {
-  Line(*this).file(Role::records, name).say(kIs).say(kStandardStreams[stream]).say(kSameAsStream);
+  Line(*this).file(checks::Role::records, name).say(kIs).say(kStandardStreams[stream]).say(kSameAsStream);
 }
 
-void Diagnostics::record_file_not_ours(std::string_view name) { Line(*this).file(Role::records, name).say(kNotOurs); }
+void Diagnostics::record_file_not_ours(std::string_view name) { Line(*this).file(checks::Role::records, name).say(kNotOurs); }
 
 void Diagnostics::record_file_untouched(std::string_view name, bool input_created) {
-  Line(*this).file(Role::records, name).say(input_created ? kUntouchedInputMissing : kUntouchedInputUnopened);
+  Line(*this).file(checks::Role::records, name).say(input_created ? kUntouchedInputMissing : kUntouchedInputUnopened);
 }
 
-void Diagnostics::record_file_is_device(std::string_view name) { Line(*this).file(Role::records, name).say(kIsADevice); }
+void Diagnostics::record_file_is_device(std::string_view name) { Line(*this).file(checks::Role::records, name).say(kIsADevice); }
 namespace {
 
 // What the run writes, set once as it starts; read by a failure's diagnostic,
@@ -301,7 +301,7 @@ int report_lost_output(int status) noexcept {
 }
 
 void Diagnostics::record_file_incomplete(std::string_view name, int error) {
-  Line(*this).file(Role::records, name).say(kCannotWrite).reason(error);
+  Line(*this).file(checks::Role::records, name).say(kCannotWrite).reason(error);
 }
 
 void Diagnostics::interrupted(std::optional<std::string_view> name, std::int32_t sections, double station) {
@@ -311,7 +311,7 @@ void Diagnostics::interrupted(std::optional<std::string_view> name, std::int32_t
     line.say(kRunStopped);
     return;
   }
-  line.file(Role::records, *name);
+  line.file(checks::Role::records, *name);
   if (sections == 0) {
     line.say(kNoSectionWritten);
     return;
@@ -327,7 +327,7 @@ void Diagnostics::section_count_not_integer(std::string_view found) {
 
 void Diagnostics::section_count_missing() { Line(*this).say(kInputEnded).say(kSectionCount).say(kCountMissing); }
 
-void Diagnostics::data_stopped(Role role, std::string_view name, const input::Stop& stop, std::int32_t section,
+void Diagnostics::data_stopped(checks::Role role, std::string_view name, const input::Stop& stop, std::int32_t section,
                                double station, double station_before, std::int32_t sections,
                                const input::Expected& expected) {
   Line line(*this);
@@ -345,7 +345,7 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
     if (writes_) line.say(kUnread);
     line.say(kSetCountTo).grouped(there).say(to_particle(there)).say(kOrAddSections);
     // The command line counts the cross-sections of the coordinate data file.
-    if (role == Role::coordinates) line.say(writes_ ? kCountedConverts : kCountedChecks);
+    if (role == checks::Role::coordinates) line.say(writes_ ? kCountedConverts : kCountedChecks);
     return;
   }
   // A table saved by a spreadsheet shows itself at its first value or at a
@@ -398,7 +398,7 @@ void Diagnostics::data_stopped(Role role, std::string_view name, const input::St
 
 void Diagnostics::page_count_overflowed(std::string_view name, std::int32_t sections, std::string_view written) {
   Line line(*this);
-  line.file(Role::records, name).say(kPageCountOf).grouped(sections).say(kPageCountIs).say(written);
+  line.file(checks::Role::records, name).say(kPageCountOf).grouped(sections).say(kPageCountIs).say(written);
   line.say(kPageCountWide);
 }
 
@@ -435,12 +435,12 @@ void Diagnostics::section_count_refused(std::string_view given) {
 }
 
 void Diagnostics::cannot_count(std::string_view name) {
-  Line(*this).file(Role::coordinates, name).say(kCannotCount).say(kSeeHelpAfter);
+  Line(*this).file(checks::Role::coordinates, name).say(kCannotCount).say(kSeeHelpAfter);
 }
 
 void Diagnostics::count_stopped(std::string_view name, const input::Stop& stop, std::int32_t counted) {
   Line line(*this);
-  line.file(Role::coordinates, name).say(" ").number(static_cast<std::int64_t>(stop.line)).say(kLineOf);
+  line.file(checks::Role::coordinates, name).say(" ").number(static_cast<std::int64_t>(stop.line)).say(kLineOf);
   const input::TableSign sign = stop.error == 0 ? input::table_sign(stop.found, counted == 0, stop.found_ends_line)
                                                 : input::TableSign::none;
   ConsoleWords words(err_);
@@ -472,11 +472,11 @@ constexpr std::string_view kSectionCountWord = cp949::text<"[총 단면의 개�
 
 }  // namespace
 
-void Diagnostics::answer_quoted(Role role, std::string_view answer) {
+void Diagnostics::answer_quoted(checks::Role role, std::string_view answer) {
   Line line(*this);
   line.say(role_name(role)).say(kAnswerGiven).quote(answer).say(kStartsWithQuote).say("kirvel");
   // The names as the system's own shell is given them, quoted where they hold a blank.
-  for (const Role each : {Role::coordinates, Role::normals, Role::records}) {
+  for (const checks::Role each : {checks::Role::coordinates, checks::Role::normals, checks::Role::records}) {
     line.say(" ").say(shell_word(role_name(each)).value_or(std::string(role_name(each))));
   }
   line.say(" ").say(kSectionCountWord).say(kQuoteThem);

@@ -22,7 +22,7 @@
 namespace kirvel::app {
 
 // The file's name in the texts: 좌표 데이터 입력화일, 좌우측 법선위치 입력화일, 출력화일.
-std::string_view role_name(Role role);
+std::string_view role_name(checks::Role role);
 
 // What the run in progress writes, and so what a failure that stops it may
 // leave unfinished: the record file (a conversion, the dialogue), the
@@ -78,9 +78,9 @@ class Diagnostics {
   // words in messages/), onto standard error after "kirvel: ".
   void error(const std::function<void(Words&)>& words);
 
-  void name_missing(Role role);
-  void input_created(Role role, std::string_view name);
-  void cannot_open(Role role, std::string_view name, int error);
+  void name_missing(checks::Role role);
+  void input_created(checks::Role role, std::string_view name);
+  void cannot_open(checks::Role role, std::string_view name, int error);
   void record_file_is_input(std::string_view name);
   // `stream` is 0, 1 or 2: standard input, output or error.
   void record_file_is_standard_stream(std::string_view name, int stream);
@@ -100,7 +100,7 @@ class Diagnostics {
   void section_count_missing();
   // `station` is the one written for that cross-section, `station_before`
   // that of the one before it (0 for the first).
-  void data_stopped(Role role, std::string_view name, const input::Stop& stop, std::int32_t section, double station,
+  void data_stopped(checks::Role role, std::string_view name, const input::Stop& stop, std::int32_t section, double station,
                     double station_before, std::int32_t sections, const input::Expected& expected);
   // The SN record's page count, `written` as it was, did not fit its field:
   // N is too large (or too far below zero).
@@ -122,7 +122,7 @@ class Diagnostics {
   // An answer in the dialogue for the file `role` that starts with a
   // quotation mark (" or '): a name with blanks, pasted or dragged in, which
   // the dialogue reads only up to its first blank. Nothing is opened.
-  void answer_quoted(Role role, std::string_view answer);
+  void answer_quoted(checks::Role role, std::string_view answer);
 
  private:
   class Line;

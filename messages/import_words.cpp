@@ -291,7 +291,7 @@ void source_cannot_open(Diagnostics& diagnostics, std::string_view name, bool ba
 
 namespace {
 
-void role_file(Words& words, Role role, std::string_view name) {
+void role_file(Words& words, checks::Role role, std::string_view name) {
   words.text(role_name(role));
   words.text(" ");
   quote(words, name);
@@ -299,14 +299,14 @@ void role_file(Words& words, Role role, std::string_view name) {
 
 }  // namespace
 
-void new_file_exists(Diagnostics& diagnostics, Role role, std::string_view name) {
+void new_file_exists(Diagnostics& diagnostics, checks::Role role, std::string_view name) {
   diagnostics.error([&](Words& words) {
     role_file(words, role, name);
     words.text(kExists);
   });
 }
 
-void new_file_cannot_create(Diagnostics& diagnostics, Role role, std::string_view name, int error) {
+void new_file_cannot_create(Diagnostics& diagnostics, checks::Role role, std::string_view name, int error) {
   diagnostics.error([&](Words& words) {
     role_file(words, role, name);
     words.text(kCannotCreate);
@@ -317,7 +317,7 @@ void new_file_cannot_create(Diagnostics& diagnostics, Role role, std::string_vie
   });
 }
 
-void new_file_not_written(Diagnostics& diagnostics, Role role, std::string_view name, int error) {
+void new_file_not_written(Diagnostics& diagnostics, checks::Role role, std::string_view name, int error) {
   diagnostics.error([&](Words& words) {
     role_file(words, role, name);
     words.text(kNotWritten);
@@ -415,11 +415,11 @@ void write_import_summary(platform::ConsoleStream& out, const ImportNames& names
   out.text(kPoints);
   out.text(count_text(summary.points));
   out.text(kWroteTo);
-  out.text(role_name(Role::coordinates));
+  out.text(role_name(checks::Role::coordinates));
   out.text(" ");
   quote(out, names.coordinates);
   out.text(kComma);
-  out.text(role_name(Role::normals));
+  out.text(role_name(checks::Role::normals));
   out.text(" ");
   quote(out, names.normals);
   out.text(kWrote);

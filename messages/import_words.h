@@ -29,9 +29,9 @@ void quote_source_text(Words& words, std::string_view utf8);
 void say_import_failure(Diagnostics& diagnostics, const ImportNames& names, const import::Failure& failure);
 void source_cannot_open(Diagnostics& diagnostics, std::string_view name, bool banks, int error);
 // A file to write (`role` coordinates or normals) whose name is taken.
-void new_file_exists(Diagnostics& diagnostics, Role role, std::string_view name);
-void new_file_cannot_create(Diagnostics& diagnostics, Role role, std::string_view name, int error);
-void new_file_not_written(Diagnostics& diagnostics, Role role, std::string_view name, int error);
+void new_file_exists(Diagnostics& diagnostics, checks::Role role, std::string_view name);
+void new_file_cannot_create(Diagnostics& diagnostics, checks::Role role, std::string_view name, int error);
+void new_file_not_written(Diagnostics& diagnostics, checks::Role role, std::string_view name, int error);
 void new_files_same_name(Diagnostics& diagnostics, std::string_view name);
 // `option` is for the other kind of source than `source`, a geometry file or not.
 void option_not_for_source(Diagnostics& diagnostics, std::string_view option, std::string_view source, bool geometry);

@@ -213,8 +213,8 @@ std::int64_t whole(double value) {
   return static_cast<std::int64_t>(value);
 }
 
-std::string_view name_of(const Survey& survey, Role file) {
-  return file == Role::normals ? survey.normals : survey.coordinates;
+std::string_view name_of(const Survey& survey, checks::Role file) {
+  return file == checks::Role::normals ? survey.normals : survey.coordinates;
 }
 
 // The last digit of a number as written, as it is read aloud; -1 for none
@@ -223,14 +223,14 @@ int last_digit(std::string_view text) {
   return !text.empty() && text.back() >= '0' && text.back() <= '9' ? text.back() - '0' : -1;
 }
 
-void say_file_line(Line& line, const Survey& survey, const Located& at) {
+void say_file_line(Line& line, const Survey& survey, const checks::Located& at) {
   line.say(role_name(at.file)).say(" ").quote(name_of(survey, at.file)).say(" ");
   line.number(static_cast<std::int64_t>(at.line)).say(kLineOf);
 }
 
 // "좌표 데이터 입력화일 'c.txt' 7번째 줄: 단면 3 (측점 1.250)의 ", as the
 // data-stop diagnostic names a place.
-void say_place(Line& line, const Survey& survey, const Located& at) {
+void say_place(Line& line, const Survey& survey, const checks::Located& at) {
   if (at.line != 0) say_file_line(line, survey, at);
   line.say(kSection).number(at.finding.section).say(kStationOpen).station(at.station).say(")").say(kOf);
 }
@@ -245,7 +245,7 @@ std::optional<std::string> pasted(std::string_view name, platform::ShownAs as) {
 
 // Whether a point count written with a leading zero was read as another
 // number than its decimal digits say ("010" is 8, "07" is 7).
-bool read_otherwise(const Located& at, checks::LeadingZero how) {
+bool read_otherwise(const checks::Located& at, checks::LeadingZero how) {
   if (how != checks::LeadingZero::octal) return true;
   std::int64_t decimal = 0;
   std::from_chars(at.written.data() + (at.written.starts_with('-') || at.written.starts_with('+') ? 1 : 0),
@@ -256,13 +256,13 @@ bool read_otherwise(const Located& at, checks::LeadingZero how) {
 
 // What a point count read otherwise does to the rest of the file: every
 // value after it shifts, and so does a count of the cross-sections.
-void say_shift(Line& line, const Survey& survey, const Located& at, checks::LeadingZero how) {
+void say_shift(Line& line, const Survey& survey, const checks::Located& at, checks::LeadingZero how) {
   if (at.finding.section == 0 || !read_otherwise(at, how)) return;
   if (how != checks::LeadingZero::stopped && how != checks::LeadingZero::none) line.say(kShiftedAfter);
   if (survey.counted) line.say(kCountedToo);
 }
 
-void say_leading_zero(Line& line, const Survey& survey, const Located& at) {
+void say_leading_zero(Line& line, const Survey& survey, const checks::Located& at) {
   const bool answer = at.finding.section == 0;
   line.say(answer ? kSectionCount : kPointCount);
   const auto value = whole(at.finding.value);
@@ -298,12 +298,12 @@ void say_leading_zero(Line& line, const Survey& survey, const Located& at) {
 }
 
 // How many cross-sections the file holds, and how to convert them all.
-void say_held(Line& line, Words& words, const Survey& survey, const Located& at) {
+void say_held(Line& line, Words& words, const Survey& survey, const checks::Located& at) {
   if (at.held <= 0) {
     line.say(at.finding.section > 0 ? kNoSectionLeft : kCheckTheCount);
     return;
   }
-  if (at.file == Role::normals) {
+  if (at.file == checks::Role::normals) {
     line.say(kHoldsPositions).count(at.held).say(kHoldsPositionsEnd);
     line.say(kConvertAllIfSame).count(at.held).say(to_particle(at.held)).say(kGiveIt);
     return;
@@ -320,7 +320,7 @@ void say_held(Line& line, Words& words, const Survey& survey, const Located& at)
   line.say(kOnTheCommandLine).typed(*coordinates).say(" ").typed(*normals).say(kThenRecordFile);
 }
 
-void say_left_over(Line& line, Words& words, const Survey& survey, const Located& at) {
+void say_left_over(Line& line, Words& words, const Survey& survey, const checks::Located& at) {
   say_file_line(line, survey, at);
   if (survey.sections <= 0) {
     line.say(kSectionCountIs).number(survey.sections).say(kNoneRead);
@@ -364,13 +364,13 @@ void say_values(Out& out, const Finding& f) {
 
 // "GR 레코드 3~8열(6", the field of a value too wide for it, as the layout
 // counts its columns.
-void say_field(Line& line, const Located& at) {
+void say_field(Line& line, const checks::Located& at) {
   line.say(at.record).say(kRecordWord).number(at.column).say("~").number(at.column + at.width - 1).say(kColumns);
   line.number(at.width);
 }
 
 // Whether fewer decimals would make the value as written fit its field.
-bool fewer_decimals_fit(const Located& at) {
+bool fewer_decimals_fit(const checks::Located& at) {
   const std::string_view text = at.written;  // wider than its field, so no blanks before it
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos) return false;
@@ -382,13 +382,13 @@ bool fewer_decimals_fit(const Located& at) {
 }
 
 // The SN record's page count, which N gives.
-void say_wide_header(Line& line, const Located& at) {
+void say_wide_header(Line& line, const checks::Located& at) {
   line.say(kPageCountOf).count(whole(at.finding.value)).say(kPageCountIs).say(at.written).say(cp949::text<")는 ">);
   say_field(line, at);
   line.say(kWiderShifts).say(kCheckTheCount);
 }
 
-void say_wide(Line& line, const Located& at) {
+void say_wide(Line& line, const checks::Located& at) {
   const int digit = last_digit(at.written);
   line.say(kValueWord).say(at.written).say(digit >= 0 ? topic_particle(digit) : cp949::text<"은(는)">).say(" ");
   say_field(line, at);
@@ -397,7 +397,7 @@ void say_wide(Line& line, const Located& at) {
   line.say(fewer_decimals_fit(at) ? kFitOrFix : kFixOnly);
 }
 
-void say_finding(Line& line, Words& words, const Survey& survey, const Located& at) {
+void say_finding(Line& line, Words& words, const Survey& survey, const checks::Located& at) {
   const Finding& f = at.finding;
   if (f.code == Code::data_left_over) return say_left_over(line, words, survey, at);
   if (f.code == Code::count_leading_zero && f.section == 0) return say_leading_zero(line, survey, at);
@@ -424,16 +424,16 @@ void say_code(Line& line, Code code) { line.say(" [").say(checks::code_name(code
 
 }  // namespace
 
-void write_finding(Words& words, const Survey& survey, const Located& located) {
+void write_finding(Words& words, const Survey& survey, const checks::Located& located) {
   Line line(words);
   line.say(kWarning);
   say_finding(line, words, survey, located);
   say_code(line, located.finding.code);
 }
 
-void write_warning(Words& words, const Survey& survey, const WarningSummary& summary, std::size_t warning) {
-  const WarningSummary::PerCode& per = summary.nth(warning);
-  const Located& first = *per.first;
+void write_warning(Words& words, const Survey& survey, const checks::WarningSummary& summary, std::size_t warning) {
+  const checks::WarningSummary::PerCode& per = summary.nth(warning);
+  const checks::Located& first = *per.first;
   Line line(words);
   line.say(kWarning);
   say_finding(line, words, survey, first);
@@ -468,7 +468,7 @@ std::string_view finding_name(checks::Code code) {
   return checks::code_name(code);
 }
 
-void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey) {
+void say_warnings(Diagnostics& diagnostics, const checks::WarningSummary& summary, const Survey& survey) {
   for (std::size_t i = 0; i < summary.size(); ++i) {
     // What the conversion wrote too wide it says itself (say_fields_too_wide).
     if (summary.nth(i).first->finding.code == Code::field_too_wide) continue;
@@ -478,8 +478,8 @@ void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const
 
 void write_fields_too_wide(Words& words, const Survey& survey, const WideWritten& wide) {
   Line line(words);
-  const Located& at = wide.first;
-  line.say(role_name(Role::records)).say(" ").quote(wide.records).say(kWrittenWhole).count(wide.values).say(kShifted);
+  const checks::Located& at = wide.first;
+  line.say(role_name(checks::Role::records)).say(" ").quote(wide.records).say(kWrittenWhole).count(wide.values).say(kShifted);
   line.say(wide.values == 1 ? kTheValue : kTheFirst);
   say_place(line, survey, at);
   const int digit = last_digit(at.written);

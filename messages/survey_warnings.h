@@ -26,7 +26,7 @@ struct Survey {
 
 // A warning of the listing, to follow "kirvel: ": "경고: ", where, what,
 // " [code]".
-void write_finding(Words& words, const Survey& survey, const Located& located);
+void write_finding(Words& words, const Survey& survey, const checks::Located& located);
 
 // A finding of a cross-section read back from a record file, as the preview
 // page lists it (UTF-8): what is wrong, the values that show it and what to
@@ -40,11 +40,11 @@ std::string_view finding_name(checks::Code code);
 // finding of its code, the cross-sections it applies to, the command that
 // lists them all (left out, and what to give it said instead, when a name
 // could not be pasted back as shown), and the code.
-void write_warning(Words& words, const Survey& survey, const WarningSummary& summary, std::size_t warning);
+void write_warning(Words& words, const Survey& survey, const checks::WarningSummary& summary, std::size_t warning);
 
 // Says a conversion's warnings, each code once, after its other diagnostics;
 // field-too-wide is said by say_fields_too_wide.
-void say_warnings(Diagnostics& diagnostics, const WarningSummary& summary, const Survey& survey);
+void say_warnings(Diagnostics& diagnostics, const checks::WarningSummary& summary, const Survey& survey);
 
 // The values a conversion wrote wider than their fields: how many, in how
 // many cross-sections, and the first of them as a field-too-wide finding.
@@ -52,7 +52,7 @@ struct WideWritten {
   std::string_view records;  // the record file's name as given
   std::int64_t values = 0;
   std::int64_t sections = 0;
-  Located first;
+  checks::Located first;
 };
 // Its diagnostic, to follow "kirvel: ": the record file's columns are
 // shifted, so it makes the exit status 1.

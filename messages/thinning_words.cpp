@@ -92,7 +92,7 @@ void ThinningSummary::add(const ThinnedSection& thinned) {
   }
 }
 
-void ThinningSummary::say(Diagnostics& diagnostics, Role role, std::string_view name) const {
+void ThinningSummary::say(Diagnostics& diagnostics, checks::Role role, std::string_view name) const {
   if (over_ > 0) {
     diagnostics.error([&](Words& words) {
       words.text(role_name(role));

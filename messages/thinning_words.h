@@ -39,7 +39,7 @@ class ThinningSummary {
   // cross-section kept more than `most`, the diagnostic naming the first as
   // written to the file `name` (the record file, or an import's coordinate
   // data file), how many did, and the least value that would do for all.
-  void say(Diagnostics& diagnostics, Role role, std::string_view name) const;
+  void say(Diagnostics& diagnostics, checks::Role role, std::string_view name) const;
 
  private:
   std::int32_t most_;

@@ -10,7 +10,7 @@
 #include "input/sections.h"
 #include "tests/support/memory_stream.h"
 
-namespace kirvel::app {
+namespace kirvel::checks {
 namespace {
 
 using input::MemoryStream;
@@ -52,4 +52,4 @@ TEST(LeftOverCount, ManyCrossSectionsAreCountedOneAtATime) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::checks

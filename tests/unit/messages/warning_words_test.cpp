@@ -31,13 +31,13 @@ class MarkedWords final : public Words {
 
 const Survey kSurvey{"c.txt", "n.txt", 5};
 
-Located at(checks::Finding finding, double station, std::size_t line, Role file = Role::coordinates) {
+checks::Located at(checks::Finding finding, double station, std::size_t line, checks::Role file = checks::Role::coordinates) {
   return {.finding = finding, .station = station, .file = file, .line = line};
 }
 
 // A data-left-over finding of a file that holds `held` cross-sections.
-Located left_over(std::int32_t section, double station, std::size_t line, std::int64_t held,
-                  Role file = Role::coordinates) {
+checks::Located left_over(std::int32_t section, double station, std::size_t line, std::int64_t held,
+                  checks::Role file = checks::Role::coordinates) {
   return {.finding = {.code = Code::data_left_over, .section = section},
           .station = station,
           .file = file,
@@ -45,14 +45,14 @@ Located left_over(std::int32_t section, double station, std::size_t line, std::i
           .held = held};
 }
 
-Located leading_zero(std::int32_t section, std::string_view written, char next, std::int32_t value) {
-  const auto found = leading_zero_finding(section, 0.525, 3, written, next, value);
+checks::Located leading_zero(std::int32_t section, std::string_view written, char next, std::int32_t value) {
+  const auto found = checks::leading_zero_finding(section, 0.525, 3, written, next, value);
   EXPECT_TRUE(found.has_value()) << written;
-  return found.value_or(Located{});
+  return found.value_or(checks::Located{});
 }
 
 // As a diagnostic line shows it: "kirvel: " before, a line end after.
-std::string listed(const Located& located, const Survey& survey = kSurvey) {
+std::string listed(const checks::Located& located, const Survey& survey = kSurvey) {
   MarkedWords words;
   write_finding(words, survey, located);
   return "kirvel: " + words.bytes + "\n";
@@ -62,7 +62,7 @@ const std::string kPlace = "좌표 데이터 입력화일 '{c.txt}' 7번째 줄:
 
 TEST(SurveyWarnings, ListOneLinePerFinding) {
   struct Case {
-    Located located;
+    checks::Located located;
     std::string line;  // UTF-8, after "kirvel: 경고: "
   };
   const std::vector<Case> table = {
@@ -82,7 +82,7 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
        kPlace + "점의 x가 첫 점(10.00)부터 끝 점(0.00)까지 커지는 곳 없이 작아집니다. 단면이 오른쪽에서 왼쪽으로 적힌 "
                 "것으로 보이며, 그렇다면 좌우측 법선위치도 서로 바뀌어 있습니다. 점을 왼쪽부터 x가 커지는 차례로 다시 "
                 "적고 법선위치를 확인하십시오. [offsets-backwards]"},
-      {at({.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2.5}, 1.25, 2, Role::normals),
+      {at({.code = Code::banks_reversed, .section = 3, .value = 8, .other = 2.5}, 1.25, 2, checks::Role::normals),
        "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 좌측 법선위치(8.00)가 우측 법선위치(2.50)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
                 "넷째 값이 바뀌지 않았는지 확인하십시오. [banks-reversed]"},
       {at({.code = Code::bank_outside, .section = 3, .value = -0.5, .other = 0, .bank = Bank::left, .low = 0,
@@ -133,7 +133,7 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
        "[count-leading-zero]"},
       {leading_zero(0, "-0", '9', 0),
        "총 단면의 개수 '{-0}{9}'은(는) 0으로 시작하므로 0까지만 읽어 0입니다. 앞의 0을 지우십시오. [count-leading-zero]"},
-      {at({.code = Code::data_left_over, .section = 5}, 0.525, 12, Role::normals),
+      {at({.code = Code::data_left_over, .section = 5}, 0.525, 12, checks::Role::normals),
        "좌우측 법선위치 입력화일 '{n.txt}' 12번째 줄: 마지막 단면 5 (측점 0.525) 뒤에도 값이 남아 있습니다. "
        "남은 값은 단면으로 읽을 수 없습니다. 화일 끝의 값을 확인하십시오. [data-left-over]"},
       {left_over(5, 0.525, 12, 14),
@@ -144,7 +144,7 @@ TEST(SurveyWarnings, ListOneLinePerFinding) {
        "좌표 데이터 입력화일 '{c.txt}' 12번째 줄: 마지막 단면 5 (측점 0.525) 뒤에도 값이 남아 있습니다. "
        "이 화일에는 단면이 1,230개 있습니다. 모두 변환하려면 총 단면의 개수를 1,230으로 주십시오. 명령줄에서는 "
        "kirvel {c.txt} {n.txt} 다음에 출력화일명만 주면 단면을 세어 모두 변환합니다. [data-left-over]"},
-      {left_over(5, 0.525, 3, 6, Role::normals),
+      {left_over(5, 0.525, 3, 6, checks::Role::normals),
        "좌우측 법선위치 입력화일 '{n.txt}' 3번째 줄: 마지막 단면 5 (측점 0.525) 뒤에도 값이 남아 있습니다. "
        "이 화일에는 단면 6개의 법선위치가 있습니다. 좌표 데이터 입력화일에도 단면이 그만큼 있다면 총 단면의 개수를 "
        "6으로 주십시오. [data-left-over]"},
@@ -168,15 +168,15 @@ TEST(SurveyWarnings, LeftOverWithNoSectionToRead) {
 
 TEST(SurveyWarnings, OnlyCountsWrittenWithALeadingZeroAreFindings) {
   for (const std::string_view plain : {"10", "0", "8", "-3"}) {
-    EXPECT_FALSE(leading_zero_finding(1, 0, 1, plain, ' ', 0).has_value()) << plain;
+    EXPECT_FALSE(checks::leading_zero_finding(1, 0, 1, plain, ' ', 0).has_value()) << plain;
   }
-  EXPECT_FALSE(leading_zero_finding(1, 0, 1, "0", '.', 0).has_value());
+  EXPECT_FALSE(checks::leading_zero_finding(1, 0, 1, "0", '.', 0).has_value());
 }
 
-std::string summary(const std::vector<Located>& findings, const Survey& survey = kSurvey,
+std::string summary(const std::vector<checks::Located>& findings, const Survey& survey = kSurvey,
                     platform::ShownAs as = platform::ShownAs::bytes) {
-  WarningSummary warnings;
-  for (const Located& located : findings) warnings.add(located);
+  checks::WarningSummary warnings;
+  for (const checks::Located& located : findings) warnings.add(located);
   std::string lines;
   for (std::size_t i = 0; i < warnings.size(); ++i) {
     MarkedWords words(as);
@@ -188,10 +188,10 @@ std::string summary(const std::vector<Located>& findings, const Survey& survey =
 
 TEST(SurveyWarnings, AConversionSaysEachCodeOnceWithItsCount) {
   EXPECT_EQ(summary({}), "");
-  WarningSummary none;
+  checks::WarningSummary none;
   EXPECT_TRUE(none.empty());
 
-  const std::vector<Located> findings = {
+  const std::vector<checks::Located> findings = {
       leading_zero(0, "07", 0, 7),
       at({.code = Code::too_few_points, .section = 2, .value = 1}, 0.5, 4),
       at({.code = Code::bank_outside, .section = 2, .value = 4, .other = 5, .bank = Bank::left, .low = 5, .high = 5},
@@ -202,7 +202,7 @@ TEST(SurveyWarnings, AConversionSaysEachCodeOnceWithItsCount) {
       at({.code = Code::too_few_points, .section = 4, .value = 0}, 0.75, 9),
       at({.code = Code::bank_outside, .section = 5, .value = 20, .other = 10, .bank = Bank::right, .high = 10}, 1, 11),
       left_over(5, 1, 13, 7),
-      left_over(5, 1, 2, 5, Role::normals),
+      left_over(5, 1, 2, 5, checks::Role::normals),
   };
   const std::string list = " 모두 보기: kirvel --check {c.txt} {n.txt} 5";
   EXPECT_EQ(
@@ -224,7 +224,7 @@ TEST(SurveyWarnings, ThePageSaysAFindingInTheWordsOfTheConsole) {
   EXPECT_EQ(finding_on_page(reversed),
             "좌측 법선위치(8.00)가 우측 법선위치(2.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 "
             "넷째 값이 바뀌지 않았는지 확인하십시오.");
-  EXPECT_EQ(listed(at(reversed, 1.25, 7, Role::normals)),
+  EXPECT_EQ(listed(at(reversed, 1.25, 7, checks::Role::normals)),
             cp949("kirvel: 경고: 좌우측 법선위치 입력화일 '{n.txt}' 7번째 줄: 단면 3 (측점 1.250)의 좌측 법선위치(8.00)가 "
                   "우측 법선위치(2.00)보다 크거나 같습니다. 좌우측 법선위치 입력화일에서 둘째 값과 넷째 값이 바뀌지 "
                   "않았는지 확인하십시오. [banks-reversed]\n"));
@@ -232,11 +232,11 @@ TEST(SurveyWarnings, ThePageSaysAFindingInTheWordsOfTheConsole) {
 }
 
 TEST(SurveyWarnings, OneCrossSectionIsNotCountedAndManyAreGrouped) {
-  std::vector<Located> one = {at({.code = Code::too_few_points, .section = 2, .value = 1}, 0.5, 4)};
+  std::vector<checks::Located> one = {at({.code = Code::too_few_points, .section = 2, .value = 1}, 0.5, 4)};
   EXPECT_EQ(summary(one), cp949("kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 단면 2 (측점 0.500)의 점의 개수가 "
                                 "1입니다. 단면에는 점이 2개 이상 있어야 합니다. 모두 보기: kirvel --check {c.txt} {n.txt} 5 "
                                 "[too-few-points]\n"));
-  std::vector<Located> many;
+  std::vector<checks::Located> many;
   for (std::int32_t k = 1; k <= 1234; ++k) many.push_back(at({.code = Code::too_few_points, .section = k, .value = 0}, 0.5, 4));
   EXPECT_EQ(summary(many, Survey{"c.txt", "n.txt", 1234}),
             cp949("kirvel: 경고: 좌표 데이터 입력화일 '{c.txt}' 4번째 줄: 단면 1 (측점 0.500)의 점의 개수가 0입니다. "
@@ -309,8 +309,8 @@ TEST(SurveyWarnings, TheCommandIsSafeToPasteOrLeftOut) {
 
 // A value too wide for its field: its place, the particle its last digit
 // takes, its field's columns, and whether fewer decimals would make it fit.
-Located wide(std::string text, std::string record, int column, int width, std::int64_t values, std::size_t line,
-             Role file = Role::coordinates) {
+checks::Located wide(std::string text, std::string record, int column, int width, std::int64_t values, std::size_t line,
+             checks::Role file = checks::Role::coordinates) {
   return {.finding = {.code = Code::field_too_wide, .section = 3},
           .station = 1.25,
           .file = file,
@@ -326,7 +326,7 @@ TEST(SurveyWarnings, AValueTooWideNamesItsField) {
   const std::string fit = " 값이 칸에 들어가도록 입력 데이터를 고치거나, 변환할 때 --fit 옵션을 주어 소수 자리를 줄여 쓰게 하십시오.";
   const std::string fix = " 소수 자리를 줄여서는 칸에 들어가지 않으므로, 값이 칸에 들어가도록 입력 데이터를 고치십시오.";
   struct Case {
-    Located located;
+    checks::Located located;
     std::string line;  // UTF-8, after "kirvel: 경고: "
   };
   const std::vector<Case> table = {
@@ -336,7 +336,7 @@ TEST(SurveyWarnings, AValueTooWideNamesItsField) {
       {wide("-135.50", "GR", 3, 6, 4, 7),
        kPlace + "값 -135.50은 GR 레코드 3~8열(6자리)의 칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다. "
                 "이 단면에서 칸보다 넓은 값은 모두 4개입니다." + fit + " [field-too-wide]"},
-      {wide("123456.75", "X1", 17, 8, 1, 2, Role::normals),
+      {wide("123456.75", "X1", 17, 8, 1, 2, checks::Role::normals),
        "좌우측 법선위치 입력화일 '{n.txt}' 2번째 줄: 단면 3 (측점 1.250)의 값 123456.75는 X1 레코드 17~24열(8자리)의 "
        "칸보다 넓어서, 그대로 쓰면 그 줄의 뒤 칸이 모두 밀려 읽힙니다." + fit + " [field-too-wide]"},
       // No decimals to lose, or too large even without them.
