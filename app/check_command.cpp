@@ -33,7 +33,7 @@ struct Input {
 
 // Opened as a conversion opens it, but never created: a name that leads
 // nowhere is reported and reads as empty.
-Input open(checks::Role role, const std::string& name, Diagnostics& diagnostics) {
+Input open(checks::Role role, const std::string& name, messages::Diagnostics& diagnostics) {
   platform::InputFile file;
   if (name.size() <= input::kMaxWordBytes) file = platform::open_input(name, false);
   else file.error = platform::name_too_long;
@@ -43,13 +43,13 @@ Input open(checks::Role role, const std::string& name, Diagnostics& diagnostics)
   return in;
 }
 
-void say_stop(const Input& in, const std::optional<convert::DataStop>& stop, std::int32_t sections, Diagnostics& diagnostics) {
+void say_stop(const Input& in, const std::optional<convert::DataStop>& stop, std::int32_t sections, messages::Diagnostics& diagnostics) {
   if (!stop || !in.opened) return;  // a file not opened is said already
   diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, stop->station_before, sections,
                            stop->expected);
 }
 
-std::string number(std::int64_t value) { return grouped(value); }
+std::string number(std::int64_t value) { return messages::grouped(value); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
               std::optional<std::int32_t> given) {
   platform::ConsoleStream out(platform::StandardStream::output);
   // One listing, errors and warnings alike, on standard output.
-  Diagnostics diagnostics(out, out);
+  messages::Diagnostics diagnostics(out, out);
   diagnostics.writes_nothing();
   Input coordinates = open(checks::Role::coordinates, coordinates_name, diagnostics);
   Input normals = open(checks::Role::normals, normals_name, diagnostics);
@@ -84,9 +84,9 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
   // Every finding before the first stop, as nothing after it is checked;
   // the stops by cross-section, the coordinate data file first within one;
   // what is left after the last cross-section at the end.
-  const Survey survey{coordinates_name, normals_name, sections, !given};
+  const messages::Survey survey{coordinates_name, normals_name, sections, !given};
   const auto say = [&](const checks::Located& located) {
-    diagnostics.warning([&](Words& words) { write_finding(words, survey, located); });
+    diagnostics.warning([&](messages::Words& words) { messages::write_finding(words, survey, located); });
   };
   for (const checks::Located& located : check.findings()) {
     if (located.finding.code != checks::Code::data_left_over) say(located);

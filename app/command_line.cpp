@@ -23,7 +23,7 @@ namespace {
 
 int show_usage(Arguments, const Options&) {
   platform::ConsoleStream out(platform::StandardStream::output);
-  out.text(texts::usage);
+  out.text(messages::texts::usage);
   return 0;
 }
 
@@ -40,7 +40,7 @@ int run_conversion_command(Arguments operands, const Options& options) {
   const std::optional<std::int32_t> most = [&] {
     platform::ConsoleStream out(platform::StandardStream::output);
     platform::ConsoleStream err(platform::StandardStream::error);
-    Diagnostics diagnostics(out, err);
+    messages::Diagnostics diagnostics(out, err);
     return max_points_option(options, diagnostics);
   }();
   if (!most) return 2;
@@ -51,7 +51,7 @@ int run_conversion_command(Arguments operands, const Options& options) {
   if (!sections) {
     platform::ConsoleStream out(platform::StandardStream::output);
     platform::ConsoleStream err(platform::StandardStream::error);
-    Diagnostics(out, err).section_count_refused(operands[3]);
+    messages::Diagnostics(out, err).section_count_refused(operands[3]);
     return 2;
   }
   return run_conversion(std::move(names), *sections, run);
@@ -68,13 +68,13 @@ int run_check_command(Arguments operands, const Options&) {
     if (!sections) {
       platform::ConsoleStream out(platform::StandardStream::output);
       platform::ConsoleStream err(platform::StandardStream::error);
-      Diagnostics(out, err).section_count_refused(operands[2]);
+      messages::Diagnostics(out, err).section_count_refused(operands[2]);
       return 2;
     }
   } else if (!platform::can_be_read_twice(operands[0])) {
     platform::ConsoleStream out(platform::StandardStream::output);
     platform::ConsoleStream err(platform::StandardStream::error);
-    Diagnostics(out, err).cannot_count(operands[0]);
+    messages::Diagnostics(out, err).cannot_count(operands[0]);
     return 2;
   }
   return run_check(operands[0], operands[1], sections);
@@ -90,7 +90,7 @@ int run_preview_command(Arguments operands, const Options& options) {
     } else if (*units != "m") {
       platform::ConsoleStream out(platform::StandardStream::output);
       platform::ConsoleStream err(platform::StandardStream::error);
-      Diagnostics(out, err).option_value_refused("--units", *units, kUnitsRule);
+      messages::Diagnostics(out, err).option_value_refused("--units", *units, messages::kUnitsRule);
       return 2;
     }
   }
@@ -128,7 +128,7 @@ constexpr std::array<std::string_view, 3> kImportMissing = {
 };
 
 // Without arguments: the dialogue.
-constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command, Running::conversion};
+constexpr Command kDialogue{"", 0, 0, {}, run_dialogue_command, messages::Running::conversion};
 
 // One entry per way of running the program; the conversion by names last.
 // -h and /? are the short ways to ask for the usage, as people try them.
@@ -137,11 +137,11 @@ constexpr std::array kCommands = {
     Command{"-h", 0, 0, {}, show_usage},
     Command{"/?", 0, 0, {}, show_usage},
     Command{"--version", 0, 0, {}, show_version},
-    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, Running::preview, kPreviewOptions},
-    Command{"--export", 2, 2, kExportMissing, run_export_command, Running::table},
-    Command{"--check", 2, 3, kCheckMissing, run_check_command, Running::check, kCheckOptions},
-    Command{"--import", 3, 3, kImportMissing, run_import, Running::other, kImportOptions},
-    Command{"", 3, 4, kConversionMissing, run_conversion_command, Running::conversion, kConversionOptions},
+    Command{"--preview", 1, 2, kPreviewMissing, run_preview_command, messages::Running::preview, kPreviewOptions},
+    Command{"--export", 2, 2, kExportMissing, run_export_command, messages::Running::table},
+    Command{"--check", 2, 3, kCheckMissing, run_check_command, messages::Running::check, kCheckOptions},
+    Command{"--import", 3, 3, kImportMissing, run_import, messages::Running::other, kImportOptions},
+    Command{"", 3, 4, kConversionMissing, run_conversion_command, messages::Running::conversion, kConversionOptions},
 };
 
 // An option starts with "-" (a name that does is given as ./-name), or is
@@ -225,12 +225,12 @@ Request parse_arguments(Arguments arguments) {
 
 int dispatch(const Request& request) {
   if (request.command != nullptr) {
-    set_running(request.command->running);
+    messages::set_running(request.command->running);
     return request.command->run(request.operands, request.options);
   }
   platform::ConsoleStream out(platform::StandardStream::output);
   platform::ConsoleStream err(platform::StandardStream::error);
-  Diagnostics diagnostics(out, err);
+  messages::Diagnostics diagnostics(out, err);
   if (!request.missing.empty()) diagnostics.argument_missing(request.missing);
   else if (!request.option_without_value.empty()) diagnostics.option_value_missing(request.option_without_value);
   else if (!request.option_twice.empty()) diagnostics.option_given_twice(request.option_twice);
@@ -238,18 +238,18 @@ int dispatch(const Request& request) {
   // An option not known is most often one misspelt or guessed (--hlep, -x):
   // the usage follows, where the reader is already looking.
   if (request.unknown_option) {
-    err.text(texts::usage);
+    err.text(messages::texts::usage);
     err.flush();
   }
   return 2;
 }
 
-std::optional<std::int32_t> max_points_option(const Options& options, Diagnostics& diagnostics) {
+std::optional<std::int32_t> max_points_option(const Options& options, messages::Diagnostics& diagnostics) {
   const std::optional<std::string_view> given = options.value("--max-points");
   if (!given) return 0;
   const std::optional<std::int32_t> most = parse_section_count(*given);
   if (!most || *most < 2 || *most > checks::kMaxPoints) {
-    diagnostics.option_value_refused("--max-points", *given, max_points_rule());
+    diagnostics.option_value_refused("--max-points", *given, messages::max_points_rule());
     return std::nullopt;
   }
   return most;

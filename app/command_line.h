@@ -63,7 +63,7 @@ struct Command {
   // lacking, in code page 949 (e.g. 출력화일명이 없습니다).
   std::span<const std::string_view> missing;
   int (*run)(Arguments operands, const Options& options);  // returns the exit status
-  Running running = Running::other;  // what it writes, for the words of a failure that stops it
+  messages::Running running = messages::Running::other;  // what it writes, for the words of a failure that stops it
   std::span<const OptionForm> options = {};  // what it takes after its first argument
 };
 
@@ -90,6 +90,6 @@ std::optional<std::int32_t> parse_section_count(std::string_view text);
 
 // --max-points K, for the commands that take it: 2 to 300, a whole number;
 // 0 when not given; none after `diagnostics` has refused the value.
-std::optional<std::int32_t> max_points_option(const Options& options, Diagnostics& diagnostics);
+std::optional<std::int32_t> max_points_option(const Options& options, messages::Diagnostics& diagnostics);
 
 }  // namespace kirvel::app

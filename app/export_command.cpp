@@ -58,22 +58,22 @@ Written write_table(platform::RecordInput& record, records::ByteSink& table) {
 
 // Says why the run failed once the table was removed (or could not be);
 // returns the exit status.
-int say_failure(Diagnostics& diagnostics, const Written& written, const std::string& record_name,
+int say_failure(messages::Diagnostics& diagnostics, const Written& written, const std::string& record_name,
                 const std::string& table_name, int removed) {
   if (written.stopped != 0) {
-    diagnostics.error([&](Words& words) { say_export_stopped(words, table_name, removed); });
+    diagnostics.error([&](messages::Words& words) { messages::say_export_stopped(words, table_name, removed); });
     return written.stopped;
   }
   if (written.read_error == 0 && !written.problem) {
-    diagnostics.error([&](Words& words) { say_table_incomplete(words, table_name, written.write_error, removed); });
+    diagnostics.error([&](messages::Words& words) { messages::say_table_incomplete(words, table_name, written.write_error, removed); });
     return 1;
   }
   if (written.read_error != 0) {
-    diagnostics.error([&](Words& words) { say_record_unreadable(words, record_name, written.read_error); });
+    diagnostics.error([&](messages::Words& words) { messages::say_record_unreadable(words, record_name, written.read_error); });
   } else {
-    diagnostics.error([&](Words& words) { say_record_problem(words, record_name, *written.problem); });
+    diagnostics.error([&](messages::Words& words) { messages::say_record_problem(words, record_name, *written.problem); });
   }
-  if (removed != 0) diagnostics.error([&](Words& words) { say_table_left(words, table_name, removed); });
+  if (removed != 0) diagnostics.error([&](messages::Words& words) { messages::say_table_left(words, table_name, removed); });
   return 1;
 }
 
@@ -82,14 +82,14 @@ int say_failure(Diagnostics& diagnostics, const Written& written, const std::str
 int export_table(const std::string& record_name, const std::string& table_name) {
   platform::ConsoleStream out(platform::StandardStream::output);
   platform::ConsoleStream err(platform::StandardStream::error);
-  Diagnostics diagnostics(out, err);
+  messages::Diagnostics diagnostics(out, err);
   platform::OpenedRecord record = platform::open_record_input(record_name);
   if (record.not_regular) {
-    diagnostics.error([&](Words& words) { say_record_not_regular(words, record_name); });
+    diagnostics.error([&](messages::Words& words) { messages::say_record_not_regular(words, record_name); });
     return 1;
   }
   if (!record.file) {
-    diagnostics.error([&](Words& words) { say_record_unreadable(words, record_name, record.error); });
+    diagnostics.error([&](messages::Words& words) { messages::say_record_unreadable(words, record_name, record.error); });
     return 1;
   }
   // A stop signal stops the writing at the next cross-section, so that the
@@ -97,11 +97,11 @@ int export_table(const std::string& record_name, const std::string& table_name) 
   platform::catch_stop_signals();
   platform::NewFile table = platform::create_new_file(table_name);
   if (table.exists) {
-    diagnostics.error([&](Words& words) { say_table_exists(words, table_name); });
+    diagnostics.error([&](messages::Words& words) { messages::say_table_exists(words, table_name); });
     return 1;
   }
   if (!table.sink) {
-    diagnostics.error([&](Words& words) { say_table_not_created(words, table_name, table.error); });
+    diagnostics.error([&](messages::Words& words) { messages::say_table_not_created(words, table_name, table.error); });
     return 1;
   }
 
@@ -121,8 +121,8 @@ int export_table(const std::string& record_name, const std::string& table_name) 
     return say_failure(diagnostics, written, record_name, table_name, removed);
   }
   platform::release_stop_signals();
-  ConsoleWords words(out);
-  say_exported(words, written.sections, written.points, table_name);
+  messages::ConsoleWords words(out);
+  messages::say_exported(words, written.sections, written.points, table_name);
   out.flush();
   return 0;
 }

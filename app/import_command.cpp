@@ -68,25 +68,25 @@ bool columns_well_formed(std::string_view text) {
 }
 
 // The options' values, each checked before any file is touched.
-std::optional<Settings> settings_of(const Options& options, Diagnostics& diagnostics) {
+std::optional<Settings> settings_of(const Options& options, messages::Diagnostics& diagnostics) {
   Settings settings;
   if (const auto value = options.value("--columns")) {
-    if (!columns_well_formed(*value)) return diagnostics.option_value_refused("--columns", *value, columns_rule()), std::nullopt;
+    if (!columns_well_formed(*value)) return diagnostics.option_value_refused("--columns", *value, messages::columns_rule()), std::nullopt;
     settings.columns = std::string(*value);
   }
   if (const auto value = options.value("--station-interval")) {
     settings.interval = positive(*value);
     if (!settings.interval) {
-      return diagnostics.option_value_refused("--station-interval", *value, positive_metres_rule()), std::nullopt;
+      return diagnostics.option_value_refused("--station-interval", *value, messages::positive_metres_rule()), std::nullopt;
     }
   }
   if (const auto value = options.value("--station-scale")) {
     const std::optional<double> scale = positive(*value);
-    if (!scale) return diagnostics.option_value_refused("--station-scale", *value, positive_number_rule()), std::nullopt;
+    if (!scale) return diagnostics.option_value_refused("--station-scale", *value, messages::positive_number_rule()), std::nullopt;
     settings.station_scale = *scale;
   }
   if (const auto value = options.value("--units")) {
-    if (*value != "ft") return diagnostics.option_value_refused("--units", *value, units_rule()), std::nullopt;
+    if (*value != "ft") return diagnostics.option_value_refused("--units", *value, messages::units_rule()), std::nullopt;
     settings.feet = true;
   }
   const std::optional<std::int32_t> most = max_points_option(options, diagnostics);
@@ -107,17 +107,17 @@ class NewFiles {
       if (!kept_) platform::remove_file(output.name);
     }
   }
-  bool create(checks::Role role, const std::string& name, Diagnostics& diagnostics) {
+  bool create(checks::Role role, const std::string& name, messages::Diagnostics& diagnostics) {
     platform::NewFile file = platform::create_new_file(name);
-    if (file.exists) new_file_exists(diagnostics, role, name);
-    else if (!file.sink) new_file_cannot_create(diagnostics, role, name, file.error);
+    if (file.exists) messages::new_file_exists(diagnostics, role, name);
+    else if (!file.sink) messages::new_file_cannot_create(diagnostics, role, name, file.error);
     if (!file.sink) return false;
     outputs_.push_back({role, name, std::move(file.sink), {}});
     return true;
   }
   std::string& text(std::size_t index) { return outputs_[index].text; }
   // Writes what is held (all of it with `all`); false after saying why.
-  bool write(bool all, Diagnostics& diagnostics) {
+  bool write(bool all, messages::Diagnostics& diagnostics) {
     for (Output& output : outputs_) {
       if (!all && output.text.size() < kFlushBytes) continue;
       int error = output.sink->write(output.text);
@@ -128,7 +128,7 @@ class NewFiles {
         const checks::Role role = output.role;
         const std::string name = output.name;
         discard();
-        new_file_not_written(diagnostics, role, name, error);
+        messages::new_file_not_written(diagnostics, role, name, error);
         return false;
       }
     }
@@ -156,9 +156,9 @@ class NewFiles {
   bool kept_ = false;
 };
 
-std::unique_ptr<input::ByteStream> open_source(const std::string& name, bool banks, Diagnostics& diagnostics) {
+std::unique_ptr<input::ByteStream> open_source(const std::string& name, bool banks, messages::Diagnostics& diagnostics) {
   platform::InputFile file = platform::open_input(name, false);
-  if (!file.stream) source_cannot_open(diagnostics, name, banks, file.error);
+  if (!file.stream) messages::source_cannot_open(diagnostics, name, banks, file.error);
   return std::move(file.stream);
 }
 
@@ -182,7 +182,7 @@ class Shaping {
     }
   }
   bool thins() const { return most_ > 0; }
-  const ThinningSummary& thinning() const { return thinning_; }
+  const messages::ThinningSummary& thinning() const { return thinning_; }
   const std::optional<records::RecordWriter::Fitted>& fitted() const { return fitted_; }
 
  private:
@@ -194,17 +194,17 @@ class Shaping {
     const thinning::Thinned thinned = thinning::thin(points_, banks, static_cast<std::size_t>(most_));
     kept_.clear();
     for (const std::size_t k : thinned.kept) kept_.push_back(section.points[k]);
-    const ThinnedSection told{static_cast<std::int32_t>(number), section.station,
+    const messages::ThinnedSection told{static_cast<std::int32_t>(number), section.station,
                               static_cast<std::int32_t>(section.points.size()),
                               static_cast<std::int32_t>(kept_.size()), thinned.largest_error};
     section.points.swap(kept_);
     section.point_lines.clear();
-    write_thinned(out, told, most_);
+    messages::write_thinned(out, told, most_);
     thinning_.add(told);
   }
 
   std::int32_t most_;
-  ThinningSummary thinning_;
+  messages::ThinningSummary thinning_;
   std::optional<records::RecordWriter::Fitted> fitted_;
   std::vector<thinning::Point> points_;  // reused from one cross-section to the next
   std::vector<input::Point> kept_;
@@ -225,7 +225,7 @@ std::string_view option_of_other_kind(const Options& options, bool geometry) {
 // Reads every cross-section of the source into the files; the summary's counts.
 // A stop signal ends it between two cross-sections.
 template <typename Reader>
-Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, ImportSummary& summary, Diagnostics& diagnostics,
+Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, messages::ImportSummary& summary, messages::Diagnostics& diagnostics,
                   platform::ConsoleStream& out) {
   import::Section section;
   checks::GeometryChecks geometry;
@@ -251,8 +251,8 @@ Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, ImportSumma
 
 // Reads the source into the files; the ending, and the failure that stopped it.
 Ending import_source(const Settings& settings, import::Lines& lines, std::unique_ptr<input::ByteStream> bank_bytes,
-                     ImportNames& names, NewFiles& files, Shaping& shaping, ImportSummary& summary,
-                     Diagnostics& diagnostics, platform::ConsoleStream& out) {
+                     messages::ImportNames& names, NewFiles& files, Shaping& shaping, messages::ImportSummary& summary,
+                     messages::Diagnostics& diagnostics, platform::ConsoleStream& out) {
   const double scale = settings.feet ? import::kMetresPerFoot : 1.0;
   try {
     if (names.geometry) {
@@ -275,7 +275,7 @@ Ending import_source(const Settings& settings, import::Lines& lines, std::unique
     // A read cut short by a stop signal is the stop, not a fault of the file.
     if (platform::stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
     files.discard();
-    say_import_failure(diagnostics, names, error.failure());
+    messages::say_import_failure(diagnostics, names, error.failure());
     return Ending::failed;
   }
 }
@@ -285,13 +285,13 @@ Ending import_source(const Settings& settings, import::Lines& lines, std::unique
 int run_import(Arguments operands, const Options& options) {
   platform::ConsoleStream out(platform::StandardStream::output);
   platform::ConsoleStream err(platform::StandardStream::error);
-  Diagnostics diagnostics(out, err);
+  messages::Diagnostics diagnostics(out, err);
   const std::optional<Settings> settings = settings_of(options, diagnostics);
   if (!settings) return 2;
   const std::string& source_name = operands[0];
-  ImportNames names{source_name, operands[1], operands[2], settings->banks};
+  messages::ImportNames names{source_name, operands[1], operands[2], settings->banks};
   if (operands[1] == operands[2]) {
-    new_files_same_name(diagnostics, operands[1]);
+    messages::new_files_same_name(diagnostics, operands[1]);
     return 1;
   }
   std::unique_ptr<input::ByteStream> source = open_source(source_name, false, diagnostics);
@@ -305,7 +305,7 @@ int run_import(Arguments operands, const Options& options) {
     platform::release_stop_signals();
     return 1;
   }
-  ImportSummary summary;
+  messages::ImportSummary summary;
   summary.feet = settings->feet;
   Shaping shaping(*settings);
   import::Lines lines(std::move(source));
@@ -315,12 +315,12 @@ int run_import(Arguments operands, const Options& options) {
     } catch (const import::ImportError& error) {
       if (platform::stop_requested.load(std::memory_order_relaxed) != 0) return Ending::stopped;
       files.discard();
-      say_import_failure(diagnostics, names, error.failure());
+      messages::say_import_failure(diagnostics, names, error.failure());
       return Ending::failed;
     }
     if (const std::string_view other = option_of_other_kind(options, names.geometry); !other.empty()) {
       files.discard();
-      option_not_for_source(diagnostics, other, names.source, names.geometry);
+      messages::option_not_for_source(diagnostics, other, names.source, names.geometry);
       return Ending::refused;
     }
     return import_source(*settings, lines, std::move(bank_bytes), names, files, shaping, summary, diagnostics, out);
@@ -328,7 +328,7 @@ int run_import(Arguments operands, const Options& options) {
   platform::release_stop_signals();
   if (ending == Ending::stopped) {
     files.discard();
-    import_stopped(diagnostics);
+    messages::import_stopped(diagnostics);
     return platform::stop_requested.load(std::memory_order_relaxed);
   }
   if (ending == Ending::failed) return 1;
@@ -338,7 +338,7 @@ int run_import(Arguments operands, const Options& options) {
   // same, as a conversion writes it, and makes the exit status 1.
   if (shaping.thins()) shaping.thinning().say(diagnostics, checks::Role::coordinates, names.coordinates);
   summary.fitted = shaping.fitted();
-  write_import_summary(out, names, summary);
+  messages::write_import_summary(out, names, summary);
   return diagnostics.any() ? 1 : 0;
 }
 

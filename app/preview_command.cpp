@@ -22,11 +22,11 @@ using records::ReadProblem;
 
 
 // The words of a diagnostic or of the closing line, onto a console stream.
-class Onto final : public Words {
+class Onto final : public messages::Words {
  public:
   explicit Onto(platform::ConsoleStream& stream) : stream_(stream) {}
   void text(std::string_view cp949) override { stream_.text(cp949); }
-  void typed(std::string_view bytes) override { app::typed(stream_, bytes); }
+  void typed(std::string_view bytes) override { messages::typed(stream_, bytes); }
 
  private:
   platform::ConsoleStream& stream_;
@@ -58,7 +58,7 @@ class Diagnostic {
   }
   Diagnostic& quoted(std::string_view name) {
     Onto words(err_);
-    quote(words, name);
+    messages::quote(words, name);
     return *this;
   }
   template <typename Say>
@@ -67,7 +67,7 @@ class Diagnostic {
     say(words);
     return *this;
   }
-  Diagnostic& reason(int error) { return error == 0 ? *this : say(kCause).say(cause_text(error)); }
+  Diagnostic& reason(int error) { return error == 0 ? *this : say(messages::kCause).say(messages::cause_text(error)); }
 
  private:
   platform::ConsoleStream& err_;
@@ -76,19 +76,19 @@ class Diagnostic {
 // Where a record file that a conversion did not finish ends, and the page
 // drawn of what it holds, if any.
 void say_unfinished(Diagnostic& d, const ReadProblem& p, const std::string* page = nullptr) {
-  d.words([&](Words& words) { say_cut_short(words, p); });
+  d.words([&](messages::Words& words) { messages::say_cut_short(words, p); });
   if (page == nullptr) {
-    d.say(kConvertAgain);
+    d.say(messages::kConvertAgain);
   } else {
-    d.say(kDrawnBefore).quoted(*page).say(kConvertAgainAfter);
+    d.say(messages::kDrawnBefore).quoted(*page).say(messages::kConvertAgainAfter);
   }
 }
 
 // Where and why the record file is none of this program's, or was cut short.
 void say_problem(Diagnostic& d, const ReadProblem& p) {
   if (p.kind == ReadProblem::Kind::no_end_record) return say_unfinished(d, p);
-  d.words([&](Words& words) { say_not_a_record_file(words, p); });
-  d.say(kCheckTheFile);
+  d.words([&](messages::Words& words) { messages::say_not_a_record_file(words, p); });
+  d.say(messages::kCheckTheFile);
 }
 
 preview::Finding::Mark mark_of(const checks::Finding& f) {
@@ -121,8 +121,8 @@ void field_findings(std::int32_t number, const records::ReadSection& s, std::vec
     if (fit.wide < 0) continue;
     const auto field = static_cast<std::size_t>(fit.wide);
     const std::string_view value = k == 0 ? s.x1_texts[field] : texts[field];
-    preview::Finding f{number, kFieldTooWideCode, kFieldTooWideName,
-                       field_too_wide_on_page(s.line + k, k == 0 ? "X1" : "GR", value, fit.column, fit.width, fit.strict)};
+    preview::Finding f{number, messages::kFieldTooWideCode, messages::kFieldTooWideName,
+                       messages::field_too_wide_on_page(s.line + k, k == 0 ? "X1" : "GR", value, fit.column, fit.width, fit.strict)};
     if (k > 0) {
       f.mark = preview::Finding::Mark::point;
       f.point = static_cast<std::int64_t>(first_point + field / 2);
@@ -139,7 +139,7 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
   geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
   for (const checks::Finding& f : found) {
     findings.push_back(
-        {number, checks::code_name(f.code), finding_name(f.code), finding_on_page(f), mark_of(f), f.index});
+        {number, checks::code_name(f.code), messages::finding_name(f.code), messages::finding_on_page(f), mark_of(f), f.index});
   }
   field_findings(number, s, findings);
 }
@@ -147,7 +147,7 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
 }  // namespace
 
 std::string default_page_name(std::string_view record_name) {
-  return std::string(without_extension(record_name)) + ".html";
+  return std::string(messages::without_extension(record_name)) + ".html";
 }
 
 std::vector<preview::Finding> page_findings(const records::RecordContents& contents) {
@@ -276,9 +276,9 @@ class Pages {
     platform::PageFile file = platform::open_page_file(name, preview::kPageStart, keep_);
     if (!file.sink && say_first_) say_first_();
     if (file.is_other_file) {
-      Diagnostic(out_, err_).file(kPageFile, name).say(kOtherFile);
+      Diagnostic(out_, err_).file(messages::kPageFile, name).say(messages::kOtherFile);
     } else if (!file.sink) {
-      Diagnostic(out_, err_).file(kPageFile, name).say(kCannotCreate).reason(file.error);
+      Diagnostic(out_, err_).file(messages::kPageFile, name).say(messages::kCannotCreate).reason(file.error);
     }
     if (!file.sink) failed_ = true;
     return std::move(file.sink);
@@ -324,17 +324,17 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   platform::ConsoleStream err(platform::StandardStream::error);
   platform::OpenedRecord record = platform::open_record_input(record_name);
   if (record.not_regular) {
-    Diagnostic(out, err).file(kRecordFile, record_name).say(kNotRegular);
+    Diagnostic(out, err).file(messages::kRecordFile, record_name).say(messages::kNotRegular);
     return 1;
   }
   if (!record.file) {
-    Diagnostic(out, err).file(kRecordFile, record_name).say(kCannotRead).reason(record.error);
+    Diagnostic(out, err).file(messages::kRecordFile, record_name).say(messages::kCannotRead).reason(record.error);
     return 1;
   }
   // A page name that would be refused is refused before anything is read.
   const std::string page_file = page_name ? *page_name : default_page_name(record_name);
   if (platform::page_is_other_file(page_file, preview::kPageStart, record.identity)) {
-    Diagnostic(out, err).file(kPageFile, page_file).say(kOtherFile);
+    Diagnostic(out, err).file(messages::kPageFile, page_file).say(messages::kOtherFile);
     return 1;
   }
 
@@ -346,14 +346,14 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   const Pass first = read_pass(*record.file, [&](std::int32_t number, const records::ReadSection& s,
                                                  std::span<const preview::Finding> own) { overview.add(number, s, own); });
   if (first.error != 0) {
-    Diagnostic(out, err).file(kRecordFile, record_name).say(kCannotRead).reason(first.error);
+    Diagnostic(out, err).file(messages::kRecordFile, record_name).say(messages::kCannotRead).reason(first.error);
     return 1;
   }
   // A record file cut short is drawn as far as it goes, and said to be so.
   const bool cut = first.problem && first.problem->kind == ReadProblem::Kind::no_end_record;
   const auto say_record_problem = [&] {
     Diagnostic d(out, err);
-    d.file(kRecordFile, record_name);
+    d.file(messages::kRecordFile, record_name);
     say_problem(d, *first.problem);
   };
   if (first.problem && !cut) {
@@ -366,14 +366,14 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     const std::string name = preview::part_name(page_file, part);
     if (platform::page_is_other_file(name, preview::kPageStart, record.identity)) {
       if (cut) say_record_problem();
-      Diagnostic(out, err).file(kPageFile, name).say(kOtherFile);
+      Diagnostic(out, err).file(messages::kPageFile, name).say(messages::kOtherFile);
       return 1;
     }
   }
 
   const std::string title = platform::utf8_from_cp949(first.title);
-  const std::string shown_name = name_as_utf8(record_name);
-  const std::string notice = cut ? unfinished_notice(*first.problem) : std::string();
+  const std::string shown_name = messages::name_as_utf8(record_name);
+  const std::string notice = cut ? messages::unfinished_notice(*first.problem) : std::string();
   const preview::Head head{title, shown_name, notice, first.sections, first.findings};
   preview::Drawing drawing{options.units, 0, 0};
   if (options.same_scale) drawing = {options.units, overview.widest(), overview.tallest()};
@@ -395,12 +395,12 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     pages.abandon();
   }
   if (changed) {
-    Diagnostic(out, err).file(kRecordFile, record_name).say(kChanged).file(kPageFile, page_file).say(kPageUnfinished);
+    Diagnostic(out, err).file(messages::kRecordFile, record_name).say(messages::kChanged).file(messages::kPageFile, page_file).say(messages::kPageUnfinished);
     return 1;
   }
   if (error != 0) {
     if (cut) say_record_problem();
-    Diagnostic(out, err).file(kPageFile, page_file).say(kIncomplete).reason(error);
+    Diagnostic(out, err).file(messages::kPageFile, page_file).say(messages::kIncomplete).reason(error);
     return 1;
   }
   // Parts left from an earlier, larger preview of the same name.
@@ -410,27 +410,27 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   }
   if (cut) {
     Diagnostic d(out, err);
-    d.file(kRecordFile, record_name);
+    d.file(messages::kRecordFile, record_name);
     say_unfinished(d, *first.problem, &page_file);
     platform::show_page(page_file);
     return 1;
   }
   // The closing line: the cross-sections drawn, where, and the findings.
-  out.text(kSection);
-  out.text(grouped(first.sections));
-  out.text(kPreviewOf);
+  out.text(messages::kSection);
+  out.text(messages::grouped(first.sections));
+  out.text(messages::kPreviewOf);
   Onto words(out);
-  quote(words, page_file);
-  out.text(kWritten);
+  messages::quote(words, page_file);
+  out.text(messages::kWritten);
   if (parts > 0) {
-    out.text(kPartsOpen);
-    out.text(grouped(parts));
-    out.text(kPartsClose);
+    out.text(messages::kPartsOpen);
+    out.text(messages::grouped(parts));
+    out.text(messages::kPartsClose);
   }
   if (first.findings > 0) {
-    out.text(kFindingsOpen);
-    out.text(grouped(static_cast<std::int64_t>(first.findings)));
-    out.text(kFindingsClose);
+    out.text(messages::kFindingsOpen);
+    out.text(messages::grouped(static_cast<std::int64_t>(first.findings)));
+    out.text(messages::kFindingsClose);
   }
   out.text("\n");
   out.flush();

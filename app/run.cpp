@@ -91,7 +91,7 @@ struct DataFile {
   bool unusable() const { return name && (created || !opened); }
 };
 
-DataFile open_data_file(checks::Role role, std::optional<std::string> name, bool too_long, Diagnostics& diagnostics,
+DataFile open_data_file(checks::Role role, std::optional<std::string> name, bool too_long, messages::Diagnostics& diagnostics,
                         std::vector<platform::FileIdentity>& identities) {
   DataFile in{role, std::move(name), std::nullopt};
   if (!in.name) {
@@ -115,9 +115,9 @@ DataFile open_data_file(checks::Role role, std::optional<std::string> name, bool
 // The record file is never an input, nor a file that standard input,
 // output or error lead to: `guarded` holds the inputs, then those are added.
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, bool too_long,
-                                                Diagnostics& diagnostics,
-                                                std::vector<platform::FileIdentity> guarded, RunSummary& summary) {
-  using Records = RunSummary::Records;
+                                                messages::Diagnostics& diagnostics,
+                                                std::vector<platform::FileIdentity> guarded, messages::RunSummary& summary) {
+  using Records = messages::RunSummary::Records;
   if (!name) {
     diagnostics.name_missing(checks::Role::records);
     summary.records = Records::no_name;
@@ -153,7 +153,7 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
 // once, as the writing reaches that cross-section; in the cross-sections from
 // there on, the values not read are those last read, or 0. A file that could
 // not be opened has been reported already.
-void report_stop(const DataFile& in, const convert::DataStop& stop, std::int32_t sections, Diagnostics& diagnostics) {
+void report_stop(const DataFile& in, const convert::DataStop& stop, std::int32_t sections, messages::Diagnostics& diagnostics) {
   if (!in.opened) return;
   diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, stop.station_before, sections,
                            stop.expected);
@@ -186,7 +186,7 @@ bool stop_was_requested() { return platform::stop_requested.load(std::memory_ord
 // kept open, a terminal) and cannot be woken from that: nothing is lost by
 // ending without it, as every record line went to the file with a write of
 // its own and the console streams are flushed here.
-[[noreturn]] void end_stopped(Diagnostics& diagnostics, Console console, ProgressLine* progress,
+[[noreturn]] void end_stopped(messages::Diagnostics& diagnostics, Console console, messages::ProgressLine* progress,
                               const std::optional<std::string>& name, const records::RecordWriter& writer,
                               bool writing, std::int32_t sections, double station) {
   if (progress != nullptr) progress->clear();
@@ -198,12 +198,12 @@ bool stop_was_requested() { return platform::stop_requested.load(std::memory_ord
   console.out.flush();
   console.err.flush();
   const int status = platform::stop_requested.load(std::memory_order_relaxed);
-  if (status == platform::kInterruptStatus) platform::hold_window(texts::press_any_key);  // a window of its own shows the diagnostic until a key is pressed
+  if (status == platform::kInterruptStatus) platform::hold_window(messages::texts::press_any_key);  // a window of its own shows the diagnostic until a key is pressed
   std::_Exit(status);
 }
 
 // What the conversion wrote wider than its fields, as its diagnostic names it.
-WideWritten wide_written(const convert::ConversionReport& report, std::string_view records) {
+messages::WideWritten wide_written(const convert::ConversionReport& report, std::string_view records) {
   const records::RecordWriter::Overflow& first = report.section_overflow;
   const convert::ValuePlace place = report.first_overflow_place;
   return {.records = records,
@@ -220,7 +220,7 @@ WideWritten wide_written(const convert::ConversionReport& report, std::string_vi
 }
 
 // Opens the three files in order, converts, closes them in order.
-RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console, const CountFor& section_count,
+messages::RunSummary convert_files(Names names, messages::Diagnostics& diagnostics, Console console, const CountFor& section_count,
                          RunOptions options = {}) {
   // The lines are made on a processor of their own, beside this one writing,
   // by a thread started now so that it is there when N is known. Started on
@@ -230,7 +230,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
                     [writing_processor] {
                       if (platform::current_processor() == writing_processor) platform::keep_off_processor(writing_processor);
                     });
-  RunSummary summary;
+  messages::RunSummary summary;
   std::vector<platform::FileIdentity> identities;
   DataFile coordinates = open_data_file(checks::Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
                                             diagnostics, identities);
@@ -242,7 +242,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (unusable && names.records) {
     diagnostics.record_file_untouched(*names.records, unusable->created);
     summary.name = *names.records;
-    summary.records = unusable->created ? RunSummary::Records::input_missing : RunSummary::Records::input_unopened;
+    summary.records = unusable->created ? messages::RunSummary::Records::input_missing : messages::RunSummary::Records::input_unopened;
     summary.input = unusable->role;
     summary.input_name = *unusable->name;
     section_count(coordinates, false);
@@ -263,9 +263,9 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   if (count.given) check.answer(count.written, count.after, sections);
   const std::int32_t max_points = options.max_points;
   if (max_points > 0) check.points_thinned();
-  ThinningSummary thinning(max_points);
+  messages::ThinningSummary thinning(max_points);
 
-  ProgressLine progress(console.out, console.err, sections, platform::is_terminal(platform::StandardStream::error));
+  messages::ProgressLine progress(console.out, console.err, sections, platform::is_terminal(platform::StandardStream::error));
   convert::ConversionEvents events;
   events.stop = &platform::stop_requested;
   events.interrupted = [&](std::int32_t written, double station) {
@@ -283,10 +283,10 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
     events.thinned = [&](const convert::SectionThinned& thinned) {
       // Told only of what the record file takes.
       if (!writing || writer.error() != 0) return;
-      const ThinnedSection section{thinned.number, thinned.station, thinned.before, thinned.after,
+      const messages::ThinnedSection section{thinned.number, thinned.station, thinned.before, thinned.after,
                                    thinned.largest_error};
       progress.clear();
-      write_thinned(console.out, section, max_points);
+      messages::write_thinned(console.out, section, max_points);
       console.out.flush();
       thinning.add(section);
     };
@@ -309,7 +309,7 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   summary.lines = writer.lines();
   if (writing && writer.error() != 0) {
     diagnostics.record_file_incomplete(*names.records, writer.error());
-    summary.records = RunSummary::Records::incomplete;
+    summary.records = messages::RunSummary::Records::incomplete;
   }
   // A page count too wide has N for its cause, the other fields the data.
   if (writing && report.header_overflow.fields > 0) {
@@ -317,39 +317,39 @@ RunSummary convert_files(Names names, Diagnostics& diagnostics, Console console,
   }
   const std::string coordinates_name = coordinates.name.value_or("");
   const std::string normals_name = normals.name.value_or("");
-  const Survey survey{coordinates_name, normals_name, sections, count.counted};
+  const messages::Survey survey{coordinates_name, normals_name, sections, count.counted};
   if (writing && report.section_overflow.fields > 0) {
-    say_fields_too_wide(diagnostics, survey, wide_written(report, *names.records));
+    messages::say_fields_too_wide(diagnostics, survey, wide_written(report, *names.records));
   }
   if (max_points > 0 && writing) thinning.say(diagnostics, checks::Role::records, names.records.value_or(""));
-  say_warnings(diagnostics, check.summary(), survey);
-  if (options.fit && summary.records == RunSummary::Records::written) summary.fitted = report.fitted;
+  messages::say_warnings(diagnostics, check.summary(), survey);
+  if (options.fit && summary.records == messages::RunSummary::Records::written) summary.fitted = report.fitted;
   return summary;
 }
 
 // N counted in the coordinate data file, opened once more from its start.
-std::int32_t count_sections(const DataFile& coordinates, Diagnostics& diagnostics) {
+std::int32_t count_sections(const DataFile& coordinates, messages::Diagnostics& diagnostics) {
   if (!coordinates.opened) return 0;  // said already; it reads as empty
-  return count_sections(*coordinates.name, diagnostics);
+  return app::count_sections(*coordinates.name, diagnostics);
 }
 
 // On a terminal the run ends with what it wrote, on a line of its own; a pipe
 // or a file gets nothing more.
 // What the values lost to fit, when asked, follows it everywhere: the run was
 // asked to change them, and a script should see by how much.
-int finish(platform::ConsoleStream& out, const Diagnostics& diagnostics, const RunSummary& summary, bool strict = false) {
+int finish(platform::ConsoleStream& out, const messages::Diagnostics& diagnostics, const messages::RunSummary& summary, bool strict = false) {
   if (platform::is_terminal(platform::StandardStream::output)) {
     if (out.line_open()) out.text("\n");
-    show_closing_line(out, summary);
+    messages::show_closing_line(out, summary);
   }
-  if (summary.fitted) show_fitted_line(out, *summary.fitted);
+  if (summary.fitted) messages::show_fitted_line(out, *summary.fitted);
   out.flush();
   return diagnostics.any() || (strict && diagnostics.warnings() > 0) ? 1 : 0;
 }
 
 }  // namespace
 
-std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, bool create) {
+std::int32_t count_sections(const std::string& name, messages::Diagnostics& diagnostics, bool create) {
   platform::InputFile file = platform::open_input(name, create);
   if (!file.stream) {
     diagnostics.cannot_open(checks::Role::coordinates, name, file.error);
@@ -363,17 +363,17 @@ std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, b
 
 int run_dialogue() {
   Dialogue dialogue;
-  Diagnostics diagnostics(dialogue.out(), dialogue.err());
+  messages::Diagnostics diagnostics(dialogue.out(), dialogue.err());
 
-  dialogue.out().text(texts::banner);
-  dialogue.out().text(texts::company_label);
-  dialogue.out().text(texts::company);
+  dialogue.out().text(messages::texts::banner);
+  dialogue.out().text(messages::texts::company_label);
+  dialogue.out().text(messages::texts::company);
   dialogue.out().text("\n\n");
-  dialogue.out().text(texts::author_label);
-  dialogue.out().text(texts::author);
+  dialogue.out().text(messages::texts::author_label);
+  dialogue.out().text(messages::texts::author);
   dialogue.out().text("\n\n");
-  dialogue.out().text(texts::contact_label);
-  dialogue.out().text(texts::contact);
+  dialogue.out().text(messages::texts::contact_label);
+  dialogue.out().text(messages::texts::contact);
   dialogue.out().text("\n\n\n");
 
   Names names;
@@ -390,15 +390,15 @@ int run_dialogue() {
     (role == checks::Role::coordinates ? names.coordinates : role == checks::Role::normals ? names.normals : names.records) = std::move(name);
     return true;
   };
-  if (!asked(texts::prompt_coordinates, checks::Role::coordinates, names.too_long.coordinates) ||
-      !asked(texts::prompt_normals, checks::Role::normals, names.too_long.normals) ||
-      !asked(texts::prompt_records, checks::Role::records, names.too_long.records)) {
+  if (!asked(messages::texts::prompt_coordinates, checks::Role::coordinates, names.too_long.coordinates) ||
+      !asked(messages::texts::prompt_normals, checks::Role::normals, names.too_long.normals) ||
+      !asked(messages::texts::prompt_records, checks::Role::records, names.too_long.records)) {
     dialogue.out().flush();
     return 1;
   }
 
-  const RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&, bool) {
-    dialogue.ask(texts::prompt_sections);
+  const messages::RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&, bool) {
+    dialogue.ask(messages::texts::prompt_sections);
     Count count;
     input::TextSource& console = dialogue.console();
     count.given = console.read_integer(count.sections);
@@ -418,12 +418,12 @@ int run_dialogue() {
 int run_conversion(Names names, std::optional<std::int32_t> sections, RunOptions options) {
   platform::ConsoleStream out(platform::StandardStream::output);
   platform::ConsoleStream err(platform::StandardStream::error);
-  Diagnostics diagnostics(out, err);
+  messages::Diagnostics diagnostics(out, err);
   if (!sections && !platform::can_be_read_twice(*names.coordinates)) {
     diagnostics.cannot_count(*names.coordinates);
     return 2;
   }
-  RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates, bool converting) {
+  messages::RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates, bool converting) {
     if (!converting) return Count{};
     if (sections) return Count{*sections};
     return Count{.sections = count_sections(coordinates, diagnostics), .counted = true};

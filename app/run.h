@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace kirvel::messages {
+class Diagnostics;
+}
+
 namespace kirvel::app {
 
 // The three names as given; a missing one was never answered.
@@ -43,10 +47,9 @@ int run_dialogue();
 // on standard output and the whole in a summary line.
 int run_conversion(Names names, std::optional<std::int32_t> sections, RunOptions options = {});
 
-class Diagnostics;
 // N counted in the coordinate data file `name`, read from its start: the
 // cross-sections whose station could be read before the data ended. Data
 // that is no number where a station should be ends the count, and is said.
-std::int32_t count_sections(const std::string& name, Diagnostics& diagnostics, bool create = true);
+std::int32_t count_sections(const std::string& name, messages::Diagnostics& diagnostics, bool create = true);
 
 }  // namespace kirvel::app

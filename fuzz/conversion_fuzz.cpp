@@ -236,7 +236,7 @@ std::vector<std::string> modelled_findings(std::string_view coordinates, std::st
 }
 
 // Takes a warning line's words and checks their shape.
-class LineCheck final : public kirvel::app::Words {
+class LineCheck final : public kirvel::messages::Words {
  public:
   void text(std::string_view cp949) override { line.append(cp949); }
   void typed(std::string_view bytes) override { line.append(bytes); }
@@ -267,10 +267,10 @@ void check_survey(std::string_view coordinates, std::string_view normals, int se
 
   std::vector<std::string> found;
   std::size_t left_over = 0;
-  const kirvel::app::Survey survey{"c.txt", "n.txt", sections};
+  const kirvel::messages::Survey survey{"c.txt", "n.txt", sections};
   for (const kirvel::checks::Located& at : check.findings()) {
     LineCheck line;
-    kirvel::app::write_finding(line, survey, at);
+    kirvel::messages::write_finding(line, survey, at);
     line.expect_code(at.finding.code);
     if (at.finding.code == kirvel::checks::Code::data_left_over) {
       if (at.finding.section != std::max(sections, 0)) fault("values left over after another cross-section than N", 0);
@@ -290,7 +290,7 @@ void check_survey(std::string_view coordinates, std::string_view normals, int se
   const kirvel::checks::WarningSummary& summary = check.summary();
   for (std::size_t i = 0; i < summary.size(); ++i) {
     LineCheck line;
-    kirvel::app::write_warning(line, survey, summary, i);
+    kirvel::messages::write_warning(line, survey, summary, i);
     if (line.line.find(" kirvel --check c.txt n.txt ") == std::string::npos) fault("a warning lacks its command", 0);
   }
 }

@@ -5,7 +5,7 @@
 #include "messages/cp949.h"
 #include "platform/files.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 std::string_view cause_words(platform::ErrorKind kind) {
   switch (kind) {
@@ -60,4 +60,4 @@ std::string cause_text(int code) {
   return text.append(" (").append(kCode).append(number).append(")");
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -9,7 +9,7 @@
 
 #include "platform/system_errors.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // The program's words for `kind`; empty for ErrorKind::other.
 std::string_view cause_words(platform::ErrorKind kind);
@@ -17,4 +17,4 @@ std::string_view cause_words(platform::ErrorKind kind);
 // The cause of the error `code` of the platform's functions.
 std::string cause_text(int code);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -8,7 +8,7 @@
 #include "messages/phrases.h"
 #include "records/field.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 // The words.
@@ -109,4 +109,4 @@ void show_fitted_line(platform::ConsoleStream& out, const records::RecordWriter:
   out.text("\n");
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

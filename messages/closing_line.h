@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "messages/diagnostics.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 struct RunSummary {
   // left_alone: an existing file the program must not empty, or a device (see
@@ -33,4 +33,4 @@ void show_closing_line(platform::ConsoleStream& out, const RunSummary& summary);
 // lost decimals, and the largest change.
 void show_fitted_line(platform::ConsoleStream& out, const records::RecordWriter::Fitted& fitted);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

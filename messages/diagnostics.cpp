@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "records/field.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 // The words of the diagnostics.
@@ -159,7 +159,7 @@ class Diagnostics::Line {
     return *this;
   }
   Line& quote(std::string_view typed) {
-    app::quote(owner_.err_, typed);
+    messages::quote(owner_.err_, typed);
     return *this;
   }
   Line& number(std::int64_t value) {
@@ -168,7 +168,7 @@ class Diagnostics::Line {
     return say({digits, static_cast<std::size_t>(end - digits)});
   }
   // With a comma between each group of three digits: 1,234,567.
-  Line& grouped(std::int64_t value) { return say(app::grouped(value)); }
+  Line& grouped(std::int64_t value) { return say(messages::grouped(value)); }
   Line& reason(int error) {
     if (error == 0) return *this;
     return say(kCause).say(cause_text(error));
@@ -482,4 +482,4 @@ void Diagnostics::answer_quoted(checks::Role role, std::string_view answer) {
   line.say(" ").say(kSectionCountWord).say(kQuoteThem);
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -19,7 +19,7 @@
 #include "input/source.h"
 #include "records/record_writer.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // The file's name in the texts: 좌표 데이터 입력화일, 좌우측 법선위치 입력화일, 출력화일.
 std::string_view role_name(checks::Role role);
@@ -135,4 +135,4 @@ class Diagnostics {
   bool shared_terminal_;  // out_ and err_ show on one terminal
 };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

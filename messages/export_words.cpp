@@ -6,7 +6,7 @@
 #include "messages/phrases.h"
 #include "messages/preview_words.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 constexpr std::string_view kExportTableFile = cp949::text<"표 화일 ">;
@@ -123,4 +123,4 @@ void say_exported(Words& words, std::int32_t sections, std::int64_t points, std:
   words.text("\n");
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

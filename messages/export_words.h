@@ -8,7 +8,7 @@
 #include "messages/quoting.h"
 #include "records/record_reader.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // The record file could not be opened or read (`error`), or is no regular file.
 void say_record_unreadable(Words& words, std::string_view record, int error);
@@ -34,4 +34,4 @@ void say_export_stopped(Words& words, std::string_view table, int remove_error);
 // table into the two input files again.
 void say_exported(Words& words, std::int32_t sections, std::int64_t points, std::string_view table);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

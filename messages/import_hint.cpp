@@ -7,7 +7,7 @@
 #include "messages/import_words.h"
 #include "messages/shell_words.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 constexpr std::string_view kBeginsWithMark = cp949::text<"화일이 UTF-8 바이트 순서 표시(BOM)로 시작합니다">;
@@ -80,4 +80,4 @@ void say_import_hint(Words& words, std::string_view table) {
   if (!say_import_command(words, table)) words.text(kImportByHand);
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

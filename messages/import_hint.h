@@ -11,7 +11,7 @@
 #include "input/table_signs.h"
 #include "messages/quoting.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // `name` without its extension: "data/out.txt" gives "data/out"; a dot that
 // starts the name (".survey") or one in a folder's name marks none.
@@ -43,4 +43,4 @@ void say_table_sign(Words& words, input::TableSign sign, std::string_view found)
 // table, and the command that makes it into input files.
 void say_import_hint(Words& words, std::string_view table);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

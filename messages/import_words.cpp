@@ -12,7 +12,7 @@
 #include "messages/closing_line.h"
 #include "messages/shell_words.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 using import::Failure;
@@ -463,4 +463,4 @@ void quote_source_text(Words& words, std::string_view utf8) {
   quote(words, import::as_cp949(utf8));
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

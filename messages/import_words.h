@@ -12,7 +12,7 @@
 #include "messages/diagnostics.h"
 #include "records/record_writer.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 struct ImportNames {
   std::string_view source;
@@ -60,4 +60,4 @@ struct ImportSummary {
 
 void write_import_summary(platform::ConsoleStream& out, const ImportNames& names, const ImportSummary& summary);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

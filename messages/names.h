@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // `bytes` as they are when they are valid UTF-8; else read as code page 949,
 // U+FFFD standing for each character the tables do not know or a byte that
 // starts none.
 std::string name_as_utf8(std::string_view bytes);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

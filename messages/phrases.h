@@ -9,7 +9,7 @@
 
 #include "messages/cp949.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 inline constexpr std::string_view kSection = cp949::text<"단면 ">;
 inline constexpr std::string_view kStationOpen = cp949::text<" (측점 ">;
@@ -33,4 +33,4 @@ inline std::string grouped(std::int64_t value) {
   return text;
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -4,7 +4,7 @@
 #include "messages/phrases.h"
 #include "records/field.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 std::string decimal_text(double value, int decimals) {
@@ -99,4 +99,4 @@ std::string field_too_wide_on_page(std::size_t line, std::string_view record, st
          "(으)로 읽습니다(·은 빈칸). 값이 칸에 들어가게 자릿수를 줄여 다시 변환하십시오.";
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -12,7 +12,7 @@
 #include "messages/quoting.h"
 #include "records/record_reader.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 inline constexpr std::string_view kPageFile = cp949::text<"미리보기 화일">;
 inline constexpr std::string_view kCannotRead = cp949::text<"을(를) 읽을 수 없어 미리보기를 만들지 않았습니다">;
@@ -67,4 +67,4 @@ std::string field_too_wide_on_page(std::size_t line, std::string_view record, st
 // The notice at the top of the page of a record file cut short (UTF-8).
 std::string unfinished_notice(const records::ReadProblem& problem);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

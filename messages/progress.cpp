@@ -9,7 +9,7 @@
 #include "messages/cp949.h"
 #include "messages/phrases.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 using namespace std::chrono_literals;
@@ -79,4 +79,4 @@ void ProgressLine::clear() {
   columns_ = 0;
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

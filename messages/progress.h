@@ -10,7 +10,7 @@
 
 #include "platform/console.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 class ProgressLine {
  public:
@@ -37,4 +37,4 @@ class ProgressLine {
   std::size_t columns_ = 0;     // of the line on the screen; 0 when none is
 };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

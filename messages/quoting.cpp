@@ -7,7 +7,7 @@
 #include "messages/cp949.h"
 #include "messages/phrases.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 constexpr std::string_view kEllipsis = cp949::text<"…">;
@@ -152,4 +152,4 @@ void quote(platform::ConsoleStream& stream, std::string_view typed) {
   quote(words, typed);
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -8,7 +8,7 @@
 
 #include "platform/console.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // The one rule by which a text the user typed or a file held (a name, an
 // answer, what was found instead of a number) reaches a terminal, between
@@ -68,11 +68,11 @@ class ConsoleWords final : public Words {
  public:
   explicit ConsoleWords(platform::ConsoleStream& stream) : stream_(stream) {}
   void text(std::string_view cp949) override { stream_.text(cp949); }
-  void typed(std::string_view bytes) override { app::typed(stream_, bytes); }
+  void typed(std::string_view bytes) override { messages::typed(stream_, bytes); }
   platform::ShownAs shown_as() const override { return stream_.shown_as(); }
 
  private:
   platform::ConsoleStream& stream_;
 };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

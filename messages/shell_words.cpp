@@ -5,7 +5,7 @@
 
 #include "messages/cp949.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 bool is_control(char c) {
@@ -66,4 +66,4 @@ std::optional<std::string> windows_command_word(std::string_view name) {
   return word;
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // POSIX shells (sh, bash, zsh): a name of letters, digits, bytes from 0x80
 // up (Hangul) and . _ - / + , : @ % stays bare (coord.txt, data/c.txt);
@@ -36,4 +36,4 @@ inline std::optional<std::string> shell_word(std::string_view name) {
 #endif
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -12,7 +12,7 @@
 #include "messages/shell_words.h"
 #include "records/field.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 using checks::Code;
@@ -158,7 +158,7 @@ class Line {
     return *this;
   }
   Line& quote(std::string_view bytes) {
-    app::quote(words_, bytes);
+    messages::quote(words_, bytes);
     return *this;
   }
   Line& number(std::int64_t value) {
@@ -496,4 +496,4 @@ void say_fields_too_wide(Diagnostics& diagnostics, const Survey& survey, const W
   diagnostics.error([&](Words& words) { write_fields_too_wide(words, survey, wide); });
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -14,7 +14,7 @@
 #include "checks/survey_check.h"
 #include "messages/diagnostics.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // The run the warnings are about, as the command that lists them names it.
 struct Survey {
@@ -59,4 +59,4 @@ struct WideWritten {
 void write_fields_too_wide(Words& words, const Survey& survey, const WideWritten& wide);
 void say_fields_too_wide(Diagnostics& diagnostics, const Survey& survey, const WideWritten& wide);
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -2,7 +2,7 @@
 
 #include "messages/cp949.h"
 
-namespace kirvel::app::texts {
+namespace kirvel::messages::texts {
 
 const std::string_view banner =
     "**  **  ******  *****   **  **  ******  **             1111\n"
@@ -60,4 +60,4 @@ const std::string_view usage = cp949::text<
 #endif
     >;
 
-}  // namespace kirvel::app::texts
+}  // namespace kirvel::messages::texts

@@ -5,7 +5,7 @@
 
 #include "messages/cp949.h"
 
-namespace kirvel::app::texts {
+namespace kirvel::messages::texts {
 
 // Eight rows of KIRVEL in '*' and a large 1 in '1': rows one to seven are 59
 // characters wide, the eighth, with the 1's foot, 62; two empty lines follow.
@@ -33,4 +33,4 @@ inline constexpr std::string_view press_any_key = cp949::text<"끝내려면 아�
 // What `kirvel --help` shows.
 extern const std::string_view usage;
 
-}  // namespace kirvel::app::texts
+}  // namespace kirvel::messages::texts

@@ -7,7 +7,7 @@
 #include "messages/quoting.h"
 #include "records/field.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 constexpr std::string_view kRule = cp949::text<"2부터 300까지의 정수를 주십시오">;
@@ -141,4 +141,4 @@ void ThinningSummary::say(Diagnostics& diagnostics, checks::Role role, std::stri
   });
 }
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

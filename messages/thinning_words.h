@@ -10,7 +10,7 @@
 #include "messages/diagnostics.h"
 #include "platform/console.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 
 // What --max-points takes, for option_value_refused: "2부터 300까지의 정수를 주십시오".
 std::string_view max_points_rule();
@@ -50,4 +50,4 @@ class ThinningSummary {
   std::int32_t least_ = 0;      // the most points any of them kept
 };
 
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

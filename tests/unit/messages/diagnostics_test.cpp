@@ -29,7 +29,7 @@
 #include <thread>
 #endif
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 // UTF-8 test text as the program's code page 949, by the system's own converter.
@@ -329,4 +329,4 @@ TEST(Guarded, ExceptionLeavingAThreadIsSaidAndExitsWithOne) {
 #endif
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -8,7 +8,7 @@
 
 #include "messages/cp949.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 TEST(Names, Utf8StaysAndCodePage949IsRead) {
@@ -29,4 +29,4 @@ TEST(Names, Utf8StaysAndCodePage949IsRead) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

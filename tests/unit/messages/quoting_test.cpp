@@ -8,7 +8,7 @@
 
 #include "messages/quoting.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 std::string repeat(std::string_view piece, std::size_t times) {
@@ -144,4 +144,4 @@ TEST(ShownInQuotes, AsGivenOnlyWhenNothingIsEscapedOrCutAndAllIsCharacters) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -9,7 +9,7 @@
 
 #include "messages/shell_words.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 struct Case {
@@ -91,4 +91,4 @@ TEST(ShellWords, TheRuleIsThatOfTheSystem) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::messages

@@ -10,7 +10,7 @@
 #include "messages/survey_warnings.h"
 #include "tests/support/program.h"
 
-namespace kirvel::app {
+namespace kirvel::messages {
 namespace {
 
 using checks::Bank;
@@ -377,4 +377,4 @@ TEST(SurveyWarnings, AConversionSaysTheValuesItWroteTooWide) {
 }
 
 }  // namespace
-}  // namespace kirvel::app
+}  // namespace kirvel::messages
