@@ -20,18 +20,6 @@ namespace {
 
 using records::ReadProblem;
 
-
-// The words of a diagnostic or of the closing line, onto a console stream.
-class Onto final : public messages::Words {
- public:
-  explicit Onto(platform::ConsoleStream& stream) : stream_(stream) {}
-  void text(std::string_view cp949) override { stream_.text(cp949); }
-  void typed(std::string_view bytes) override { messages::typed(stream_, bytes); }
-
- private:
-  platform::ConsoleStream& stream_;
-};
-
 // One diagnostic line on standard error, shown when it goes out of scope.
 class Diagnostic {
  public:
@@ -57,13 +45,13 @@ class Diagnostic {
     return quoted(name);
   }
   Diagnostic& quoted(std::string_view name) {
-    Onto words(err_);
+    messages::ConsoleWords words(err_);
     messages::quote(words, name);
     return *this;
   }
   template <typename Say>
   Diagnostic& words(Say&& say) {
-    Onto words(err_);
+    messages::ConsoleWords words(err_);
     say(words);
     return *this;
   }
@@ -419,7 +407,7 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   out.text(messages::kSection);
   out.text(messages::grouped(first.sections));
   out.text(messages::kPreviewOf);
-  Onto words(out);
+  messages::ConsoleWords words(out);
   messages::quote(words, page_file);
   out.text(messages::kWritten);
   if (parts > 0) {

@@ -68,5 +68,25 @@ TEST_F(ErrorStream, TheUsageAfterAnUnknownOptionFollowsItToo) {
   EXPECT_TRUE(refused.err.substr(line.size()).starts_with("사용법: kirvel [--help | --version]\r\n")) << refused.err;
 }
 
+// A name too long for a line is cut where a character ends, by the one rule
+// for every command: here a preview's diagnostic in a UTF-8 locale, where the
+// name's first byte shifts its characters against a cut by bytes.
+TEST_F(ErrorStream, APreviewCutsALongNameWhereACharacterEnds) {
+  if (windows_build()) GTEST_SKIP() << "standard error into a pipe is code page 949 there, whatever the locale";
+  run_in_locale("C.UTF-8");
+  std::string name = "a";
+  for (int k = 0; k < 40; ++k) name += "가";
+  name += ".txt";
+  write(name, "not a record file\r\n");
+  const Outcome run = this->run("", {"--preview", name});
+  EXPECT_EQ(run.status, 1);
+  std::string shown = "a";
+  for (int k = 0; k < 19; ++k) shown += "가";
+  const std::string expected = "kirvel: 출력화일 '" + shown +
+                               "…'(125바이트) 1번째 줄: 첫 줄이 TN 레코드가 아닙니다. KIRVEL로 만든 출력화일인지 "
+                               "확인하십시오. 미리보기는 만들지 않았습니다\r\n";
+  EXPECT_EQ(run.err, expected);
+}
+
 }  // namespace
 }  // namespace kirvel::testing
