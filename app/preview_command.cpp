@@ -20,65 +20,6 @@ namespace {
 
 using records::ReadProblem;
 
-// One diagnostic line on standard error, shown when it goes out of scope.
-class Diagnostic {
- public:
-  Diagnostic(platform::ConsoleStream& out, platform::ConsoleStream& err) : err_(err) {
-    out.flush();
-    err_.text("kirvel: ");
-  }
-  ~Diagnostic() {
-    err_.text("\n");
-    err_.flush();
-  }
-  Diagnostic(const Diagnostic&) = delete;
-  Diagnostic& operator=(const Diagnostic&) = delete;
-
-  Diagnostic& say(std::string_view cp949) {
-    err_.text(cp949);
-    return *this;
-  }
-  // The name between quotes, as every diagnostic shows a name.
-  Diagnostic& file(std::string_view role, std::string_view name) {
-    err_.text(role);
-    err_.text(" ");
-    return quoted(name);
-  }
-  Diagnostic& quoted(std::string_view name) {
-    messages::ConsoleWords words(err_);
-    messages::quote(words, name);
-    return *this;
-  }
-  template <typename Say>
-  Diagnostic& words(Say&& say) {
-    messages::ConsoleWords words(err_);
-    say(words);
-    return *this;
-  }
-  Diagnostic& reason(int error) { return error == 0 ? *this : say(messages::kCause).say(messages::cause_text(error)); }
-
- private:
-  platform::ConsoleStream& err_;
-};
-
-// Where a record file that a conversion did not finish ends, and the page
-// drawn of what it holds, if any.
-void say_unfinished(Diagnostic& d, const ReadProblem& p, const std::string* page = nullptr) {
-  d.words([&](messages::Words& words) { messages::say_cut_short(words, p); });
-  if (page == nullptr) {
-    d.say(messages::kConvertAgain);
-  } else {
-    d.say(messages::kDrawnBefore).quoted(*page).say(messages::kConvertAgainAfter);
-  }
-}
-
-// Where and why the record file is none of this program's, or was cut short.
-void say_problem(Diagnostic& d, const ReadProblem& p) {
-  if (p.kind == ReadProblem::Kind::no_end_record) return say_unfinished(d, p);
-  d.words([&](messages::Words& words) { messages::say_not_a_record_file(words, p); });
-  d.say(messages::kCheckTheFile);
-}
-
 preview::Finding::Mark mark_of(const checks::Finding& f) {
   using checks::Code;
   using Mark = preview::Finding::Mark;
@@ -199,10 +140,10 @@ bool reads_as(const Pass& later, const Pass& first) {
 // being written. What a write fails with is kept, and what stops the run.
 class Pages {
  public:
-  Pages(platform::ConsoleStream& out, platform::ConsoleStream& err, const preview::Overview& overview, preview::Drawing drawing,
+  Pages(messages::Diagnostics& diagnostics, const preview::Overview& overview, preview::Drawing drawing,
         const preview::Head& head, std::string index, std::int32_t parts, const platform::FileIdentity& keep,
         std::function<void()> say_first)
-      : out_(out), err_(err), overview_(overview), drawing_(drawing), head_(head), index_(std::move(index)),
+      : diagnostics_(diagnostics), overview_(overview), drawing_(drawing), head_(head), index_(std::move(index)),
         parts_(parts), keep_(keep), say_first_(std::move(say_first)) {}
 
   // Opens the one page or the index; false when it cannot be, said.
@@ -264,9 +205,9 @@ class Pages {
     platform::PageFile file = platform::open_page_file(name, preview::kPageStart, keep_);
     if (!file.sink && say_first_) say_first_();
     if (file.is_other_file) {
-      Diagnostic(out_, err_).file(messages::kPageFile, name).say(messages::kOtherFile);
+      diagnostics_.error([&](messages::Words& words) { messages::say_page_taken(words, name); });
     } else if (!file.sink) {
-      Diagnostic(out_, err_).file(messages::kPageFile, name).say(messages::kCannotCreate).reason(file.error);
+      diagnostics_.error([&](messages::Words& words) { messages::say_page_not_created(words, name, file.error); });
     }
     if (!file.sink) failed_ = true;
     return std::move(file.sink);
@@ -288,8 +229,7 @@ class Pages {
     close(part_);
   }
 
-  platform::ConsoleStream& out_;
-  platform::ConsoleStream& err_;
+  messages::Diagnostics& diagnostics_;
   const preview::Overview& overview_;
   preview::Drawing drawing_;
   const preview::Head& head_;
@@ -310,19 +250,20 @@ class Pages {
 int preview(const std::string& record_name, const std::optional<std::string>& page_name, const PreviewOptions& options) {
   platform::ConsoleStream out(platform::StandardStream::output);
   platform::ConsoleStream err(platform::StandardStream::error);
+  messages::Diagnostics diagnostics(out, err);
   platform::OpenedRecord record = platform::open_record_input(record_name);
   if (record.not_regular) {
-    Diagnostic(out, err).file(messages::kRecordFile, record_name).say(messages::kNotRegular);
+    diagnostics.error([&](messages::Words& words) { messages::say_preview_not_regular(words, record_name); });
     return 1;
   }
   if (!record.file) {
-    Diagnostic(out, err).file(messages::kRecordFile, record_name).say(messages::kCannotRead).reason(record.error);
+    diagnostics.error([&](messages::Words& words) { messages::say_preview_unreadable(words, record_name, record.error); });
     return 1;
   }
   // A page name that would be refused is refused before anything is read.
   const std::string page_file = page_name ? *page_name : default_page_name(record_name);
   if (platform::page_is_other_file(page_file, preview::kPageStart, record.identity)) {
-    Diagnostic(out, err).file(messages::kPageFile, page_file).say(messages::kOtherFile);
+    diagnostics.error([&](messages::Words& words) { messages::say_page_taken(words, page_file); });
     return 1;
   }
 
@@ -334,15 +275,13 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   const Pass first = read_pass(*record.file, [&](std::int32_t number, const records::ReadSection& s,
                                                  std::span<const preview::Finding> own) { overview.add(number, s, own); });
   if (first.error != 0) {
-    Diagnostic(out, err).file(messages::kRecordFile, record_name).say(messages::kCannotRead).reason(first.error);
+    diagnostics.error([&](messages::Words& words) { messages::say_preview_unreadable(words, record_name, first.error); });
     return 1;
   }
   // A record file cut short is drawn as far as it goes, and said to be so.
   const bool cut = first.problem && first.problem->kind == ReadProblem::Kind::no_end_record;
   const auto say_record_problem = [&] {
-    Diagnostic d(out, err);
-    d.file(messages::kRecordFile, record_name);
-    say_problem(d, *first.problem);
+    diagnostics.error([&](messages::Words& words) { messages::say_preview_record_problem(words, record_name, *first.problem); });
   };
   if (first.problem && !cut) {
     say_record_problem();
@@ -354,7 +293,7 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     const std::string name = preview::part_name(page_file, part);
     if (platform::page_is_other_file(name, preview::kPageStart, record.identity)) {
       if (cut) say_record_problem();
-      Diagnostic(out, err).file(messages::kPageFile, name).say(messages::kOtherFile);
+      diagnostics.error([&](messages::Words& words) { messages::say_page_taken(words, name); });
       return 1;
     }
   }
@@ -365,7 +304,7 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   const preview::Head head{title, shown_name, notice, first.sections, first.findings};
   preview::Drawing drawing{options.units, 0, 0};
   if (options.same_scale) drawing = {options.units, overview.widest(), overview.tallest()};
-  Pages pages(out, err, overview, drawing, head, page_file, parts, record.identity,
+  Pages pages(diagnostics, overview, drawing, head, page_file, parts, record.identity,
               cut ? std::function<void()>(say_record_problem) : nullptr);
   if (!pages.open()) return 1;
   const Pass again = read_pass(*record.file, [&](std::int32_t number, const records::ReadSection& s,
@@ -383,12 +322,12 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     pages.abandon();
   }
   if (changed) {
-    Diagnostic(out, err).file(messages::kRecordFile, record_name).say(messages::kChanged).file(messages::kPageFile, page_file).say(messages::kPageUnfinished);
+    diagnostics.error([&](messages::Words& words) { messages::say_record_changed(words, record_name, page_file); });
     return 1;
   }
   if (error != 0) {
     if (cut) say_record_problem();
-    Diagnostic(out, err).file(messages::kPageFile, page_file).say(messages::kIncomplete).reason(error);
+    diagnostics.error([&](messages::Words& words) { messages::say_page_incomplete(words, page_file, error); });
     return 1;
   }
   // Parts left from an earlier, larger preview of the same name.
@@ -397,30 +336,13 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     if (platform::remove_page_file(name, preview::kPageStart, record.identity) != 0 && !platform::begins_with(name, "")) break;
   }
   if (cut) {
-    Diagnostic d(out, err);
-    d.file(messages::kRecordFile, record_name);
-    say_unfinished(d, *first.problem, &page_file);
+    diagnostics.error([&](messages::Words& words) { messages::say_preview_record_problem(words, record_name, *first.problem, &page_file); });
     platform::show_page(page_file);
     return 1;
   }
   // The closing line: the cross-sections drawn, where, and the findings.
-  out.text(messages::kSection);
-  out.text(messages::grouped(first.sections));
-  out.text(messages::kPreviewOf);
   messages::ConsoleWords words(out);
-  messages::quote(words, page_file);
-  out.text(messages::kWritten);
-  if (parts > 0) {
-    out.text(messages::kPartsOpen);
-    out.text(messages::grouped(parts));
-    out.text(messages::kPartsClose);
-  }
-  if (first.findings > 0) {
-    out.text(messages::kFindingsOpen);
-    out.text(messages::grouped(static_cast<std::int64_t>(first.findings)));
-    out.text(messages::kFindingsClose);
-  }
-  out.text("\n");
+  messages::say_previewed(words, first.sections, page_file, parts, static_cast<std::int64_t>(first.findings));
   out.flush();
   platform::show_page(page_file);
   return 0;
