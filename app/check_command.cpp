@@ -7,7 +7,6 @@
 #include "app/run.h"
 #include "messages/survey_warnings.h"
 #include "convert/conversion.h"
-#include "messages/cp949.h"
 #include "messages/diagnostics.h"
 #include "messages/phrases.h"
 #include "platform/console.h"
@@ -16,12 +15,6 @@
 
 namespace kirvel::app {
 namespace {
-
-// The words of the last line.
-constexpr std::string_view kRead = cp949::text<"읽은 단면 ">;
-constexpr std::string_view kWarnings = cp949::text<"개, 경고 ">;
-constexpr std::string_view kErrors = cp949::text<"개, 오류 ">;
-constexpr std::string_view kCount = cp949::text<"개">;
 
 struct Input {
   checks::Role role;
@@ -48,8 +41,6 @@ void say_stop(const Input& in, const std::optional<convert::DataStop>& stop, std
   diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, stop->station_before, sections,
                            stop->expected);
 }
-
-std::string number(std::int64_t value) { return messages::grouped(value); }
 
 }  // namespace
 
@@ -101,14 +92,8 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
   }
 
   const auto warnings = static_cast<std::int64_t>(check.findings().size());
-  out.text(kRead);
-  out.text(number(check.complete()));
-  out.text(kWarnings);
-  out.text(number(warnings));
-  out.text(kErrors);
-  out.text(number(diagnostics.count()));
-  out.text(kCount);
-  out.text("\n");
+  messages::ConsoleWords words(out);
+  messages::say_checked(words, check.complete(), warnings, diagnostics.count());
   out.flush();
   return warnings > 0 || diagnostics.count() > 0 ? 1 : 0;
 }

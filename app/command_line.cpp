@@ -105,26 +105,19 @@ constexpr std::array kConversionOptions = {OptionForm{"--fit"}, OptionForm{"--st
 constexpr std::array kCheckOptions = {OptionForm{"--strict"}};
 constexpr std::array kPreviewOptions = {OptionForm{"--same-scale"}, OptionForm{"--units", true}};
 
-constexpr std::string_view kRecordsMissing = cp949::text<"출력화일명이 없습니다">;
-constexpr std::array<std::string_view, 1> kPreviewMissing = {kRecordsMissing};
-
-constexpr std::string_view kTableMissing = cp949::text<"표 화일명이 없습니다">;
-constexpr std::array<std::string_view, 2> kExportMissing = {kRecordsMissing, kTableMissing};
-
-constexpr std::string_view kCoordinatesMissing = cp949::text<"좌표 데이터 입력화일명이 없습니다">;
-constexpr std::string_view kNormalsMissing = cp949::text<"좌우측 법선위치 입력화일명이 없습니다">;
-constexpr std::array<std::string_view, 2> kCheckMissing = {kCoordinatesMissing, kNormalsMissing};
-
+namespace texts = messages::texts;
+constexpr std::array<std::string_view, 1> kPreviewMissing = {texts::records_name_missing};
+constexpr std::array<std::string_view, 2> kExportMissing = {texts::records_name_missing, texts::table_name_missing};
+constexpr std::array<std::string_view, 2> kCheckMissing = {texts::coordinates_name_missing, texts::normals_name_missing};
 constexpr std::array<std::string_view, 3> kConversionMissing = {
-    kCoordinatesMissing,
-    kNormalsMissing,
-    kRecordsMissing,
+    texts::coordinates_name_missing,
+    texts::normals_name_missing,
+    texts::records_name_missing,
 };
-
 constexpr std::array<std::string_view, 3> kImportMissing = {
-    cp949::text<"가져올 화일명이 없습니다">,
-    kCoordinatesMissing,
-    kNormalsMissing,
+    texts::source_name_missing,
+    texts::coordinates_name_missing,
+    texts::normals_name_missing,
 };
 
 // Without arguments: the dialogue.

@@ -27,6 +27,12 @@ struct Phrase {
 template <cp949::detail::Utf8 S>
 inline constexpr Phrase phrase{cp949::text<S>, S.view()};
 
+// The words of the last line of a check.
+constexpr std::string_view kCheckRead = cp949::text<"읽은 단면 ">;
+constexpr std::string_view kCheckWarnings = cp949::text<"개, 경고 ">;
+constexpr std::string_view kCheckErrors = cp949::text<"개, 오류 ">;
+constexpr std::string_view kCheckCount = cp949::text<"개">;
+
 // The words of the warnings.
 constexpr std::string_view kWarning = cp949::text<"경고: ">;
 constexpr std::string_view kSectionCount = cp949::text<"총 단면의 개수 ">;
@@ -423,6 +429,17 @@ void say_list_all(Line& line, Words& words, const Survey& survey) {
 void say_code(Line& line, Code code) { line.say(" [").say(checks::code_name(code)).say("]"); }
 
 }  // namespace
+
+void say_checked(Words& words, std::int32_t read, std::int64_t warnings, std::int64_t errors) {
+  words.text(kCheckRead);
+  words.text(grouped(read));
+  words.text(kCheckWarnings);
+  words.text(grouped(warnings));
+  words.text(kCheckErrors);
+  words.text(grouped(errors));
+  words.text(kCheckCount);
+  words.text("\n");
+}
 
 void write_finding(Words& words, const Survey& survey, const checks::Located& located) {
   Line line(words);

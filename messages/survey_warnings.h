@@ -36,6 +36,10 @@ std::string finding_on_page(const checks::Finding& finding);
 // A finding's short name, for the page's table of cross-sections (UTF-8).
 std::string_view finding_name(checks::Code code);
 
+// The last line of `kirvel --check`: the cross-sections read in full, the
+// warnings and the errors listed.
+void say_checked(Words& words, std::int32_t read, std::int64_t warnings, std::int64_t errors);
+
 // One warning of a conversion's summary, to follow "kirvel: ": the first
 // finding of its code, the cross-sections it applies to, the command that
 // lists them all (left out, and what to give it said instead, when a name

@@ -1,4 +1,5 @@
-// The dialogue's fixed texts, as code page 949 bytes.
+// The dialogue's fixed texts, the usage and the names a command line
+// lacks, as code page 949 bytes.
 #pragma once
 
 #include <string_view>
@@ -32,5 +33,13 @@ inline constexpr std::string_view press_any_key = cp949::text<"끝내려면 아�
 
 // What `kirvel --help` shows.
 extern const std::string_view usage;
+
+// A command line that stops before a name its command needs, as its
+// diagnostic says it (before the way to the usage).
+inline constexpr std::string_view coordinates_name_missing = cp949::text<"좌표 데이터 입력화일명이 없습니다">;
+inline constexpr std::string_view normals_name_missing = cp949::text<"좌우측 법선위치 입력화일명이 없습니다">;
+inline constexpr std::string_view records_name_missing = cp949::text<"출력화일명이 없습니다">;
+inline constexpr std::string_view table_name_missing = cp949::text<"표 화일명이 없습니다">;
+inline constexpr std::string_view source_name_missing = cp949::text<"가져올 화일명이 없습니다">;
 
 }  // namespace kirvel::messages::texts
