@@ -8,7 +8,6 @@
 #include "app/export_command.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "messages/cp949.h"
 #include "messages/diagnostics.h"
 #include "app/import_command.h"
 #include "app/preview_command.h"
