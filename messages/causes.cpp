@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "messages/cp949.h"
+#include "messages/phrases.h"
 #include "platform/files.h"
 
 namespace kirvel::messages {
@@ -58,6 +59,12 @@ std::string cause_text(int code) {
   std::string text = platform::error_text(code);
   if (text.empty()) return std::string(kCode).append(number);
   return text.append(" (").append(kCode).append(number).append(")");
+}
+
+void say_cause(Words& words, int code) {
+  if (code == 0) return;
+  words.text(kCause);
+  words.text(cause_text(code));
 }
 
 }  // namespace kirvel::messages

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "messages/quoting.h"
 #include "platform/system_errors.h"
 
 namespace kirvel::messages {
@@ -16,5 +17,8 @@ std::string_view cause_words(platform::ErrorKind kind);
 
 // The cause of the error `code` of the platform's functions.
 std::string cause_text(int code);
+// ". 원인: " and the cause, after what failed; nothing when `code` is 0 (no
+// cause is known).
+void say_cause(Words& words, int code);
 
 }  // namespace kirvel::messages

@@ -42,20 +42,14 @@ void name(Words& words, std::string_view role, std::string_view file) {
   quote(words, file);
 }
 
-void record(Words& words, std::string_view file) { name(words, std::string(kRecordFile) + " ", file); }
-
-void cause(Words& words, int error) {
-  if (error == 0) return;
-  words.text(kCause);
-  words.text(cause_text(error));
-}
+void record(Words& words, std::string_view file) { say_file(words, kRecordFile, file); }
 
 }  // namespace
 
 void say_record_unreadable(Words& words, std::string_view file, int error) {
   record(words, file);
   words.text(kExportCannotRead);
-  cause(words, error);
+  say_cause(words, error);
 }
 
 void say_record_not_regular(Words& words, std::string_view file) {
@@ -84,26 +78,26 @@ void say_table_exists(Words& words, std::string_view table) {
 void say_table_not_created(Words& words, std::string_view table, int error) {
   name(words, kExportTableFile, table);
   words.text(kExportCannotCreate);
-  cause(words, error);
+  say_cause(words, error);
 }
 
 void say_table_incomplete(Words& words, std::string_view table, int error, int remove_error) {
   name(words, kExportTableFile, table);
   words.text(remove_error == 0 ? kExportIncomplete : kExportIncompleteLeft);
-  cause(words, error);
+  say_cause(words, error);
 }
 
 void say_table_left(Words& words, std::string_view table, int remove_error) {
   name(words, kExportTableFile, table);
   words.text(kExportLeft);
-  cause(words, remove_error);
+  say_cause(words, remove_error);
 }
 
 void say_export_stopped(Words& words, std::string_view table, int remove_error) {
   words.text(kExportStopSignal);
   name(words, kExportTableFile, table);
   words.text(remove_error == 0 ? kExportStoppedRemoved : kExportStoppedLeft);
-  cause(words, remove_error);
+  say_cause(words, remove_error);
 }
 
 void say_exported(Words& words, std::int32_t sections, std::int64_t points, std::string_view table) {

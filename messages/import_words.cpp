@@ -270,10 +270,7 @@ void say_import_failure(Diagnostics& diagnostics, const ImportNames& names, cons
   diagnostics.error([&](Words& words) {
     say(words, names, failure);
     if (failure.problem != Problem::read_failed) return;
-    if (failure.error != 0) {
-      words.text(kCause);
-      words.text(cause_text(failure.error));
-    }
+    say_cause(words, failure.error);
     words.text(kReadAgain);
   });
 }
@@ -282,20 +279,13 @@ void source_cannot_open(Diagnostics& diagnostics, std::string_view name, bool ba
   diagnostics.error([&](Words& words) {
     file(words, banks ? kBankTable : kSource, name);
     words.text(kCannotOpen);
-    if (error != 0) {
-      words.text(kCause);
-      words.text(cause_text(error));
-    }
+    say_cause(words, error);
   });
 }
 
 namespace {
 
-void role_file(Words& words, checks::Role role, std::string_view name) {
-  words.text(role_name(role));
-  words.text(" ");
-  quote(words, name);
-}
+void role_file(Words& words, checks::Role role, std::string_view name) { say_file(words, role_name(role), name); }
 
 }  // namespace
 
@@ -310,10 +300,7 @@ void new_file_cannot_create(Diagnostics& diagnostics, checks::Role role, std::st
   diagnostics.error([&](Words& words) {
     role_file(words, role, name);
     words.text(kCannotCreate);
-    if (error != 0) {
-      words.text(kCause);
-      words.text(cause_text(error));
-    }
+    say_cause(words, error);
   });
 }
 
@@ -321,10 +308,7 @@ void new_file_not_written(Diagnostics& diagnostics, checks::Role role, std::stri
   diagnostics.error([&](Words& words) {
     role_file(words, role, name);
     words.text(kNotWritten);
-    if (error != 0) {
-      words.text(kCause);
-      words.text(cause_text(error));
-    }
+    say_cause(words, error);
   });
 }
 

@@ -54,18 +54,6 @@ std::string number_text(std::int64_t value) {
   return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
 }
 
-// A file's role and its name between quotes.
-void file(Words& words, std::string_view role, std::string_view name) {
-  words.text(role);
-  words.text(" ");
-  quote(words, name);
-}
-
-void cause(Words& words, int error) {
-  if (error == 0) return;
-  words.text(kCause);
-  words.text(cause_text(error));
-}
 
 }  // namespace
 
@@ -124,19 +112,19 @@ void say_not_a_record_file(Words& words, const records::ReadProblem& p) {
 }
 
 void say_preview_not_regular(Words& words, std::string_view record) {
-  file(words, kRecordFile, record);
+  say_file(words, kRecordFile, record);
   words.text(kNotRegular);
 }
 
 void say_preview_unreadable(Words& words, std::string_view record, int error) {
-  file(words, kRecordFile, record);
+  say_file(words, kRecordFile, record);
   words.text(kCannotRead);
-  cause(words, error);
+  say_cause(words, error);
 }
 
 void say_preview_record_problem(Words& words, std::string_view record, const records::ReadProblem& problem,
                                 const std::string* drawn) {
-  file(words, kRecordFile, record);
+  say_file(words, kRecordFile, record);
   if (problem.kind != records::ReadProblem::Kind::no_end_record) {
     say_not_a_record_file(words, problem);
     return words.text(kCheckTheFile);
@@ -149,27 +137,27 @@ void say_preview_record_problem(Words& words, std::string_view record, const rec
 }
 
 void say_record_changed(Words& words, std::string_view record, std::string_view page) {
-  file(words, kRecordFile, record);
+  say_file(words, kRecordFile, record);
   words.text(kChanged);
-  file(words, kPageFile, page);
+  say_file(words, kPageFile, page);
   words.text(kPageUnfinished);
 }
 
 void say_page_taken(Words& words, std::string_view page) {
-  file(words, kPageFile, page);
+  say_file(words, kPageFile, page);
   words.text(kOtherFile);
 }
 
 void say_page_not_created(Words& words, std::string_view page, int error) {
-  file(words, kPageFile, page);
+  say_file(words, kPageFile, page);
   words.text(kCannotCreate);
-  cause(words, error);
+  say_cause(words, error);
 }
 
 void say_page_incomplete(Words& words, std::string_view page, int error) {
-  file(words, kPageFile, page);
+  say_file(words, kPageFile, page);
   words.text(kIncomplete);
-  cause(words, error);
+  say_cause(words, error);
 }
 
 void say_previewed(Words& words, std::int32_t sections, std::string_view page, std::int32_t parts, std::int64_t findings) {

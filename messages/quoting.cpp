@@ -145,6 +145,12 @@ void quote(Words& words, std::string_view typed) {
   words.text(more ? kMoreBytes : kBytes);
 }
 
+void say_file(Words& words, std::string_view role, std::string_view name) {
+  words.text(role);
+  words.text(" ");
+  quote(words, name);
+}
+
 void typed(platform::ConsoleStream& stream, std::string_view bytes) { stream.typed_escaped(escaped(bytes, stream.shown_as())); }
 
 void quote(platform::ConsoleStream& stream, std::string_view typed) {

@@ -59,6 +59,8 @@ class Words {
 };
 // `typed` between quotes, as shown_in_quotes shows it.
 void quote(Words& words, std::string_view typed);
+// A file as a diagnostic names it: its role, a blank, its name between quotes.
+void say_file(Words& words, std::string_view role, std::string_view name);
 void quote(platform::ConsoleStream& stream, std::string_view typed);
 // `bytes` onto `stream`, nothing cut, escaped as the stream shows them.
 void typed(platform::ConsoleStream& stream, std::string_view bytes);
