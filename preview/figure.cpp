@@ -158,15 +158,7 @@ void mark(std::string& out, const Finding& finding, const ReadSection& s, const 
       bank(s.right);
       break;
     case Finding::Mark::section:
-      out += "<rect class=\"marked-plot\" x=\"";
-      append_coordinate(out, f.left);
-      out += "\" y=\"";
-      append_coordinate(out, f.top);
-      out += "\" width=\"";
-      append_coordinate(out, f.width);
-      out += "\" height=\"";
-      append_coordinate(out, f.height);
-      out += "\"/>";
+      rect(out, "marked-plot", f.left, f.top, f.width, f.height);
       break;
   }
   out += "</g>"sv;

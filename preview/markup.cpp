@@ -167,6 +167,24 @@ void circle(std::string& out, std::string_view css, double x, double y, double r
   out += "\"/>";
 }
 
+void rect(std::string& out, std::string_view css, double x, double y, double width, double height) {
+  out += "<rect"sv;
+  if (!css.empty()) {
+    out += " class=\"";
+    out += css;
+    out += '"';
+  }
+  out += " x=\"";
+  append_coordinate(out, x);
+  out += "\" y=\"";
+  append_coordinate(out, y);
+  out += "\" width=\"";
+  append_coordinate(out, width);
+  out += "\" height=\"";
+  append_coordinate(out, height);
+  out += "\"/>";
+}
+
 void title(std::string& out, std::string_view words) {
   out += "<title>"sv;
   append_escaped(out, words);

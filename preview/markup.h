@@ -33,6 +33,7 @@ void attribute(std::string& out, std::string_view name, std::string_view value);
 void line(std::string& out, std::string_view css, double x1, double y1, double x2, double y2);
 void text(std::string& out, std::string_view css, double x, double y, std::string_view anchor, std::string_view words);
 void circle(std::string& out, std::string_view css, double x, double y, double r);
+void rect(std::string& out, std::string_view css, double x, double y, double width, double height);
 void title(std::string& out, std::string_view words);
 
 }  // namespace kirvel::preview::detail

@@ -8,6 +8,7 @@
 #include "preview/figure.h"
 #include "preview/markup.h"
 #include "preview/page_head.h"
+#include "preview/plot.h"
 #include "preview/profile.h"
 
 namespace kirvel::preview {
@@ -117,13 +118,7 @@ void Overview::add(std::int32_t number, const ReadSection& s, std::span<const Fi
   ++sections_;
   findings_ += own.size();
   stations_.add(s.station());
-  Range xs, ys;
-  for (const input::Point& p : s.points) {
-    xs.add(p.x);
-    ys.add(p.y);
-  }
-  xs.add(s.left);
-  xs.add(s.right);
+  const auto [xs, ys] = detail::extent_of(s);
   if (!xs.empty && xs.high - xs.low > widest_ && std::isfinite(xs.high - xs.low)) widest_ = xs.high - xs.low;
   if (!ys.empty && ys.high - ys.low > tallest_ && std::isfinite(ys.high - ys.low)) tallest_ = ys.high - ys.low;
   const SectionMarks marks = marks_of(s);

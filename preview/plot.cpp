@@ -21,15 +21,20 @@ double tick_step(double span, int count) {
 
 int tick_decimals(double step) { return step >= 1 ? 0 : step >= 0.1 ? 1 : 2; }
 
-Frame frame_of(const ReadSection& s, const Drawing& drawing) {
-  Range xs, ys;
+Extent extent_of(const ReadSection& s) {
+  Extent e;
   for (const input::Point& p : s.points) {
-    xs.add(p.x);
-    ys.add(p.y);
+    e.across.add(p.x);
+    e.up.add(p.y);
   }
-  xs.add(s.left);
-  xs.add(s.right);
-  return {Axis::of(xs, 10, 0.02, drawing.width), Axis::of(ys, 5, 0.08, drawing.height)};
+  e.across.add(s.left);
+  e.across.add(s.right);
+  return e;
+}
+
+Frame frame_of(const ReadSection& s, const Drawing& drawing) {
+  const Extent e = extent_of(s);
+  return {Axis::of(e.across, 10, 0.02, drawing.width), Axis::of(e.up, 5, 0.08, drawing.height)};
 }
 
 void axes(std::string& out, const Frame& f, std::string_view x_title, std::string_view y_title,
@@ -77,15 +82,8 @@ void axes(std::string& out, const Frame& f, std::string_view x_title, std::strin
     out += marks;
     out += "\"/>";
   }
-  out += "<rect class=\"plot\" x=\"";
-  append_coordinate(out, f.left);
-  out += "\" y=\"";
-  append_coordinate(out, f.top);
-  out += "\" width=\"";
-  append_coordinate(out, f.width);
-  out += "\" height=\"";
-  append_coordinate(out, f.height);
-  out += "\"/><g text-anchor=\"middle\">";
+  rect(out, "plot", f.left, f.top, f.width, f.height);
+  out += "<g text-anchor=\"middle\">";
   out += across;
   out += "</g><g text-anchor=\"end\">";
   out += up;

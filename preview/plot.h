@@ -61,8 +61,15 @@ struct Frame {
   bool inside(const input::Point& p) const { return inside(p.x, x) && inside(p.y, y); }
 };
 
-// A cross-section's plot: its points and banks, or the common extent of
-// `drawing` when it has one.
+// What a cross-section spans: its points' offsets with its banks, and their
+// elevations.
+struct Extent {
+  Range across, up;
+};
+Extent extent_of(const records::ReadSection& s);
+
+// A cross-section's plot: its extent, or the common one of `drawing` when it
+// has one.
 Frame frame_of(const records::ReadSection& s, const Drawing& drawing);
 
 // The multiples of the step inside the axis, none when there would be more

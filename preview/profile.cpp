@@ -73,15 +73,8 @@ void Profile::band(std::string& out, std::int32_t part, std::string_view href, c
   attribute(out, "href", href);
   out += " data-part=\"";
   append_number(out, part);
-  out += "\"><rect x=\"";
-  append_coordinate(out, from - 0.5);
-  out += "\" y=\"";
-  append_coordinate(out, frame_.top);
-  out += "\" width=\"";
-  append_coordinate(out, to - from + 1);
-  out += "\" height=\"";
-  append_coordinate(out, frame_.height);
-  out += "\"/>";
+  out += "\">";
+  rect(out, "", from - 0.5, frame_.top, to - from + 1, frame_.height);
   title(out, words);
   out += "</a>"sv;
 }
