@@ -5,10 +5,10 @@
 
 #include "app/checking.h"
 #include "app/run.h"
-#include "messages/survey_warnings.h"
 #include "convert/conversion.h"
 #include "messages/diagnostics.h"
 #include "messages/phrases.h"
+#include "messages/survey_warnings.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "records/record_writer.h"
@@ -36,7 +36,8 @@ Input open(checks::Role role, const std::string& name, messages::Diagnostics& di
   return in;
 }
 
-void say_stop(const Input& in, const std::optional<convert::DataStop>& stop, std::int32_t sections, messages::Diagnostics& diagnostics) {
+void say_stop(const Input& in, const std::optional<convert::DataStop>& stop, std::int32_t sections,
+              messages::Diagnostics& diagnostics) {
   if (!stop || !in.opened) return;  // a file not opened is said already
   diagnostics.data_stopped(in.role, in.name, stop->stop, stop->section, stop->station, stop->station_before, sections,
                            stop->expected);
@@ -58,7 +59,8 @@ int run_check(const std::string& coordinates_name, const std::string& normals_na
   records::RecordWriter nothing(nullptr);  // no record file: nothing is written
   convert::ConversionEvents events;
   events.seen = checking(check);
-  const convert::ConversionReport report = convert::convert(*coordinates.source, *normals.source, sections, nothing, events);
+  const convert::ConversionReport report =
+      convert::convert(*coordinates.source, *normals.source, sections, nothing, events);
   // N alone makes the header records' one field that can be too wide.
   if (const records::RecordWriter::Overflow& wide = report.header_overflow; wide.fields > 0) {
     check.header_too_wide({.values = static_cast<std::int64_t>(wide.fields),

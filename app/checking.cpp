@@ -19,7 +19,8 @@ checks::SectionRead as_read(const convert::SectionSeen& seen) {
                    .text = wide.text,
                    .column = wide.column,
                    .width = wide.width,
-                   .file = seen.wide_place.file == convert::DataSource::normals ? checks::Role::normals : checks::Role::coordinates,
+                   .file = seen.wide_place.file == convert::DataSource::normals ? checks::Role::normals
+                                                                                : checks::Role::coordinates,
                    .line = seen.wide_place.line}};
 }
 

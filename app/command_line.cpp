@@ -6,16 +6,16 @@
 
 #include "app/check_command.h"
 #include "app/export_command.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "messages/diagnostics.h"
 #include "app/import_command.h"
 #include "app/preview_command.h"
 #include "app/run.h"
+#include "checks/survey_checks.h"
+#include "messages/diagnostics.h"
 #include "messages/preview_words.h"
 #include "messages/texts.h"
 #include "messages/thinning_words.h"
-#include "checks/survey_checks.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace kirvel::app {
 namespace {
@@ -107,7 +107,8 @@ constexpr std::array kPreviewOptions = {OptionForm{"--same-scale"}, OptionForm{"
 namespace texts = messages::texts;
 constexpr std::array<std::string_view, 1> kPreviewMissing = {texts::records_name_missing};
 constexpr std::array<std::string_view, 2> kExportMissing = {texts::records_name_missing, texts::table_name_missing};
-constexpr std::array<std::string_view, 2> kCheckMissing = {texts::coordinates_name_missing, texts::normals_name_missing};
+constexpr std::array<std::string_view, 2> kCheckMissing = {texts::coordinates_name_missing,
+                                                           texts::normals_name_missing};
 constexpr std::array<std::string_view, 3> kConversionMissing = {
     texts::coordinates_name_missing,
     texts::normals_name_missing,

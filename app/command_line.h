@@ -63,7 +63,7 @@ struct Command {
   // lacking, in code page 949 (e.g. 출력화일명이 없습니다).
   std::span<const std::string_view> missing;
   int (*run)(Arguments operands, const Options& options);  // returns the exit status
-  messages::Running running = messages::Running::other;  // what it writes, for the words of a failure that stops it
+  messages::Running running = messages::Running::other;    // what it writes, for the words of a failure that stops it
   std::span<const OptionForm> options = {};  // what it takes after its first argument
 };
 

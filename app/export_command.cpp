@@ -65,15 +65,20 @@ int say_failure(messages::Diagnostics& diagnostics, const Written& written, cons
     return written.stopped;
   }
   if (written.read_error == 0 && !written.problem) {
-    diagnostics.error([&](messages::Words& words) { messages::say_table_incomplete(words, table_name, written.write_error, removed); });
+    diagnostics.error([&](messages::Words& words) {
+      messages::say_table_incomplete(words, table_name, written.write_error, removed);
+    });
     return 1;
   }
   if (written.read_error != 0) {
-    diagnostics.error([&](messages::Words& words) { messages::say_record_unreadable(words, record_name, written.read_error); });
+    diagnostics.error(
+        [&](messages::Words& words) { messages::say_record_unreadable(words, record_name, written.read_error); });
   } else {
-    diagnostics.error([&](messages::Words& words) { messages::say_record_problem(words, record_name, *written.problem); });
+    diagnostics.error(
+        [&](messages::Words& words) { messages::say_record_problem(words, record_name, *written.problem); });
   }
-  if (removed != 0) diagnostics.error([&](messages::Words& words) { messages::say_table_left(words, table_name, removed); });
+  if (removed != 0)
+    diagnostics.error([&](messages::Words& words) { messages::say_table_left(words, table_name, removed); });
   return 1;
 }
 
@@ -89,7 +94,8 @@ int export_table(const std::string& record_name, const std::string& table_name) 
     return 1;
   }
   if (!record.file) {
-    diagnostics.error([&](messages::Words& words) { messages::say_record_unreadable(words, record_name, record.error); });
+    diagnostics.error(
+        [&](messages::Words& words) { messages::say_record_unreadable(words, record_name, record.error); });
     return 1;
   }
   // A stop signal stops the writing at the next cross-section, so that the

@@ -71,22 +71,27 @@ bool columns_well_formed(std::string_view text) {
 std::optional<Settings> settings_of(const Options& options, messages::Diagnostics& diagnostics) {
   Settings settings;
   if (const auto value = options.value("--columns")) {
-    if (!columns_well_formed(*value)) return diagnostics.option_value_refused("--columns", *value, messages::columns_rule()), std::nullopt;
+    if (!columns_well_formed(*value))
+      return diagnostics.option_value_refused("--columns", *value, messages::columns_rule()), std::nullopt;
     settings.columns = std::string(*value);
   }
   if (const auto value = options.value("--station-interval")) {
     settings.interval = positive(*value);
     if (!settings.interval) {
-      return diagnostics.option_value_refused("--station-interval", *value, messages::positive_metres_rule()), std::nullopt;
+      return diagnostics.option_value_refused("--station-interval", *value, messages::positive_metres_rule()),
+             std::nullopt;
     }
   }
   if (const auto value = options.value("--station-scale")) {
     const std::optional<double> scale = positive(*value);
-    if (!scale) return diagnostics.option_value_refused("--station-scale", *value, messages::positive_number_rule()), std::nullopt;
+    if (!scale)
+      return diagnostics.option_value_refused("--station-scale", *value, messages::positive_number_rule()),
+             std::nullopt;
     settings.station_scale = *scale;
   }
   if (const auto value = options.value("--units")) {
-    if (*value != "ft") return diagnostics.option_value_refused("--units", *value, messages::units_rule()), std::nullopt;
+    if (*value != "ft")
+      return diagnostics.option_value_refused("--units", *value, messages::units_rule()), std::nullopt;
     settings.feet = true;
   }
   const std::optional<std::int32_t> most = max_points_option(options, diagnostics);
@@ -156,7 +161,8 @@ class NewFiles {
   bool kept_ = false;
 };
 
-std::unique_ptr<input::ByteStream> open_source(const std::string& name, bool banks, messages::Diagnostics& diagnostics) {
+std::unique_ptr<input::ByteStream> open_source(const std::string& name, bool banks,
+                                               messages::Diagnostics& diagnostics) {
   platform::InputFile file = platform::open_input(name, false);
   if (!file.stream) messages::source_cannot_open(diagnostics, name, banks, file.error);
   return std::move(file.stream);
@@ -195,8 +201,8 @@ class Shaping {
     kept_.clear();
     for (const std::size_t k : thinned.kept) kept_.push_back(section.points[k]);
     const messages::ThinnedSection told{static_cast<std::int32_t>(number), section.station,
-                              static_cast<std::int32_t>(section.points.size()),
-                              static_cast<std::int32_t>(kept_.size()), thinned.largest_error};
+                                        static_cast<std::int32_t>(section.points.size()),
+                                        static_cast<std::int32_t>(kept_.size()), thinned.largest_error};
     section.points.swap(kept_);
     section.point_lines.clear();
     messages::write_thinned(out, told, most_);
@@ -225,8 +231,8 @@ std::string_view option_of_other_kind(const Options& options, bool geometry) {
 // Reads every cross-section of the source into the files; the summary's counts.
 // A stop signal ends it between two cross-sections.
 template <typename Reader>
-Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, messages::ImportSummary& summary, messages::Diagnostics& diagnostics,
-                  platform::ConsoleStream& out) {
+Ending import_all(Reader& reader, NewFiles& files, Shaping& shaping, messages::ImportSummary& summary,
+                  messages::Diagnostics& diagnostics, platform::ConsoleStream& out) {
   import::Section section;
   checks::GeometryChecks geometry;
   std::vector<checks::Finding> findings;
@@ -301,7 +307,8 @@ int run_import(Arguments operands, const Options& options) {
 
   platform::catch_stop_signals();
   NewFiles files;
-  if (!files.create(checks::Role::coordinates, operands[1], diagnostics) || !files.create(checks::Role::normals, operands[2], diagnostics)) {
+  if (!files.create(checks::Role::coordinates, operands[1], diagnostics) ||
+      !files.create(checks::Role::normals, operands[2], diagnostics)) {
     platform::release_stop_signals();
     return 1;
   }

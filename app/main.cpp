@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   if (!platform::prepare_standard_streams()) return 1;
   platform::use_one_heap();
   std::set_terminate(messages::terminate_with_diagnostic);
-  int status = messages::guarded([&] { return app::dispatch(app::parse_arguments(platform::program_arguments(argc, argv))); });
+  int status =
+      messages::guarded([&] { return app::dispatch(app::parse_arguments(platform::program_arguments(argc, argv))); });
   // Output that reached no one is no success, whatever the command.
   status = messages::report_lost_output(status);
   // Also after a failure: its diagnostic is what the window has to show.

@@ -50,8 +50,9 @@ void field_findings(std::int32_t number, const records::ReadSection& s, std::vec
     if (fit.wide < 0) continue;
     const auto field = static_cast<std::size_t>(fit.wide);
     const std::string_view value = k == 0 ? s.x1_texts[field] : texts[field];
-    preview::Finding f{number, messages::kFieldTooWideCode, messages::kFieldTooWideName,
-                       messages::field_too_wide_on_page(s.line + k, k == 0 ? "X1" : "GR", value, fit.column, fit.width, fit.strict)};
+    preview::Finding f{
+        number, messages::kFieldTooWideCode, messages::kFieldTooWideName,
+        messages::field_too_wide_on_page(s.line + k, k == 0 ? "X1" : "GR", value, fit.column, fit.width, fit.strict)};
     if (k > 0) {
       f.mark = preview::Finding::Mark::point;
       f.point = static_cast<std::int64_t>(first_point + field / 2);
@@ -67,8 +68,8 @@ void section_findings(checks::GeometryChecks& geometry, std::int32_t number, con
   found.clear();
   geometry.check({number, s.station(), s.point_count, s.points, s.left, s.right}, found);
   for (const checks::Finding& f : found) {
-    findings.push_back(
-        {number, checks::code_name(f.code), messages::finding_name(f.code), messages::finding_on_page(f), mark_of(f), f.index});
+    findings.push_back({number, checks::code_name(f.code), messages::finding_name(f.code), messages::finding_on_page(f),
+                        mark_of(f), f.index});
   }
   field_findings(number, s, findings);
 }
@@ -257,7 +258,8 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
     return 1;
   }
   if (!record.file) {
-    diagnostics.error([&](messages::Words& words) { messages::say_preview_unreadable(words, record_name, record.error); });
+    diagnostics.error(
+        [&](messages::Words& words) { messages::say_preview_unreadable(words, record_name, record.error); });
     return 1;
   }
   // A page name that would be refused is refused before anything is read.
@@ -275,13 +277,15 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   const Pass first = read_pass(*record.file, [&](std::int32_t number, const records::ReadSection& s,
                                                  std::span<const preview::Finding> own) { overview.add(number, s, own); });
   if (first.error != 0) {
-    diagnostics.error([&](messages::Words& words) { messages::say_preview_unreadable(words, record_name, first.error); });
+    diagnostics.error(
+        [&](messages::Words& words) { messages::say_preview_unreadable(words, record_name, first.error); });
     return 1;
   }
   // A record file cut short is drawn as far as it goes, and said to be so.
   const bool cut = first.problem && first.problem->kind == ReadProblem::Kind::no_end_record;
   const auto say_record_problem = [&] {
-    diagnostics.error([&](messages::Words& words) { messages::say_preview_record_problem(words, record_name, *first.problem); });
+    diagnostics.error(
+        [&](messages::Words& words) { messages::say_preview_record_problem(words, record_name, *first.problem); });
   };
   if (first.problem && !cut) {
     say_record_problem();
@@ -333,10 +337,13 @@ int preview(const std::string& record_name, const std::optional<std::string>& pa
   // Parts left from an earlier, larger preview of the same name.
   for (std::int32_t part = parts + 1;; ++part) {
     const std::string name = preview::part_name(page_file, part);
-    if (platform::remove_page_file(name, preview::kPageStart, record.identity) != 0 && !platform::begins_with(name, "")) break;
+    if (platform::remove_page_file(name, preview::kPageStart, record.identity) != 0 && !platform::begins_with(name, ""))
+      break;
   }
   if (cut) {
-    diagnostics.error([&](messages::Words& words) { messages::say_preview_record_problem(words, record_name, *first.problem, &page_file); });
+    diagnostics.error([&](messages::Words& words) {
+      messages::say_preview_record_problem(words, record_name, *first.problem, &page_file);
+    });
     platform::show_page(page_file);
     return 1;
   }

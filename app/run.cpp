@@ -33,7 +33,8 @@ namespace {
 // end: after that, the prompt the line answered is no longer open.
 class TypedLines final : public input::ByteStream {
  public:
-  TypedLines(std::unique_ptr<input::ByteStream> bytes, platform::ConsoleStream& out) : bytes_(std::move(bytes)), out_(out) {}
+  TypedLines(std::unique_ptr<input::ByteStream> bytes, platform::ConsoleStream& out)
+      : bytes_(std::move(bytes)), out_(out) {}
   Chunk read(std::span<char> buffer) override {
     const Chunk chunk = bytes_->read(buffer);
     if (chunk.size > 0 && buffer[chunk.size - 1] == '\n') out_.line_ended();
@@ -91,8 +92,8 @@ struct DataFile {
   bool unusable() const { return name && (created || !opened); }
 };
 
-DataFile open_data_file(checks::Role role, std::optional<std::string> name, bool too_long, messages::Diagnostics& diagnostics,
-                        std::vector<platform::FileIdentity>& identities) {
+DataFile open_data_file(checks::Role role, std::optional<std::string> name, bool too_long,
+                        messages::Diagnostics& diagnostics, std::vector<platform::FileIdentity>& identities) {
   DataFile in{role, std::move(name), std::nullopt};
   if (!in.name) {
     diagnostics.name_missing(role);
@@ -116,7 +117,8 @@ DataFile open_data_file(checks::Role role, std::optional<std::string> name, bool
 // output or error lead to: `guarded` holds the inputs, then those are added.
 std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>& name, bool too_long,
                                                 messages::Diagnostics& diagnostics,
-                                                std::vector<platform::FileIdentity> guarded, messages::RunSummary& summary) {
+                                                std::vector<platform::FileIdentity> guarded,
+                                                messages::RunSummary& summary) {
   using Records = messages::RunSummary::Records;
   if (!name) {
     diagnostics.name_missing(checks::Role::records);
@@ -153,7 +155,8 @@ std::unique_ptr<records::ByteSink> open_records(const std::optional<std::string>
 // once, as the writing reaches that cross-section; in the cross-sections from
 // there on, the values not read are those last read, or 0. A file that could
 // not be opened has been reported already.
-void report_stop(const DataFile& in, const convert::DataStop& stop, std::int32_t sections, messages::Diagnostics& diagnostics) {
+void report_stop(const DataFile& in, const convert::DataStop& stop, std::int32_t sections,
+                 messages::Diagnostics& diagnostics) {
   if (!in.opened) return;
   diagnostics.data_stopped(in.role, *in.name, stop.stop, stop.section, stop.station, stop.station_before, sections,
                            stop.expected);
@@ -187,8 +190,8 @@ bool stop_was_requested() { return platform::stop_requested.load(std::memory_ord
 // ending without it, as every record line went to the file with a write of
 // its own and the console streams are flushed here.
 [[noreturn]] void end_stopped(messages::Diagnostics& diagnostics, Console console, messages::ProgressLine* progress,
-                              const std::optional<std::string>& name, const records::RecordWriter& writer,
-                              bool writing, std::int32_t sections, double station) {
+                              const std::optional<std::string>& name, const records::RecordWriter& writer, bool writing,
+                              std::int32_t sections, double station) {
   if (progress != nullptr) progress->clear();
   // A record file that failed before has its own diagnostic; what is said
   // then is only that the run stopped.
@@ -198,7 +201,9 @@ bool stop_was_requested() { return platform::stop_requested.load(std::memory_ord
   console.out.flush();
   console.err.flush();
   const int status = platform::stop_requested.load(std::memory_order_relaxed);
-  if (status == platform::kInterruptStatus) platform::hold_window(messages::texts::press_any_key);  // a window of its own shows the diagnostic until a key is pressed
+  if (status == platform::kInterruptStatus)
+    platform::hold_window(
+        messages::texts::press_any_key);  // a window of its own shows the diagnostic until a key is pressed
   std::_Exit(status);
 }
 
@@ -206,35 +211,38 @@ bool stop_was_requested() { return platform::stop_requested.load(std::memory_ord
 messages::WideWritten wide_written(const convert::ConversionReport& report, std::string_view records) {
   const records::RecordWriter::Overflow& first = report.section_overflow;
   const convert::ValuePlace place = report.first_overflow_place;
-  return {.records = records,
-          .values = static_cast<std::int64_t>(first.fields),
-          .sections = report.overflow_sections,
-          .first = {.finding = {.code = checks::Code::field_too_wide, .section = report.first_overflow_section},
-                    .station = report.first_overflow_station,
-                    .file = place.file == convert::DataSource::normals ? checks::Role::normals : checks::Role::coordinates,
-                    .line = place.line,
-                    .written = first.text,
-                    .record = first.record,
-                    .column = first.column,
-                    .width = first.width}};
+  return {
+      .records = records,
+      .values = static_cast<std::int64_t>(first.fields),
+      .sections = report.overflow_sections,
+      .first = {.finding = {.code = checks::Code::field_too_wide, .section = report.first_overflow_section},
+                .station = report.first_overflow_station,
+                .file = place.file == convert::DataSource::normals ? checks::Role::normals : checks::Role::coordinates,
+                .line = place.line,
+                .written = first.text,
+                .record = first.record,
+                .column = first.column,
+                .width = first.width}};
 }
 
 // Opens the three files in order, converts, closes them in order.
-messages::RunSummary convert_files(Names names, messages::Diagnostics& diagnostics, Console console, const CountFor& section_count,
-                         RunOptions options = {}) {
+messages::RunSummary convert_files(Names names, messages::Diagnostics& diagnostics, Console console,
+                                   const CountFor& section_count, RunOptions options = {}) {
   // The lines are made on a processor of their own, beside this one writing,
   // by a thread started now so that it is there when N is known. Started on
   // this processor, it leaves it at once.
   const int writing_processor = platform::current_processor();
-  convert::MakerThread maker([writing_processor](std::thread& thread) { platform::keep_off_processor(thread, writing_processor); },
-                    [writing_processor] {
-                      if (platform::current_processor() == writing_processor) platform::keep_off_processor(writing_processor);
-                    });
+  convert::MakerThread maker(
+      [writing_processor](std::thread& thread) { platform::keep_off_processor(thread, writing_processor); },
+      [writing_processor] {
+        if (platform::current_processor() == writing_processor) platform::keep_off_processor(writing_processor);
+      });
   messages::RunSummary summary;
   std::vector<platform::FileIdentity> identities;
-  DataFile coordinates = open_data_file(checks::Role::coordinates, std::move(names.coordinates), names.too_long.coordinates,
-                                            diagnostics, identities);
-  DataFile normals = open_data_file(checks::Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
+  DataFile coordinates = open_data_file(checks::Role::coordinates, std::move(names.coordinates),
+                                        names.too_long.coordinates, diagnostics, identities);
+  DataFile normals =
+      open_data_file(checks::Role::normals, std::move(names.normals), names.too_long.normals, diagnostics, identities);
   // An input that is missing (a mistyped name, created empty) or cannot be
   // opened would give a record file of zeros: the record file is then not
   // opened at all, so a good one of that name stays as it was.
@@ -242,7 +250,8 @@ messages::RunSummary convert_files(Names names, messages::Diagnostics& diagnosti
   if (unusable && names.records) {
     diagnostics.record_file_untouched(*names.records, unusable->created);
     summary.name = *names.records;
-    summary.records = unusable->created ? messages::RunSummary::Records::input_missing : messages::RunSummary::Records::input_unopened;
+    summary.records = unusable->created ? messages::RunSummary::Records::input_missing
+                                        : messages::RunSummary::Records::input_unopened;
     summary.input = unusable->role;
     summary.input_name = *unusable->name;
     section_count(coordinates, false);
@@ -265,7 +274,8 @@ messages::RunSummary convert_files(Names names, messages::Diagnostics& diagnosti
   if (max_points > 0) check.points_thinned();
   messages::ThinningSummary thinning(max_points);
 
-  messages::ProgressLine progress(console.out, console.err, sections, platform::is_terminal(platform::StandardStream::error));
+  messages::ProgressLine progress(console.out, console.err, sections,
+                                  platform::is_terminal(platform::StandardStream::error));
   convert::ConversionEvents events;
   events.stop = &platform::stop_requested;
   events.interrupted = [&](std::int32_t written, double station) {
@@ -284,7 +294,7 @@ messages::RunSummary convert_files(Names names, messages::Diagnostics& diagnosti
       // Told only of what the record file takes.
       if (!writing || writer.error() != 0) return;
       const messages::ThinnedSection section{thinned.number, thinned.station, thinned.before, thinned.after,
-                                   thinned.largest_error};
+                                             thinned.largest_error};
       progress.clear();
       messages::write_thinned(console.out, section, max_points);
       console.out.flush();
@@ -337,7 +347,8 @@ std::int32_t count_sections(const DataFile& coordinates, messages::Diagnostics& 
 // or a file gets nothing more.
 // What the values lost to fit, when asked, follows it everywhere: the run was
 // asked to change them, and a script should see by how much.
-int finish(platform::ConsoleStream& out, const messages::Diagnostics& diagnostics, const messages::RunSummary& summary, bool strict = false) {
+int finish(platform::ConsoleStream& out, const messages::Diagnostics& diagnostics, const messages::RunSummary& summary,
+           bool strict = false) {
   if (platform::is_terminal(platform::StandardStream::output)) {
     if (out.line_open()) out.text("\n");
     messages::show_closing_line(out, summary);
@@ -387,7 +398,9 @@ int run_dialogue() {
       diagnostics.answer_quoted(role, *name);
       return false;
     }
-    (role == checks::Role::coordinates ? names.coordinates : role == checks::Role::normals ? names.normals : names.records) = std::move(name);
+    (role == checks::Role::coordinates ? names.coordinates
+     : role == checks::Role::normals   ? names.normals
+                                       : names.records) = std::move(name);
     return true;
   };
   if (!asked(messages::texts::prompt_coordinates, checks::Role::coordinates, names.too_long.coordinates) ||
@@ -397,21 +410,22 @@ int run_dialogue() {
     return 1;
   }
 
-  const messages::RunSummary summary = convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&, bool) {
-    dialogue.ask(messages::texts::prompt_sections);
-    Count count;
-    input::TextSource& console = dialogue.console();
-    count.given = console.read_integer(count.sections);
-    // A stop signal cut the reading short: the run ends here.
-    if (!count.given && !stop_was_requested()) {
-      const input::Stop& stop = console.stop();
-      if (stop.end_of_data) diagnostics.section_count_missing();
-      else diagnostics.section_count_not_integer(stop.found);
-    }
-    count.written = console.integer_text();
-    count.after = console.after_integer();
-    return count;
-  });
+  const messages::RunSummary summary =
+      convert_files(std::move(names), diagnostics, {dialogue.out(), dialogue.err()}, [&](const DataFile&, bool) {
+        dialogue.ask(messages::texts::prompt_sections);
+        Count count;
+        input::TextSource& console = dialogue.console();
+        count.given = console.read_integer(count.sections);
+        // A stop signal cut the reading short: the run ends here.
+        if (!count.given && !stop_was_requested()) {
+          const input::Stop& stop = console.stop();
+          if (stop.end_of_data) diagnostics.section_count_missing();
+          else diagnostics.section_count_not_integer(stop.found);
+        }
+        count.written = console.integer_text();
+        count.after = console.after_integer();
+        return count;
+      });
   return finish(dialogue.out(), diagnostics, summary);
 }
 
@@ -423,11 +437,14 @@ int run_conversion(Names names, std::optional<std::int32_t> sections, RunOptions
     diagnostics.cannot_count(*names.coordinates);
     return 2;
   }
-  messages::RunSummary summary = convert_files(std::move(names), diagnostics, {out, err}, [&](const DataFile& coordinates, bool converting) {
-    if (!converting) return Count{};
-    if (sections) return Count{*sections};
-    return Count{.sections = count_sections(coordinates, diagnostics), .counted = true};
-  }, options);
+  messages::RunSummary summary = convert_files(
+      std::move(names), diagnostics, {out, err},
+      [&](const DataFile& coordinates, bool converting) {
+        if (!converting) return Count{};
+        if (sections) return Count{*sections};
+        return Count{.sections = count_sections(coordinates, diagnostics), .counted = true};
+      },
+      options);
   summary.counted = !sections;
   return finish(out, diagnostics, summary, options.strict);
 }

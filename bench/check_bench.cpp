@@ -68,7 +68,7 @@ std::int32_t count_sections(const std::string& coordinates) {
 }
 
 using Convert = std::function<convert::ConversionReport(input::TextSource&, input::TextSource&, std::int32_t,
-                                                    records::RecordWriter&, const convert::ConversionEvents&)>;
+                                                        records::RecordWriter&, const convert::ConversionEvents&)>;
 
 struct Timed {
   double seconds = 0.0;
@@ -166,8 +166,11 @@ int main(int argc, char** argv) {
   const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 5;
   const std::int32_t sections = count_sections(coordinates);
   std::printf("survey: %d cross-sections, median of %d runs, record lines dropped\n", sections, runs);
-  const double ahead = compare("conversion (its own threads)", Convert([](auto&&... a) { return convert::convert(a...); }), coordinates, normals, sections, runs);
-  compare("conversion (one thread)", Convert([](auto&&... a) { return convert::detail::convert_in_step(a...); }), coordinates, normals, sections, runs);
+  const double ahead =
+      compare("conversion (its own threads)", Convert([](auto&&... a) { return convert::convert(a...); }), coordinates,
+              normals, sections, runs);
+  compare("conversion (one thread)", Convert([](auto&&... a) { return convert::detail::convert_in_step(a...); }),
+          coordinates, normals, sections, runs);
   const double checks = checks_alone(coordinates, normals, sections, runs);
   std::printf("the checks' own work: %.2f %% of the conversion in memory (its own threads, without its writes)\n",
               100.0 * checks / ahead);

@@ -65,8 +65,7 @@ Place place_of(const Finding& finding, const SectionRead& seen) {
       return {Role::coordinates, line_or(seen.section.line_of(finding.index), seen.station_line)};
     case Code::banks_reversed: return {Role::normals, line_or(seen.left_line, seen.first_line)};
     case Code::bank_outside:
-      return {Role::normals, line_or(finding.bank == Bank::left ? seen.left_line : seen.right_line,
-                                     seen.first_line)};
+      return {Role::normals, line_or(finding.bank == Bank::left ? seen.left_line : seen.right_line, seen.first_line)};
     default: return {Role::coordinates, seen.station_line};
   }
 }
@@ -141,14 +140,13 @@ void SurveyCheck::end_of(Role file, input::TextSource& source, bool regular) {
 }
 
 void SurveyCheck::header_too_wide(const WideValues& wide) {
-  const Located located{.finding = {.code = Code::field_too_wide,
-                                    .section = 0,
-                                    .value = static_cast<double>(sections_)},
-                        .written = std::string(wide.text),
-                        .record = std::string(wide.record),
-                        .column = wide.column,
-                        .width = wide.width,
-                        .values = wide.values};
+  const Located located{
+      .finding = {.code = Code::field_too_wide, .section = 0, .value = static_cast<double>(sections_)},
+      .written = std::string(wide.text),
+      .record = std::string(wide.record),
+      .column = wide.column,
+      .width = wide.width,
+      .values = wide.values};
   summary_.add(located);
   if (listing_) findings_.insert(findings_.begin(), located);
 }

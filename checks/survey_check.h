@@ -67,7 +67,6 @@ class WarningSummary {
   const PerCode& nth(std::size_t warning) const;
 
  private:
-
   std::array<PerCode, kCodes> codes_;
   std::int64_t added_ = 0;
   std::int64_t codes_found_ = 0;

@@ -392,11 +392,12 @@ std::string thin_in_a_loop(std::string_view coordinates, std::string_view normal
 void check_thinning(std::string_view coordinates, std::string_view normals, int sections, std::size_t most) {
   std::vector<std::string> expected;
   const std::string records = thin_in_a_loop(coordinates, normals, sections, most, expected);
-  using Convert = kirvel::convert::ConversionReport (*)(TextSource&, TextSource&, std::int32_t,
-                                                   kirvel::records::RecordWriter&, const kirvel::convert::ConversionEvents&,
-                                                   const kirvel::convert::ConversionOptions&);
+  using Convert = kirvel::convert::ConversionReport (*)(
+      TextSource&, TextSource&, std::int32_t, kirvel::records::RecordWriter&, const kirvel::convert::ConversionEvents&,
+      const kirvel::convert::ConversionOptions&);
   const Convert ahead = [](TextSource& c, TextSource& n, std::int32_t count, kirvel::records::RecordWriter& writer,
-                           const kirvel::convert::ConversionEvents& events, const kirvel::convert::ConversionOptions& options) {
+                           const kirvel::convert::ConversionEvents& events,
+                           const kirvel::convert::ConversionOptions& options) {
     return kirvel::convert::convert(c, n, count, writer, events, options);
   };
   for (const Convert convert : {ahead, Convert{kirvel::convert::detail::convert_in_step}}) {
@@ -439,8 +440,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto reference = kirvel::testing::convert_in_memory(coordinates, normals, sections, kWhole,
                                                             kirvel::testing::reference_convert, fail_at);
   const auto ahead = kirvel::testing::convert_in_memory(
-      coordinates, normals, sections, kWhole,
-      [](auto&... arguments) { return kirvel::convert::convert(arguments...); }, fail_at);
+      coordinates, normals, sections, kWhole, [](auto&... arguments) { return kirvel::convert::convert(arguments...); },
+      fail_at);
   const auto in_step = kirvel::testing::convert_in_memory(
       coordinates, normals, sections, kWhole,
       [](auto&... arguments) { return kirvel::convert::detail::convert_in_step(arguments...); }, fail_at);

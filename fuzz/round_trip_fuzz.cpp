@@ -84,11 +84,11 @@ struct Imported {
 
 testing::InMemory converted(std::string_view coordinates, std::string_view normals, std::int32_t sections,
                             bool fit = false) {
-  return testing::convert_in_memory(coordinates, normals, sections, input::kWhole,
-                                    [fit](input::TextSource& c, input::TextSource& n, std::int32_t count,
-                                          records::RecordWriter& writer) {
-                                      return convert::convert(c, n, count, writer, {}, {.fit = fit});
-                                    });
+  return testing::convert_in_memory(
+      coordinates, normals, sections, input::kWhole,
+      [fit](input::TextSource& c, input::TextSource& n, std::int32_t count, records::RecordWriter& writer) {
+        return convert::convert(c, n, count, writer, {}, {.fit = fit});
+      });
 }
 
 bool finite(double value) { return std::isfinite(value); }

@@ -126,7 +126,6 @@ std::string_view role_name(checks::Role role) {
   return {};
 }
 
-
 Diagnostics::Diagnostics(platform::ConsoleStream& out, platform::ConsoleStream& err)
     : out_(out), err_(err), shared_terminal_(platform::output_and_error_share_a_terminal()) {}
 
@@ -206,14 +205,24 @@ void Diagnostics::error(const std::function<void(Words&)>& words) {
 }
 
 void Diagnostics::name_missing(checks::Role role) {
-  Line(*this).say(kInputEnded).say(role_name(role)).say(kNameMissing).say(role == checks::Role::records ? kNotCreated
-                                                                                                : kReadAsEmpty);
+  Line(*this)
+      .say(kInputEnded)
+      .say(role_name(role))
+      .say(kNameMissing)
+      .say(role == checks::Role::records ? kNotCreated : kReadAsEmpty);
 }
 
-void Diagnostics::input_created(checks::Role role, std::string_view name) { Line(*this).file(role, name).say(kCreatedEmpty); }
+void Diagnostics::input_created(checks::Role role, std::string_view name) {
+  Line(*this).file(role, name).say(kCreatedEmpty);
+}
 
 void Diagnostics::cannot_open(checks::Role role, std::string_view name, int error) {
-  Line(*this).file(role, name).say(role == checks::Role::records ? kCannotCreate : writes_ ? kCannotOpen : kCannotCheck).reason(error);
+  Line(*this)
+      .file(role, name)
+      .say(role == checks::Role::records ? kCannotCreate
+           : writes_                     ? kCannotOpen
+                                         : kCannotCheck)
+      .reason(error);
 }
 
 void Diagnostics::record_file_is_input(std::string_view name) {
@@ -224,13 +233,17 @@ void Diagnostics::record_file_is_standard_stream(std::string_view name, int stre
   Line(*this).file(checks::Role::records, name).say(kIs).say(kStandardStreams[stream]).say(kSameAsStream);
 }
 
-void Diagnostics::record_file_not_ours(std::string_view name) { Line(*this).file(checks::Role::records, name).say(kNotOurs); }
+void Diagnostics::record_file_not_ours(std::string_view name) {
+  Line(*this).file(checks::Role::records, name).say(kNotOurs);
+}
 
 void Diagnostics::record_file_untouched(std::string_view name, bool input_created) {
   Line(*this).file(checks::Role::records, name).say(input_created ? kUntouchedInputMissing : kUntouchedInputUnopened);
 }
 
-void Diagnostics::record_file_is_device(std::string_view name) { Line(*this).file(checks::Role::records, name).say(kIsADevice); }
+void Diagnostics::record_file_is_device(std::string_view name) {
+  Line(*this).file(checks::Role::records, name).say(kIsADevice);
+}
 namespace {
 
 // What the run writes, set once as it starts; read by a failure's diagnostic,

@@ -100,8 +100,8 @@ class Diagnostics {
   void section_count_missing();
   // `station` is the one written for that cross-section, `station_before`
   // that of the one before it (0 for the first).
-  void data_stopped(checks::Role role, std::string_view name, const input::Stop& stop, std::int32_t section, double station,
-                    double station_before, std::int32_t sections, const input::Expected& expected);
+  void data_stopped(checks::Role role, std::string_view name, const input::Stop& stop, std::int32_t section,
+                    double station, double station_before, std::int32_t sections, const input::Expected& expected);
   // The SN record's page count, `written` as it was, did not fit its field:
   // N is too large (or too far below zero).
   void page_count_overflowed(std::string_view name, std::int32_t sections, std::string_view written);

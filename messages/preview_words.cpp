@@ -54,7 +54,6 @@ std::string number_text(std::int64_t value) {
   return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
 }
 
-
 }  // namespace
 
 void say_cut_short(Words& words, const records::ReadProblem& p) {
@@ -160,7 +159,8 @@ void say_page_incomplete(Words& words, std::string_view page, int error) {
   say_cause(words, error);
 }
 
-void say_previewed(Words& words, std::int32_t sections, std::string_view page, std::int32_t parts, std::int64_t findings) {
+void say_previewed(Words& words, std::int32_t sections, std::string_view page, std::int32_t parts,
+                   std::int64_t findings) {
   words.text(kSection);
   words.text(grouped(sections));
   words.text(kPreviewOf);

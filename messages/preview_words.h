@@ -38,7 +38,8 @@ void say_page_not_created(Words& words, std::string_view page, int error);
 void say_page_incomplete(Words& words, std::string_view page, int error);
 // The closing line: the cross-sections drawn, the page, its part pages (none
 // is 0) and the findings of the checks on it.
-void say_previewed(Words& words, std::int32_t sections, std::string_view page, std::int32_t parts, std::int64_t findings);
+void say_previewed(Words& words, std::int32_t sections, std::string_view page, std::int32_t parts,
+                   std::int64_t findings);
 
 inline constexpr std::string_view kUnitsRule = cp949::text<"m 또는 ft여야 합니다">;
 

@@ -27,7 +27,8 @@ void append_number(std::string& to, std::int64_t value) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(platform::ConsoleStream& out, platform::ConsoleStream& err, std::int32_t sections, bool shown)
+ProgressLine::ProgressLine(platform::ConsoleStream& out, platform::ConsoleStream& err, std::int32_t sections,
+                           bool shown)
     : out_(out), err_(err), sections_(sections), shown_(shown), next_(Clock::now() + kFirstAfter) {}
 
 void ProgressLine::update(std::int32_t written, std::uint64_t bytes) {

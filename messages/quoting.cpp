@@ -151,7 +151,9 @@ void say_file(Words& words, std::string_view role, std::string_view name) {
   quote(words, name);
 }
 
-void typed(platform::ConsoleStream& stream, std::string_view bytes) { stream.typed_escaped(escaped(bytes, stream.shown_as())); }
+void typed(platform::ConsoleStream& stream, std::string_view bytes) {
+  stream.typed_escaped(escaped(bytes, stream.shown_as()));
+}
 
 void quote(platform::ConsoleStream& stream, std::string_view typed) {
   ConsoleWords words(stream);

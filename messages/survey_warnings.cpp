@@ -496,7 +496,12 @@ void say_warnings(Diagnostics& diagnostics, const checks::WarningSummary& summar
 void write_fields_too_wide(Words& words, const Survey& survey, const WideWritten& wide) {
   Line line(words);
   const checks::Located& at = wide.first;
-  line.say(role_name(checks::Role::records)).say(" ").quote(wide.records).say(kWrittenWhole).count(wide.values).say(kShifted);
+  line.say(role_name(checks::Role::records))
+      .say(" ")
+      .quote(wide.records)
+      .say(kWrittenWhole)
+      .count(wide.values)
+      .say(kShifted);
   line.say(wide.values == 1 ? kTheValue : kTheFirst);
   say_place(line, survey, at);
   const int digit = last_digit(at.written);

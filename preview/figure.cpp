@@ -157,9 +157,7 @@ void mark(std::string& out, const Finding& finding, const ReadSection& s, const 
       bank(s.left);
       bank(s.right);
       break;
-    case Finding::Mark::section:
-      rect(out, "marked-plot", f.left, f.top, f.width, f.height);
-      break;
+    case Finding::Mark::section: rect(out, "marked-plot", f.left, f.top, f.width, f.height); break;
   }
   out += "</g>"sv;
 }
@@ -213,8 +211,7 @@ void figure(std::string& out, std::int32_t number, const ReadSection& s, std::sp
   append_number(out, number);
   out += "\">";
   const std::string unit_words = " (" + std::string(unit) + ")";
-  axes(out, f, "거리" + unit_words, "표고" + unit_words,
-       tick_decimals(f.x.step));
+  axes(out, f, "거리" + unit_words, "표고" + unit_words, tick_decimals(f.x.step));
   ground(out, s, f);
   const SectionMarks marks = marks_of(s);
   banks(out, s, marks, f, unit);

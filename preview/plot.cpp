@@ -37,8 +37,7 @@ Frame frame_of(const ReadSection& s, const Drawing& drawing) {
   return {Axis::of(e.across, 10, 0.02, drawing.width), Axis::of(e.up, 5, 0.08, drawing.height)};
 }
 
-void axes(std::string& out, const Frame& f, std::string_view x_title, std::string_view y_title,
-          int across_decimals) {
+void axes(std::string& out, const Frame& f, std::string_view x_title, std::string_view y_title, int across_decimals) {
   std::string grid, marks;
   const auto move = [](std::string& path, double x, double y) {
     path += 'M';

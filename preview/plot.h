@@ -83,7 +83,6 @@ void ticks(const Axis& a, Each&& each) {
 
 // The grid, the ticks and their labels, and the axis titles. The grid lines
 // and the ticks are one path each; `across` labels the ticks under the plot.
-void axes(std::string& out, const Frame& f, std::string_view x_title, std::string_view y_title,
-          int across_decimals);
+void axes(std::string& out, const Frame& f, std::string_view x_title, std::string_view y_title, int across_decimals);
 
 }  // namespace kirvel::preview::detail

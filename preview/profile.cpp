@@ -66,7 +66,7 @@ void Profile::mark(std::string& out, const ProfilePoint& p) const {
 }
 
 void Profile::band(std::string& out, std::int32_t part, std::string_view href, const Range& stations,
-          std::string_view words) const {
+                   std::string_view words) const {
   if (stations.empty) return;
   const double from = x_of(stations.low), to = x_of(stations.high);
   out += "<a class=\"part-band\"";

@@ -21,7 +21,7 @@ struct ProfilePoint {
   double station = 0;
   std::string station_text;
   std::optional<double> low, left, right;  // the thalweg, the ground at each bank
-  std::string low_text;                     // the thalweg's elevation as the record file writes it
+  std::string low_text;                    // the thalweg's elevation as the record file writes it
 };
 ProfilePoint profile_point(std::int32_t number, const records::ReadSection& s);
 

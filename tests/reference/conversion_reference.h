@@ -22,7 +22,7 @@
 namespace kirvel::testing {
 
 inline convert::ConversionReport reference_convert(input::TextSource& coordinates, input::TextSource& normals,
-                                               std::int32_t sections, records::RecordWriter& writer) {
+                                                   std::int32_t sections, records::RecordWriter& writer) {
   convert::ConversionReport report;
   writer.header_records(sections);
   report.header_overflow = writer.take_overflow();
@@ -34,7 +34,8 @@ inline convert::ConversionReport reference_convert(input::TextSource& coordinate
     const auto coordinates_stop = input::read_cross_section(coordinates, section);
     const auto normals_stop = input::read_normal_positions(normals, positions);
     if (coordinates_stop && !report.coordinates) {
-      report.coordinates = convert::DataStop{number, *coordinates_stop, section.station, coordinates.stop(), station_before};
+      report.coordinates =
+          convert::DataStop{number, *coordinates_stop, section.station, coordinates.stop(), station_before};
     }
     if (normals_stop && !report.normals) {
       report.normals = convert::DataStop{number, *normals_stop, section.station, normals.stop(), station_before};

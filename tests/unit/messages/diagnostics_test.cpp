@@ -162,8 +162,8 @@ TEST(Causes, TheProgramsOwnWordsForEveryCodeItCanMeet) {
 // Every kind of failure the platform tells apart has words, and the platform
 // itself gives only the system's text: the words are the messages'.
 TEST(Causes, EveryKindHasWordsAndThePlatformSaysNone) {
-  for (int kind = static_cast<int>(platform::ErrorKind::no_such_file); kind <= static_cast<int>(platform::ErrorKind::being_deleted);
-       ++kind) {
+  for (int kind = static_cast<int>(platform::ErrorKind::no_such_file);
+       kind <= static_cast<int>(platform::ErrorKind::being_deleted); ++kind) {
     EXPECT_FALSE(cause_words(static_cast<platform::ErrorKind>(kind)).empty()) << kind;
   }
   EXPECT_TRUE(cause_words(platform::ErrorKind::other).empty());
