@@ -9,7 +9,7 @@
 namespace kirvel::messages {
 namespace {
 
-constexpr std::string_view kExportTableFile = cp949::text<"표 화일 ">;
+constexpr std::string_view kExportTableFile = cp949::text<"표 화일">;
 constexpr std::string_view kExportCannotRead = cp949::text<"을(를) 읽을 수 없어 표를 만들지 않았습니다">;
 constexpr std::string_view kExportNotRegular =
     cp949::text<"이(가) 일반 화일이 아니어서 표를 만들지 않았습니다. 일반 화일로 저장된 출력화일을 주십시오">;
@@ -37,28 +37,21 @@ constexpr std::string_view kExportBackByHand = cp949::text<
     "좌표 데이터 입력화일과 좌우측 법선위치 입력화일로 되돌리려면 kirvel --import 다음에 이 표의 화일명, 새로 만들 "
     "좌표 데이터 입력화일명, 좌우측 법선위치 입력화일명을 차례로 주십시오">;
 
-void name(Words& words, std::string_view role, std::string_view file) {
-  words.text(role);
-  quote(words, file);
-}
-
-void record(Words& words, std::string_view file) { say_file(words, kRecordFile, file); }
-
 }  // namespace
 
 void say_record_unreadable(Words& words, std::string_view file, int error) {
-  record(words, file);
+  say_file(words, kRecordFile, file);
   words.text(kExportCannotRead);
   say_cause(words, error);
 }
 
 void say_record_not_regular(Words& words, std::string_view file) {
-  record(words, file);
+  say_file(words, kRecordFile, file);
   words.text(kExportNotRegular);
 }
 
 void say_record_problem(Words& words, std::string_view file, const records::ReadProblem& problem) {
-  record(words, file);
+  say_file(words, kRecordFile, file);
   if (problem.kind == records::ReadProblem::Kind::no_end_record) {
     say_cut_short(words, problem);
     words.text(" (");
@@ -71,31 +64,31 @@ void say_record_problem(Words& words, std::string_view file, const records::Read
 }
 
 void say_table_exists(Words& words, std::string_view table) {
-  name(words, kExportTableFile, table);
+  say_file(words, kExportTableFile, table);
   words.text(kExportExists);
 }
 
 void say_table_not_created(Words& words, std::string_view table, int error) {
-  name(words, kExportTableFile, table);
+  say_file(words, kExportTableFile, table);
   words.text(kExportCannotCreate);
   say_cause(words, error);
 }
 
 void say_table_incomplete(Words& words, std::string_view table, int error, int remove_error) {
-  name(words, kExportTableFile, table);
+  say_file(words, kExportTableFile, table);
   words.text(remove_error == 0 ? kExportIncomplete : kExportIncompleteLeft);
   say_cause(words, error);
 }
 
 void say_table_left(Words& words, std::string_view table, int remove_error) {
-  name(words, kExportTableFile, table);
+  say_file(words, kExportTableFile, table);
   words.text(kExportLeft);
   say_cause(words, remove_error);
 }
 
 void say_export_stopped(Words& words, std::string_view table, int remove_error) {
   words.text(kExportStopSignal);
-  name(words, kExportTableFile, table);
+  say_file(words, kExportTableFile, table);
   words.text(remove_error == 0 ? kExportStoppedRemoved : kExportStoppedLeft);
   say_cause(words, remove_error);
 }
@@ -106,7 +99,7 @@ void say_exported(Words& words, std::int32_t sections, std::int64_t points, std:
   words.text(kExportPointsOf);
   words.text(grouped(points));
   words.text(kExportWrittenTo);
-  name(words, kExportTableFile, table);
+  say_file(words, kExportTableFile, table);
   words.text(kExportWritten);
   if (import_operands(table, words.shown_as())) {
     words.text(kExportBackToInputs);

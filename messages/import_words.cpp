@@ -18,8 +18,8 @@ namespace {
 using import::Failure;
 using import::Problem;
 
-constexpr std::string_view kSource = cp949::text<"가져올 화일 ">;
-constexpr std::string_view kBankTable = cp949::text<"좌우측 법선위치 표 ">;
+constexpr std::string_view kSource = cp949::text<"가져올 화일">;
+constexpr std::string_view kBankTable = cp949::text<"좌우측 법선위치 표">;
 constexpr std::string_view kLine = cp949::text<"번째 줄">;
 constexpr std::string_view kCell = cp949::text<"번째 칸">;
 constexpr std::string_view kCharacter = cp949::text<"번째 열">;
@@ -112,15 +112,10 @@ constexpr std::string_view kRecordPlaceholder = cp949::text<" 출력화일명">;
 
 std::string count_text(std::size_t value) { return grouped(static_cast<std::int64_t>(value)); }
 
-void file(Words& words, std::string_view kind, std::string_view name) {
-  words.text(kind);
-  quote(words, name);
-}
-
 // The file, the line and the column, then ": ".
 void located(Words& words, const ImportNames& names, const Failure& failure) {
-  if (failure.bank_table && names.banks) file(words, kBankTable, *names.banks);
-  else file(words, kSource, names.source);
+  if (failure.bank_table && names.banks) say_file(words, kBankTable, *names.banks);
+  else say_file(words, kSource, names.source);
   if (failure.where.line != 0) {
     words.text(" ");
     words.text(count_text(failure.where.line));
@@ -156,7 +151,7 @@ void reaches(Words& words, const std::vector<import::Reach>& list) {
 void say(Words& words, const ImportNames& names, const Failure& failure) {
   switch (failure.problem) {
     case Problem::read_failed:
-      file(words, failure.bank_table ? kBankTable : kSource, failure.bank_table && names.banks ? *names.banks : names.source);
+      say_file(words, failure.bank_table ? kBankTable : kSource, failure.bank_table && names.banks ? *names.banks : names.source);
       words.text(kReadStopped);
       return;
     case Problem::line_too_long:
@@ -235,7 +230,7 @@ void say(Words& words, const ImportNames& names, const Failure& failure) {
       station(words, failure.cell);
       return words.text(kBankRowExpected);
     case Problem::no_sections:
-      file(words, kSource, names.source);
+      say_file(words, kSource, names.source);
       return words.text(kNoSections);
     case Problem::pairs_short:
       located(words, names, failure);
@@ -245,7 +240,7 @@ void say(Words& words, const ImportNames& names, const Failure& failure) {
       words.text(count_text(failure.count));
       return words.text(kPairsFix);
     case Problem::several_reaches:
-      file(words, kSource, names.source);
+      say_file(words, kSource, names.source);
       words.text(kReaches);
       reaches(words, failure.reaches);
       return words.text(kChooseReach);
@@ -277,28 +272,22 @@ void say_import_failure(Diagnostics& diagnostics, const ImportNames& names, cons
 
 void source_cannot_open(Diagnostics& diagnostics, std::string_view name, bool banks, int error) {
   diagnostics.error([&](Words& words) {
-    file(words, banks ? kBankTable : kSource, name);
+    say_file(words, banks ? kBankTable : kSource, name);
     words.text(kCannotOpen);
     say_cause(words, error);
   });
 }
 
-namespace {
-
-void role_file(Words& words, checks::Role role, std::string_view name) { say_file(words, role_name(role), name); }
-
-}  // namespace
-
 void new_file_exists(Diagnostics& diagnostics, checks::Role role, std::string_view name) {
   diagnostics.error([&](Words& words) {
-    role_file(words, role, name);
+    say_file(words, role_name(role), name);
     words.text(kExists);
   });
 }
 
 void new_file_cannot_create(Diagnostics& diagnostics, checks::Role role, std::string_view name, int error) {
   diagnostics.error([&](Words& words) {
-    role_file(words, role, name);
+    say_file(words, role_name(role), name);
     words.text(kCannotCreate);
     say_cause(words, error);
   });
@@ -306,7 +295,7 @@ void new_file_cannot_create(Diagnostics& diagnostics, checks::Role role, std::st
 
 void new_file_not_written(Diagnostics& diagnostics, checks::Role role, std::string_view name, int error) {
   diagnostics.error([&](Words& words) {
-    role_file(words, role, name);
+    say_file(words, role_name(role), name);
     words.text(kNotWritten);
     say_cause(words, error);
   });
@@ -325,7 +314,7 @@ void option_not_for_source(Diagnostics& diagnostics, std::string_view option, st
     words.text(kOptionFor);
     quote(words, option);
     words.text(geometry ? kForTables : kForGeometry);
-    file(words, kSource, source);
+    say_file(words, kSource, source);
     words.text(geometry ? kIsGeometry : kIsTable);
   });
 }
