@@ -123,66 +123,63 @@ void attribute(std::string& out, std::string_view name, std::string_view value) 
   out += '"';
 }
 
-void line(std::string& out, std::string_view css, double x1, double y1, double x2, double y2) {
-  out += "<line class=\"";
+namespace {
+
+// `<tag`, and its class when it has one.
+void open_element(std::string& out, std::string_view tag, std::string_view css) {
+  out += '<';
+  out += tag;
+  if (css.empty()) return;
+  out += " class=\"";
   out += css;
-  out += "\" x1=\"";
-  append_coordinate(out, x1);
-  out += "\" y1=\"";
-  append_coordinate(out, y1);
-  out += "\" x2=\"";
-  append_coordinate(out, x2);
-  out += "\" y2=\"";
-  append_coordinate(out, y2);
-  out += "\"/>";
+  out += '"';
+}
+
+// ` name="value"`, a coordinate of the drawing.
+void coordinate(std::string& out, std::string_view name, double value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  append_coordinate(out, value);
+  out += '"';
+}
+
+}  // namespace
+
+void line(std::string& out, std::string_view css, double x1, double y1, double x2, double y2) {
+  open_element(out, "line", css);
+  coordinate(out, "x1", x1);
+  coordinate(out, "y1", y1);
+  coordinate(out, "x2", x2);
+  coordinate(out, "y2", y2);
+  out += "/>";
 }
 
 void text(std::string& out, std::string_view css, double x, double y, std::string_view anchor, std::string_view words) {
-  out += "<text class=\"";
-  out += css;
-  out += "\" x=\"";
-  append_coordinate(out, x);
-  out += "\" y=\"";
-  append_coordinate(out, y);
-  out += "\" text-anchor=\"";
-  out += anchor;
-  out += "\">";
+  open_element(out, "text", css);
+  coordinate(out, "x", x);
+  coordinate(out, "y", y);
+  attribute(out, "text-anchor", anchor);
+  out += '>';
   append_escaped(out, words);
   out += "</text>"sv;
 }
 
 void circle(std::string& out, std::string_view css, double x, double y, double r) {
-  out += "<circle"sv;
-  if (!css.empty()) {
-    out += " class=\"";
-    out += css;
-    out += '"';
-  }
-  out += " cx=\"";
-  append_coordinate(out, x);
-  out += "\" cy=\"";
-  append_coordinate(out, y);
-  out += "\" r=\"";
-  append_coordinate(out, r);
-  out += "\"/>";
+  open_element(out, "circle", css);
+  coordinate(out, "cx", x);
+  coordinate(out, "cy", y);
+  coordinate(out, "r", r);
+  out += "/>";
 }
 
 void rect(std::string& out, std::string_view css, double x, double y, double width, double height) {
-  out += "<rect"sv;
-  if (!css.empty()) {
-    out += " class=\"";
-    out += css;
-    out += '"';
-  }
-  out += " x=\"";
-  append_coordinate(out, x);
-  out += "\" y=\"";
-  append_coordinate(out, y);
-  out += "\" width=\"";
-  append_coordinate(out, width);
-  out += "\" height=\"";
-  append_coordinate(out, height);
-  out += "\"/>";
+  open_element(out, "rect", css);
+  coordinate(out, "x", x);
+  coordinate(out, "y", y);
+  coordinate(out, "width", width);
+  coordinate(out, "height", height);
+  out += "/>";
 }
 
 void title(std::string& out, std::string_view words) {
